@@ -1,0 +1,54 @@
+#include "key/boxes.h"
+
+#include "graphic/frames.h"
+#include "graphic/screen_ops.h"
+#include "key/edit_line.h"
+#include "key/read_key.h"
+#include "sub1/number_text.h"
+#include "sub1/row_buffer.h"
+#include "travo/system.h"
+
+namespace travo {
+
+void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std::int16_t maxLen,
+                 std::int16_t mode, std::int16_t& exitKey, std::int16_t drillMarker) {
+  SavedRows saved(sys, 11, 14);
+  int length = static_cast<int>(prompt.size());
+  int h = static_cast<int>(RoundHalfEven((length + maxLen) / 2.0));
+  OpenWindow(sys, "", 37 - h, 11, 41 + h, 13, 1, 7);
+  WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, prompt);
+  LocateCursor(sys, 12, 39 - h + length);
+  std::int16_t slot = 7;
+  EditLine(sys, answer, maxLen, mode, exitKey, slot, drillMarker);
+}
+
+std::string AskKey(System& sys, std::string_view message) {
+  SavedRows saved(sys, 11, 14);
+  int length = static_cast<int>(message.size());
+  int h = length / 2;
+  OpenWindow(sys, "", 37 - h, 11, 42 + h, 13, 1, 7);
+  WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, message);
+  LocateCursor(sys, 12, 39 - h + length);
+  KeyPress press;
+  while (press.text.empty()) press = ReadKey(sys, 0, 0, 7, kNoDrillMarker);
+  return press.text;
+}
+
+void ShowNotice(System& sys, std::string_view message, double seconds) {
+  SavedRows saved(sys, 11, 14);
+  int h = static_cast<int>(RoundHalfEven(static_cast<double>(message.size()) / 2.0));
+  OpenWindow(sys, "", 39 - h, 11, 42 + h, 13, 1, 7);
+  WriteAt(sys, sys.colours.warningColour[7], 12, 41 - h, message);
+  double whole = RoundHalfEven(seconds);
+  Platform& machine = sys.platform;
+  double deadline = machine.MonotonicSeconds() + whole;
+  while (true) {
+    if (machine.ReadKeyNoWait()) break;
+    double now = machine.MonotonicSeconds();
+    if (whole > 0 && now >= deadline) break;
+    machine.WaitForInput(whole > 0 ? deadline : now + 3600);
+  }
+  FlushKeys(sys);
+}
+
+}  // namespace travo

@@ -1,0 +1,70 @@
+#include "key/edit_line.h"
+
+#include "graphic/screen_ops.h"
+#include "key/read_key.h"
+#include "travo/system.h"
+
+namespace travo {
+
+namespace {
+
+bool Accepts(std::int16_t mode, int& code) {
+  if (code < 13) return false;
+  switch (mode) {
+    case edit_mode::kCapitals:
+    case edit_mode::kContinue:
+      if (code >= 'a' && code <= 'z') code -= 32;
+      return true;
+    case edit_mode::kNumber:
+      return code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9');
+    case edit_mode::kFileName:
+      if (code >= 'a' && code <= 'z') code -= 32;
+      return code >= '0' && code <= 'Z' && !(code > '9' && code < '?');
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void EditLine(System& sys, std::string& text, std::int16_t maxLen, std::int16_t mode, std::int16_t& exitKey,
+              std::int16_t& slot, std::int16_t drillMarker) {
+  if (mode != edit_mode::kContinue) text.clear();
+  SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
+  exitKey = exit_key::kEnter;
+  while (true) {
+    KeyPress press = ReadKey(sys, 1, 0, slot, drillMarker);
+    if (press.Empty()) continue;
+    if (press.ascii == key::kCtrlA) {
+      exitKey = exit_key::kCtrlA;
+      return;
+    }
+    if (press.ascii == key::kEsc) {
+      exitKey = exit_key::kEsc;
+      return;
+    }
+    if (press.scan >= key::kHome && press.scan <= key::kPgDn) return;
+    if (press.ascii == key::kEnter) return;
+    if (press.ascii == key::kBackspace) {
+      if (text.empty()) {
+        sys.platform.Beep();
+        continue;
+      }
+      text.pop_back();
+      LocateCursor(sys, sys.video.cursorRow, sys.video.cursorColumn - 1);
+      PrintAtCursor(sys, " ");
+      LocateCursor(sys, sys.video.cursorRow, sys.video.cursorColumn - 1);
+      continue;
+    }
+    int code = press.text.size() == 1 ? static_cast<std::uint8_t>(press.text[0]) : 0;
+    // The field can only hold what a 16-bit length allows; a negative length holds nothing.
+    if (!Accepts(mode, code) || static_cast<int>(text.size()) >= maxLen) {
+      sys.platform.Beep();
+      continue;
+    }
+    text.push_back(static_cast<char>(code));
+    PrintAtCursor(sys, std::string(1, static_cast<char>(code)));
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,161 @@
+#include "key/read_key.h"
+
+#include <algorithm>
+
+#include "graphic/frames.h"
+#include "graphic/screen_ops.h"
+#include "screen/colour_editor.h"
+#include "screen/memory_window.h"
+#include "sub1/clock_text.h"
+#include "travo/drill_clock.h"
+#include "travo/flash_speed.h"
+#include "travo/setup_options.h"
+#include "travo/system.h"
+
+namespace travo {
+
+namespace {
+
+// Polls that find nothing sleep this long at most, so that everything that
+// moves on row 25 and in the clocks still moves on time.
+constexpr double kPollInterval = 0.01;
+
+void WriteStatus(System& sys, int column, std::string_view text) {
+  WriteAt(sys, sys.colours.questionColour[0], 25, column, text);
+}
+
+bool ApplyAlternateKey(System& sys, KeyPress& press) {
+  const ProgramState& state = sys.state;
+  int count = std::clamp<int>(state.altKeyCount, 0, 20);
+  for (int i = 1; i <= count; ++i) {
+    if (state.altKeyTable[i].scan == press.scan) {
+      auto code = static_cast<std::uint8_t>(state.altKeyTable[i].code);
+      press.text = std::string(1, static_cast<char>(code));
+      press.ascii = code;
+      press.scan = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+double Timer(System& sys) { return sys.platform.Now().secondsSinceMidnight; }
+
+LockState ShowLockStatus(System& sys) {
+  LockState locks = sys.platform.Locks();
+  std::string text = std::string(locks.numLock ? "NUM" : "   ") + (locks.capsLock ? " CAPS" : "     ");
+  WriteStatus(sys, 70, text);
+  return locks;
+}
+
+void ScrollHelpLine(System& sys) {
+  ProgramState& state = sys.state;
+  if (state.helpLineText.empty() || state.helpLineOn != 1) return;
+  float timer = static_cast<float>(Timer(sys));
+  if (!(timer > state.helpLineNextTick)) return;
+  state.helpLineNextTick = timer + 0.1f;
+  if (state.helpLineNextTick > 86399.0f) state.helpLineNextTick = 0;
+  state.helpLinePos = static_cast<std::int16_t>(state.helpLinePos + 1);
+  if (static_cast<int>(state.helpLineText.size()) - 40 < state.helpLinePos) state.helpLinePos = 1;
+  std::size_t start = static_cast<std::size_t>(std::max<int>(state.helpLinePos, 1) - 1);
+  std::string window = start < state.helpLineText.size() ? state.helpLineText.substr(start, 40) : "";
+  WriteStatus(sys, 20, window);
+}
+
+void RefreshMenuClock(System& sys) {
+  int first = ReadCellChar(sys, 5, 66);
+  int second = ReadCellChar(sys, 5, 67);
+  if (first >= '0' && first <= '9' && second == ':') {
+    WriteAt(sys, sys.colours.infoColour[15], 5, 65, ClockText(sys.platform.Now()));
+  }
+}
+
+std::string BeginHelpLine(System& sys, std::string_view text) {
+  sys.state.hotKeyLineOn = 0;
+  WriteStatus(sys, 3, std::string(76, ' '));
+  sys.state.helpLinePos = 1;
+  return std::string(43, '.') + std::string(text) + std::string(43, '.');
+}
+
+void EndHelpLine(System& sys) {
+  sys.state.hotKeyLineOn = 1;
+  WriteStatus(sys, 3, std::string(76, ' '));
+}
+
+void StartHelpText(System& sys, std::string_view text) { sys.state.helpLineText = BeginHelpLine(sys, text); }
+
+void StopHelpText(System& sys) {
+  sys.state.helpLineText.clear();
+  EndHelpLine(sys);
+}
+
+void FlushKeys(System& sys) {
+  while (sys.platform.ReadKeyNoWait()) {
+  }
+}
+
+KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t slot,
+                 std::int16_t drillMarker) {
+  std::int16_t copy = slot;
+  return ReadKey(sys, keepCase, pollOnce, copy, drillMarker);
+}
+
+KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t& slot,
+                 std::int16_t drillMarker) {
+  SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
+  if (pollOnce != 1) ShowCursor(sys, true);
+  KeyPress press;
+  if (sys.state.hotKeyLineOn != 0) {
+    WriteCentred(sys, "F1-Setup Options   F2-Flash Speed", 25, sys.colours.questionColour[0]);
+    if (!sys.state.userName.empty()) WriteStatus(sys, 4, "User:" + sys.state.userName);
+  }
+  bool altHeld = false;
+  while (true) {
+    ShowLockStatus(sys);
+    std::optional<PcKey> key = sys.platform.ReadKeyNoWait();
+    if (key && !key->text.empty()) {
+      altHeld = key->alt;
+      press.text = key->text.size() > 2 ? key->text.substr(0, 2) : key->text;
+      if (press.text.size() == 2) {
+        press.scan = static_cast<std::uint8_t>(press.text[1]);
+      } else {
+        press.ascii = static_cast<std::uint8_t>(press.text[0]);
+      }
+    }
+    RefreshMenuClock(sys);
+    ScrollHelpLine(sys);
+    if (drillMarker == kDrillMarker) ShowDrillClock(sys);
+    if (press.ascii != 0 || press.scan != 0) break;
+    // A NUL character is no key at all.
+    press = KeyPress{};
+    sys.platform.WaitForInput(sys.platform.MonotonicSeconds() + kPollInterval);
+    if (pollOnce != 0) return press;
+  }
+  if (altHeld) {
+    ApplyAlternateKey(sys, press);
+  } else if (keepCase == 0 && press.text.size() == 1 && press.ascii >= 'a' && press.ascii <= 'z') {
+    press.ascii = static_cast<std::int16_t>(press.ascii - 32);
+    press.text[0] = static_cast<char>(press.ascii);
+  }
+  ShowCursor(sys, false);
+  switch (press.scan) {
+    case key::kF1:
+      SetupOptions(sys);
+      return KeyPress{};
+    case key::kF2:
+      ChangeFlashSpeed(sys, drillMarker);
+      return KeyPress{};
+    case key::kAltM:
+      ShowMemory(sys);
+      return KeyPress{};
+    case key::kAltC:
+      EditColours(sys, slot);
+      return KeyPress{};
+    default:
+      return press;
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace travo {
+
+struct System;
+
+// One key as the screens see it: text of 0, 1 or 2 bytes ("\0" + scan code
+// for an extended key), its character code and its scan code.
+struct KeyPress {
+  std::string text;
+  std::int16_t ascii = 0;
+  std::int16_t scan = 0;
+  bool Empty() const { return ascii == 0 && scan == 0 && text.empty(); }
+};
+
+// Scan codes and character codes the screens react to.
+namespace key {
+inline constexpr int kF1 = 59, kF2 = 60, kF5 = 63, kF10 = 68;
+inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                     kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr int kAltC = 46, kAltM = 50;
+inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlA = 1;
+}  // namespace key
+
+inline constexpr std::int16_t kDrillMarker = -2;
+inline constexpr std::int16_t kNoDrillMarker = -1;
+
+// The one key reader: keeps row 25 alive while it waits and serves F1, F2,
+// Alt-M and Alt-C, which come back as an empty key.
+KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t& slot,
+                 std::int16_t drillMarker);
+// For callers whose slot cannot change.
+KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t slot,
+                 std::int16_t drillMarker);
+
+// Throws away every key typed ahead.
+void FlushKeys(System& sys);
+
+LockState ShowLockStatus(System& sys);
+void ScrollHelpLine(System& sys);
+void RefreshMenuClock(System& sys);
+
+// Returns the text padded for scrolling; the caller stores it in helpLineText.
+std::string BeginHelpLine(System& sys, std::string_view text);
+void EndHelpLine(System& sys);
+
+// Sets helpLineText from BeginHelpLine, and empties it and ends it.
+void StartHelpText(System& sys, std::string_view text);
+void StopHelpText(System& sys);
+
+// The seconds-since-midnight timer.
+double Timer(System& sys);
+
+// The four arrows of code page 437 in the help texts: left, right, up, down.
+inline constexpr std::string_view kArrowGlyphs = "\x1b\x1a\x18\x19";
+
+}  // namespace travo

@@ -1,0 +1,292 @@
+#include "platform/posix/disk_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace travo {
+namespace {
+
+int ErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return error::kFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return error::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT: return error::kDiskFull;
+    case EMFILE:
+    case ENFILE: return error::kTooFewFiles;
+    case EISDIR:
+    case ENOTDIR: return error::kPathNotFound;
+    case ENAMETOOLONG:
+    case EINVAL: return error::kBadFileName;
+    default: return error::kDeviceIo;
+  }
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// A name must stay inside its drive folder, whatever a file handed us.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool IsFolder(const std::string& folder) {
+  struct stat info {};
+  return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Close(); }
+  int get() const { return fd_; }
+  // The error of close() matters after a write: it may be the first report of a full disk.
+  int Close() {
+    int result = 0;
+    if (fd_ >= 0) result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+void SyncFolder(const std::string& folder) {
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+}  // namespace
+
+DiskFileSystem::DiskFileSystem(std::array<std::string, 6> folders, char currentDrive)
+    : folders_(std::move(folders)), currentDrive_(UpperAscii(currentDrive)) {}
+
+DiskFileSystem DiskFileSystem::FromEnvironment() {
+  std::array<std::string, 6> folders;
+  for (int i = 0; i < 6; ++i) {
+    const std::string variable = std::string("TRAVO_DRIVE_") + static_cast<char>('A' + i);
+    if (const char* value = std::getenv(variable.c_str()); value != nullptr) folders[i] = value;
+  }
+  if (folders[2].empty()) {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) != nullptr) folders[2] = buffer;
+  }
+  return DiskFileSystem(std::move(folders), 'C');
+}
+
+const std::string& DiskFileSystem::FolderOf(char driveLetter) const {
+  const char letter = UpperAscii(driveLetter);
+  if (letter < 'A' || letter > 'F') return none_;
+  return folders_[letter - 'A'];
+}
+
+int DiskFileSystem::FolderOfDrive(std::string_view drive, std::string& folder) const {
+  char letter = currentDrive_;
+  if (!drive.empty()) {
+    if (drive.size() > 2 || (drive.size() == 2 && drive[1] != ':')) return error::kDiskNotReady;
+    letter = drive[0];
+  }
+  folder = FolderOf(letter);
+  return IsFolder(folder) ? error::kNone : error::kDiskNotReady;
+}
+
+int DiskFileSystem::Resolve(std::string_view path, std::string& fullPath, bool& exists) const {
+  std::string_view drive;
+  if (path.size() >= 2 && path[1] == ':') {
+    drive = path.substr(0, 2);
+    path.remove_prefix(2);
+  }
+  std::string folder;
+  if (const int result = FolderOfDrive(drive, folder); result != error::kNone) return result;
+  if (!IsPlainName(path)) return error::kBadFileName;
+
+  const std::string spelled = Cp437ToUtf8(path);
+  exists = false;
+  fullPath = folder + "/" + spelled;
+  struct stat info {};
+  if (::lstat(fullPath.c_str(), &info) == 0) {
+    exists = true;
+    return error::kNone;
+  }
+  if (errno != ENOENT) return ErrorFromErrno(errno);
+
+  DirHandle dir(::opendir(folder.c_str()));
+  if (!dir) return ErrorFromErrno(errno);
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view onDisk = entry->d_name;
+    if (onDisk == "." || onDisk == "..") continue;
+    const auto asCp437 = Utf8ToCp437(onDisk);
+    if (asCp437 && SameIgnoringAsciiCase(*asCp437, path)) {
+      fullPath = folder + "/" + std::string(onDisk);
+      exists = true;
+      break;
+    }
+  }
+  return error::kNone;
+}
+
+int DiskFileSystem::ReadFile(std::string_view path, std::string& bytes) {
+  std::string fullPath;
+  bool exists = false;
+  if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
+  if (!exists) return error::kFileNotFound;
+
+  // Non-blocking, so that a name that turns out to be a FIFO cannot hang the open.
+  FileDescriptor file(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.get() < 0) return ErrorFromErrno(errno);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return ErrorFromErrno(errno);
+  if (S_ISDIR(info.st_mode)) return error::kPathNotFound;
+  if (!S_ISREG(info.st_mode)) return error::kDeviceIo;
+
+  std::string content;
+  content.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return ErrorFromErrno(errno);
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  bytes = std::move(content);
+  return error::kNone;
+}
+
+int DiskFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
+  std::string fullPath;
+  bool exists = false;
+  if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
+
+  mode_t mode = 0666;  // narrowed by the umask on creation
+  if (exists) {
+    struct stat info {};
+    if (::stat(fullPath.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) return error::kPathNotFound;
+      // A read-only file stays as it is, as it would on a write-protected disk.
+      if (::faccessat(AT_FDCWD, fullPath.c_str(), W_OK, AT_EACCESS) != 0) {
+        return ErrorFromErrno(errno);
+      }
+      mode = info.st_mode & 07777;
+    }
+  }
+
+  const std::string folder = fullPath.substr(0, fullPath.rfind('/'));
+  std::string tempPath;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tempPath = folder + "/.travo-" + std::to_string(::getpid()) + "-" +
+               std::to_string(tempCounter_++) + ".tmp";
+    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return ErrorFromErrno(errno);
+  }
+  if (fd < 0) return error::kDeviceIo;
+
+  FileDescriptor temp(fd);
+  int failure = 0;
+  if (exists && ::fchmod(temp.get(), mode) != 0) failure = errno;
+  if (failure == 0) failure = WriteAll(temp.get(), bytes);
+  if (failure == 0 && ::fsync(temp.get()) != 0) failure = errno;
+  if (temp.Close() != 0 && failure == 0) failure = errno;
+  if (failure == 0 && ::rename(tempPath.c_str(), fullPath.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(tempPath.c_str());
+    return ErrorFromErrno(failure);
+  }
+  SyncFolder(folder);
+  return error::kNone;
+}
+
+bool DiskFileSystem::FileExists(std::string_view path) {
+  std::string fullPath;
+  bool exists = false;
+  if (Resolve(path, fullPath, exists) != error::kNone || !exists) return false;
+  FileDescriptor file(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat info {};
+  return file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int DiskFileSystem::DeleteFile(std::string_view path) {
+  std::string fullPath;
+  bool exists = false;
+  if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
+  if (!exists) return error::kFileNotFound;
+  if (::unlink(fullPath.c_str()) != 0) return ErrorFromErrno(errno);
+  return error::kNone;
+}
+
+int DiskFileSystem::ListNames(std::string_view drive, std::string_view extension,
+                              std::vector<std::string>& names) {
+  std::string folder;
+  if (const int result = FolderOfDrive(drive, folder); result != error::kNone) return result;
+  std::string wanted(extension);
+  if (!wanted.empty() && wanted[0] != '.') wanted.insert(wanted.begin(), '.');
+
+  DirHandle dir(::opendir(folder.c_str()));
+  if (!dir) return ErrorFromErrno(errno);
+  std::vector<std::string> found;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) {
+      if (errno != 0) return ErrorFromErrno(errno);
+      break;
+    }
+    const std::string_view onDisk = entry->d_name;
+    if (onDisk == "." || onDisk == "..") continue;
+    auto name = Utf8ToCp437(onDisk);
+    if (!name || name->size() <= wanted.size()) continue;
+    if (!SameIgnoringAsciiCase(std::string_view(*name).substr(name->size() - wanted.size()),
+                               wanted)) {
+      continue;
+    }
+    for (char& c : *name) c = UpperAscii(c);
+    found.push_back(std::move(*name));
+  }
+  names = std::move(found);
+  return error::kNone;
+}
+
+}  // namespace travo

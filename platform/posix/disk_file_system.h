@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace travo {
+
+// Drive letters A to F mapped onto folders of the machine. A drive without a
+// folder, or whose folder is missing, is not ready (71).
+class DiskFileSystem : public FileSystem {
+ public:
+  // `folders[0]` is drive A, `folders[5]` drive F; an empty string leaves the
+  // drive unmapped. Names without a drive prefix use `currentDrive`.
+  DiskFileSystem(std::array<std::string, 6> folders, char currentDrive = 'C');
+
+  // TRAVO_DRIVE_A to TRAVO_DRIVE_F; C: is the working directory unless
+  // TRAVO_DRIVE_C says otherwise.
+  static DiskFileSystem FromEnvironment();
+
+  int ReadFile(std::string_view path, std::string& bytes) override;
+  int ReplaceFile(std::string_view path, std::string_view bytes) override;
+  bool FileExists(std::string_view path) override;
+  int DeleteFile(std::string_view path) override;
+  int ListNames(std::string_view drive, std::string_view extension,
+                std::vector<std::string>& names) override;
+
+  const std::string& FolderOf(char driveLetter) const;
+
+ private:
+  // The folder of "" (current drive) or "A:" to "F:"; 71 when it is not ready.
+  int FolderOfDrive(std::string_view drive, std::string& folder) const;
+  // The file a path names: the one on disk whose name matches without regard
+  // to case, else the name as spelled (`exists` false).
+  int Resolve(std::string_view path, std::string& fullPath, bool& exists) const;
+
+  std::array<std::string, 6> folders_;
+  char currentDrive_;
+  std::string none_;
+  unsigned tempCounter_ = 0;
+};
+
+}  // namespace travo

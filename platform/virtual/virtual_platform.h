@@ -1,0 +1,131 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix/disk_file_system.h"
+
+namespace travo {
+
+// Thrown when the program waits and the script has nothing more to give: the
+// scenario is over and the test looks at the screen (Snapshot()).
+struct ScenarioEnd {};
+
+struct SoundEvent {
+  enum class Kind { kBeep, kTone, kTune } kind = Kind::kBeep;
+  int frequency = 0;
+  double ticks = 0;
+  std::string tune;
+  double at = 0;  // monotonic seconds
+};
+
+struct ScriptedKey {
+  PcKey key;
+  LockState locks;     // Num Lock / Caps Lock seen with the key; alt comes from key.alt
+  double arrival = 0;  // monotonic seconds; 0 = as soon as asked for
+};
+
+// A machine for tests: scripted keys, a clock that moves only when the program
+// waits, a recording speaker, a real temporary folder per drive A to F.
+class VirtualPlatform : public Platform {
+ public:
+  VirtualPlatform();
+  ~VirtualPlatform() override;
+  VirtualPlatform(const VirtualPlatform&) = delete;
+  VirtualPlatform& operator=(const VirtualPlatform&) = delete;
+
+  // --- Platform
+  VideoMemory& Video() override { return video_; }
+  std::optional<PcKey> ReadKeyNoWait() override;
+  LockState Locks() override { return locks_; }
+  double MonotonicSeconds() override { return now_; }
+  void WaitForInput(double deadline) override;
+  void WaitUntil(double deadline) override;
+  CivilTime Now() override;
+  bool SetProgramDate(int year, int month, int day) override;
+  void Beep() override;
+  void Tone(int frequency, double ticks) override;
+  void PlayBackground(std::string_view tune) override;
+  FileSystem& Files() override { return fileOverride_ ? *fileOverride_ : *disk_; }
+  MemoryFigures Memory() override { return memory_; }
+
+  // --- Script
+  void Type(std::string_view characters);  // one key per byte
+  void Press(PcKey key);
+  void PressAt(double arrival, PcKey key);
+  void Push(ScriptedKey key);
+  std::size_t PendingKeys() const { return script_.size(); }
+  // Called when the script is empty and the program waits; it may push more
+  // keys (looking at the screen first). Returning false ends the scenario.
+  void OnScriptEmpty(std::function<bool(VirtualPlatform&)> hook) { hook_ = std::move(hook); }
+  // Called whenever the program waits (WaitForInput, WaitUntil), with the
+  // screen as the user would see it at that moment.
+  void OnWait(std::function<void(VirtualPlatform&)> observer) { observer_ = std::move(observer); }
+  // Virtual seconds the program may go on waiting once the script is empty.
+  void SetIdleLimit(double seconds) { idleLimit_ = seconds; }
+  void SetLocks(LockState locks) { locks_ = locks; }
+
+  // --- Clock: the wall clock at monotonic time 0.
+  void SetClock(int year, int month, int day, int hour, int minute, double second);
+  void Advance(double seconds) { now_ += seconds; }
+
+  // --- Machine
+  void SetMemory(MemoryFigures figures) { memory_ = figures; }
+  void SetFreeTableSpace(std::int64_t bytes) { memory_.freeTableSpace = bytes; }
+  void UseFileSystem(FileSystem* files) { fileOverride_ = files; }
+  DiskFileSystem& Disk() { return *disk_; }
+  std::filesystem::path DriveFolder(char letter) const;
+  // Drops a drive's folder so that it is not ready.
+  void RemoveDrive(char letter);
+
+  const std::vector<SoundEvent>& Sounds() const { return sounds_; }
+  int BeepCount() const;
+  // The screen as it was when the scenario ended (or now, if it has not).
+  const VideoMemory& Snapshot() const { return ended_ ? snapshot_ : video_; }
+  bool Ended() const { return ended_; }
+
+ private:
+  bool KeyReady() const;
+  [[noreturn]] void EndScenario();
+  bool RefillScript();
+
+  VideoMemory video_;
+  VideoMemory snapshot_;
+  bool ended_ = false;
+  std::deque<ScriptedKey> script_;
+  std::function<bool(VirtualPlatform&)> hook_;
+  std::function<void(VirtualPlatform&)> observer_;
+  double idleLimit_ = 5;
+  double idleWaited_ = 0;
+  LockState locks_;
+  double now_ = 0;
+  double clockStart_ = 0;      // seconds since 1970 of monotonic 0, local time
+  long long dateOffsetDays_ = 0;
+  std::vector<SoundEvent> sounds_;
+  MemoryFigures memory_{100000, 60000, 500000};
+  std::filesystem::path root_;
+  std::unique_ptr<DiskFileSystem> disk_;
+  FileSystem* fileOverride_ = nullptr;
+};
+
+// Key builders for scripts.
+namespace keys {
+PcKey Char(char c);
+PcKey Scan(int scan);
+PcKey Alt(int scan);
+inline constexpr int kF1 = 59, kF2 = 60, kF5 = 63, kF10 = 68;
+inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                     kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr int kAltC = 46, kAltM = 50;
+inline const PcKey kEnter{"\r"};
+inline const PcKey kEsc{"\x1b"};
+inline const PcKey kBackspace{"\b"};
+}  // namespace keys
+
+}  // namespace travo

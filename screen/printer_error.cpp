@@ -1,0 +1,27 @@
+#include "screen/printer_error.h"
+
+#include "graphic/frames.h"
+#include "key/read_key.h"
+#include "sub1/row_buffer.h"
+#include "travo/system.h"
+
+namespace travo {
+
+int ShowPrinterError(System& sys) {
+  SavedRows saved(sys, 9, 16);
+  OpenWindow(sys, " PRINTER ERROR ", 14, 9, 65, 15, 1, 7);
+  const char* message = "";
+  switch (sys.state.lastError) {
+    case 27: message = "Please INSERT PAPER into printer"; break;
+    case 25: message = "Please CONNECT or turn printer ON"; break;
+    case 24: message = "Press the SELECT (ON LINE) button"; break;
+    default: break;
+  }
+  WriteCentred(sys, message, 11, sys.colours.warningColour[7]);
+  WriteCentred(sys, "Press [Esc] to CANCEL or [Enter] to TRY AGAIN", 13, sys.colours.questionColour[7]);
+  KeyPress press;
+  while (press.text.empty()) press = ReadKey(sys, 1, 1, 7, kNoDrillMarker);
+  return press.text == "\x1b" ? 1 : 0;
+}
+
+}  // namespace travo

@@ -1,0 +1,26 @@
+#include "screen/prompt_rows.h"
+
+#include <string>
+
+#include "graphic/frames.h"
+#include "graphic/screen_ops.h"
+#include "travo/system.h"
+
+namespace travo {
+
+void ClearSpan(System& sys, int row, int left, int right, int slot) {
+  SetColour(sys, sys.colours.boxColour[SlotIndex(slot)]);
+  LocateCursor(sys, row, left);
+  PrintAtCursor(sys, std::string(right - left + 1 > 0 ? right - left + 1 : 0, ' '));
+}
+
+void ClearPromptRows(System& sys, int slot) {
+  for (int row = 11; row <= 14; ++row) ClearSpan(sys, row, 30, 60, slot);
+}
+
+void ShowPleaseWait(System& sys, std::string_view title) {
+  OpenWindow(sys, title, 32, 11, 48, 13, 1, 7);
+  WriteAt(sys, sys.colours.warningColour[7], 12, 35, "PLEASE WAIT");
+}
+
+}  // namespace travo

@@ -1,0 +1,92 @@
+#include "sub1/field_reader.h"
+
+#include <cmath>
+
+#include "sub1/number_text.h"
+
+namespace travo {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+// A lone Ctrl-Z marks the end of many old text files.
+bool IsSeparator(char c) { return IsBlank(c) || IsLineBreak(c) || c == ',' || c == '\x1a'; }
+
+}  // namespace
+
+bool FieldReader::AtEnd() const {
+  for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+    if (!IsBlank(bytes_[i]) && !IsLineBreak(bytes_[i]) && bytes_[i] != '\x1a') return false;
+  }
+  return true;
+}
+
+void FieldReader::SkipBlanks() {
+  while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
+}
+
+void FieldReader::SkipLineBreaks() {
+  while (pos_ < bytes_.size() && (IsBlank(bytes_[pos_]) || IsLineBreak(bytes_[pos_]))) ++pos_;
+}
+
+void FieldReader::EndField() {
+  SkipBlanks();
+  if (pos_ >= bytes_.size()) return;
+  if (bytes_[pos_] == ',') {
+    ++pos_;
+  } else if (bytes_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+  } else if (bytes_[pos_] == '\n') {
+    ++pos_;
+  }
+}
+
+FieldReader::Result FieldReader::ReadNumber(double& value) {
+  if (AtEnd()) {
+    pos_ = bytes_.size();
+    return Result::kPastEnd;
+  }
+  SkipLineBreaks();
+  std::size_t start = pos_;
+  while (pos_ < bytes_.size() && !IsSeparator(bytes_[pos_])) ++pos_;
+  std::string_view token = bytes_.substr(start, pos_ - start);
+  EndField();
+  // The whole field must be a number; anything else leaves the target alone.
+  std::string_view digits = token;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+  bool sawDigit = false;
+  bool sawPoint = false;
+  for (char c : digits) {
+    if (c >= '0' && c <= '9') {
+      sawDigit = true;
+    } else if (c == '.' && !sawPoint) {
+      sawPoint = true;
+    } else {
+      return Result::kNotANumber;
+    }
+  }
+  if (!sawDigit) return Result::kNotANumber;
+  double read = travo::ReadNumber(token);
+  if (!std::isfinite(read)) return Result::kNotANumber;
+  value = read;
+  return Result::kRead;
+}
+
+FieldReader::Result FieldReader::ReadText(std::string& value) {
+  if (AtEnd()) {
+    pos_ = bytes_.size();
+    return Result::kPastEnd;
+  }
+  SkipLineBreaks();
+  std::size_t start = pos_;
+  while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineBreak(bytes_[pos_])) ++pos_;
+  std::string_view text = bytes_.substr(start, pos_ - start);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  value = std::string(text);
+  EndField();
+  return Result::kRead;
+}
+
+}  // namespace travo

@@ -1,0 +1,102 @@
+#include "sub1/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace travo {
+
+namespace {
+
+std::string ShortestSingle(float magnitude) {
+  char buffer[64];
+  auto format = (magnitude != 0 && (magnitude >= 1e7f || magnitude < 1e-7f))
+                    ? std::chars_format::scientific
+                    : std::chars_format::fixed;
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, format);
+  std::string text(buffer, result.ptr);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  if (text.size() > 1 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
+  return text;
+}
+
+}  // namespace
+
+std::string NumberText(double value) {
+  float single = static_cast<float>(value);
+  if (std::isnan(single)) return " 0";
+  if (std::isinf(single)) return single < 0 ? "-1.701412E+38" : " 1.701412E+38";
+  std::string digits = ShortestSingle(std::fabs(single));
+  return (single < 0 ? "-" : " ") + digits;
+}
+
+std::string NumberText(int value) {
+  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+  return (value < 0 ? "-" : " ") + digits;
+}
+
+double ReadNumber(std::string_view text) {
+  std::string compact;
+  for (char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n') compact.push_back(c);
+  }
+  std::size_t i = 0;
+  std::string number;
+  if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) number.push_back(compact[i++]);
+  bool digits = false;
+  while (i < compact.size() && compact[i] >= '0' && compact[i] <= '9') {
+    number.push_back(compact[i++]);
+    digits = true;
+  }
+  if (i < compact.size() && compact[i] == '.') {
+    number.push_back(compact[i++]);
+    while (i < compact.size() && compact[i] >= '0' && compact[i] <= '9') {
+      number.push_back(compact[i++]);
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' ||
+                             compact[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) exponent.push_back(compact[j++]);
+    bool exponentDigits = false;
+    while (j < compact.size() && compact[j] >= '0' && compact[j] <= '9' && exponent.size() < 8) {
+      exponent.push_back(compact[j++]);
+      exponentDigits = true;
+    }
+    if (exponentDigits) number += exponent;
+  }
+  double value = 0;
+  const char* first = number.data();
+  if (*first == '+') ++first;
+  auto result = std::from_chars(first, number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    return number[0] == '-' ? -std::numeric_limits<double>::infinity()
+                            : std::numeric_limits<double>::infinity();
+  }
+  return value;
+}
+
+double RoundHalfEven(double value) {
+  if (!std::isfinite(value)) return value;
+  return std::nearbyint(value);  // the default rounding mode is to nearest, ties to even
+}
+
+bool FitsInt16(double value) {
+  double rounded = RoundHalfEven(value);
+  return rounded >= -32768.0 && rounded <= 32767.0;
+}
+
+std::int16_t ToInt16(double value) {
+  if (std::isnan(value)) return 0;
+  double rounded = RoundHalfEven(value);
+  if (rounded < -32768.0) return -32768;
+  if (rounded > 32767.0) return 32767;
+  return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace travo

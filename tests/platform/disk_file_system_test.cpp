@@ -1,0 +1,301 @@
+#include "platform/posix/disk_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiskFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/travo_disk_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directory(root_ / "a");
+    fs::create_directory(root_ / "c");
+    // B is mapped to a folder that does not exist, D to nothing at all.
+    system_ = std::make_unique<DiskFileSystem>(std::array<std::string, 6>{
+        (root_ / "a").string(), (root_ / "missing").string(), (root_ / "c").string(), "", "",
+        ""});
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path C(const std::string& name) const { return root_ / "c" / name; }
+  static void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  std::set<std::string> NamesInC() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / "c")) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path root_;
+  std::unique_ptr<DiskFileSystem> system_;
+};
+
+TEST_F(DiskFileSystemTest, DrivesThatAreNotReady) {
+  std::string bytes;
+  std::vector<std::string> names;
+  for (const char* path : {"B:X.LST", "D:X.LST", "G:X.LST", "b:x.lst"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(system_->ReadFile(path, bytes), error::kDiskNotReady);
+    EXPECT_EQ(system_->ReplaceFile(path, "x"), error::kDiskNotReady);
+    EXPECT_EQ(system_->DeleteFile(path), error::kDiskNotReady);
+    EXPECT_FALSE(system_->FileExists(path));
+  }
+  for (const char* drive : {"B:", "D:", "G:", "Z"}) {
+    EXPECT_EQ(system_->ListNames(drive, ".LST", names), error::kDiskNotReady) << drive;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "missing"));
+}
+
+TEST_F(DiskFileSystemTest, CurrentDriveAndDrivePrefixes) {
+  Write(C("ONE.LST"), "c");
+  Write(root_ / "a" / "ONE.LST", "a");
+  std::string bytes;
+  EXPECT_EQ(system_->ReadFile("ONE.LST", bytes), 0);
+  EXPECT_EQ(bytes, "c");
+  EXPECT_EQ(system_->ReadFile("a:ONE.LST", bytes), 0);
+  EXPECT_EQ(bytes, "a");
+  EXPECT_EQ(system_->ReadFile("C:ONE.LST", bytes), 0);
+  EXPECT_EQ(bytes, "c");
+  EXPECT_EQ(system_->FolderOf('a'), (root_ / "a").string());
+  EXPECT_EQ(system_->FolderOf('Q'), "");
+}
+
+TEST_F(DiskFileSystemTest, NamesMatchWithoutRegardToAsciiCase) {
+  Write(C("BeeList.lst"), "bees");
+  std::string bytes;
+  for (const char* path : {"BEELIST.LST", "beelist.lst", "C:BeeLIST.Lst"}) {
+    SCOPED_TRACE(path);
+    bytes.clear();
+    EXPECT_EQ(system_->ReadFile(path, bytes), 0);
+    EXPECT_EQ(bytes, "bees");
+    EXPECT_TRUE(system_->FileExists(path));
+  }
+  // Replacing keeps the name the file already has.
+  EXPECT_EQ(system_->ReplaceFile("BEELIST.LST", "wasps"), 0);
+  EXPECT_EQ(NamesInC(), std::set<std::string>{"BeeList.lst"});
+  EXPECT_EQ(Read(C("BeeList.lst")), "wasps");
+  EXPECT_EQ(system_->DeleteFile("beeLIST.LST"), 0);
+  EXPECT_TRUE(NamesInC().empty());
+}
+
+TEST_F(DiskFileSystemTest, ExactSpellingWinsOverAnotherCase) {
+  Write(C("WORDS.LST"), "upper");
+  Write(C("words.lst"), "lower");
+  std::string bytes;
+  EXPECT_EQ(system_->ReadFile("words.lst", bytes), 0);
+  EXPECT_EQ(bytes, "lower");
+  EXPECT_EQ(system_->ReadFile("WORDS.LST", bytes), 0);
+  EXPECT_EQ(bytes, "upper");
+}
+
+TEST_F(DiskFileSystemTest, CodePageNamesAreUtf8OnDisk) {
+  // 0x90 is a capital E with acute accent in code page 437, 0x82 the small one.
+  EXPECT_EQ(system_->ReplaceFile("CAF\x90.LST", "x"), 0);
+  EXPECT_EQ(NamesInC(), std::set<std::string>{"CAF\xC3\x89.LST"});
+  EXPECT_TRUE(system_->FileExists("caf\x90.lst"));
+  // Folding is for ASCII letters only.
+  EXPECT_FALSE(system_->FileExists("CAF\x82.LST"));
+  Write(C("na\xC3\xAFve.set"), "y");  // i with diaeresis, 0x8B
+  std::string bytes;
+  EXPECT_EQ(system_->ReadFile("NA\x8BVE.SET", bytes), 0);
+  EXPECT_EQ(bytes, "y");
+}
+
+TEST_F(DiskFileSystemTest, NewFilesTakeTheProgramsSpelling) {
+  EXPECT_EQ(system_->ReplaceFile("NewList.Lst", "1"), 0);
+  EXPECT_EQ(NamesInC(), std::set<std::string>{"NewList.Lst"});
+  struct stat info {};
+  ASSERT_EQ(::stat(C("NewList.Lst").c_str(), &info), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(DiskFileSystemTest, NamesThatCouldLeaveTheFolderAreRefused) {
+  Write(root_ / "outside.lst", "secret");
+  fs::create_directory(C("sub"));
+  Write(C("sub") / "inner.lst", "inner");
+  const std::string withNul("A\0B.LST", 7);
+  std::string bytes = "untouched";
+  for (const std::string& path :
+       {std::string(""), std::string("C:"), std::string("."), std::string(".."),
+        std::string("../outside.lst"), std::string("..\\outside.lst"), std::string("sub/inner.lst"),
+        std::string("C:/etc/passwd"), std::string("\\X"), withNul}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(system_->ReadFile(path, bytes), error::kBadFileName);
+    EXPECT_EQ(system_->ReplaceFile(path, "evil"), error::kBadFileName);
+    EXPECT_EQ(system_->DeleteFile(path), error::kBadFileName);
+    EXPECT_FALSE(system_->FileExists(path));
+  }
+  EXPECT_EQ(bytes, "untouched");
+  EXPECT_EQ(Read(root_ / "outside.lst"), "secret");
+  EXPECT_EQ(Read(C("sub") / "inner.lst"), "inner");
+  EXPECT_EQ(NamesInC(), std::set<std::string>{"sub"});
+}
+
+TEST_F(DiskFileSystemTest, ReadFailuresByKind) {
+  fs::create_directory(C("FOLDER.LST"));
+  ASSERT_EQ(::mkfifo(C("PIPE.LST").c_str(), 0600), 0);
+  std::string bytes = "kept";
+  EXPECT_EQ(system_->ReadFile("NOTHERE.LST", bytes), error::kFileNotFound);
+  EXPECT_EQ(system_->ReadFile("folder.lst", bytes), error::kPathNotFound);
+  EXPECT_EQ(system_->ReadFile("PIPE.LST", bytes), error::kDeviceIo);  // and does not hang
+  EXPECT_EQ(system_->ReadFile(std::string(300, 'N'), bytes), error::kBadFileName);
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_FALSE(system_->FileExists("FOLDER.LST"));
+  EXPECT_FALSE(system_->FileExists("PIPE.LST"));
+  EXPECT_FALSE(system_->FileExists("NOTHERE.LST"));
+  EXPECT_EQ(system_->DeleteFile("NOTHERE.LST"), error::kFileNotFound);
+  EXPECT_EQ(system_->ReplaceFile("FOLDER.LST", "x"), error::kPathNotFound);
+  EXPECT_TRUE(fs::is_directory(C("FOLDER.LST")));
+}
+
+TEST_F(DiskFileSystemTest, ReadReturnsEveryByte) {
+  std::string content;
+  for (int i = 0; i < 200000; ++i) content.push_back(static_cast<char>(i * 7));
+  Write(C("BIG.LST"), content);
+  std::string bytes;
+  EXPECT_EQ(system_->ReadFile("BIG.LST", bytes), 0);
+  EXPECT_EQ(bytes, content);
+  EXPECT_EQ(system_->ReplaceFile("EMPTY.LST", ""), 0);
+  EXPECT_EQ(system_->ReadFile("EMPTY.LST", bytes), 0);
+  EXPECT_EQ(bytes, "");
+}
+
+TEST_F(DiskFileSystemTest, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
+  Write(C("KEEP.SET"), "old");
+  ASSERT_EQ(::chmod(C("KEEP.SET").c_str(), 0640), 0);
+  EXPECT_EQ(system_->ReplaceFile("KEEP.SET", std::string("new\0bytes", 9)), 0);
+  EXPECT_EQ(Read(C("KEEP.SET")), std::string("new\0bytes", 9));
+  struct stat info {};
+  ASSERT_EQ(::stat(C("KEEP.SET").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(NamesInC(), std::set<std::string>{"KEEP.SET"});
+}
+
+TEST_F(DiskFileSystemTest, FailedWriteKeepsTheOldFileWhole) {
+  Write(C("LIST.LST"), "the old list");
+  // A file size limit makes the write itself fail, also for root.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int result = system_->ReplaceFile("LIST.LST", std::string(10000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(Read(C("LIST.LST")), "the old list");
+  EXPECT_EQ(NamesInC(), std::set<std::string>{"LIST.LST"});
+}
+
+TEST_F(DiskFileSystemTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  Write(C("LOCKED.LST"), "locked");
+  ASSERT_EQ(::chmod(C("LOCKED.LST").c_str(), 0444), 0);
+  EXPECT_EQ(system_->ReplaceFile("LOCKED.LST", "changed"), error::kPermissionDenied);
+  EXPECT_EQ(Read(C("LOCKED.LST")), "locked");
+}
+
+TEST_F(DiskFileSystemTest, ListNamesFiltersConvertsAndUpperCases) {
+  Write(C("alpha.lst"), "");
+  Write(C("Beta.LST"), "");
+  Write(C("gamma.Lst"), "");
+  Write(C("delta.set"), "");
+  Write(C("LST"), "");
+  Write(C(".lst"), "");
+  Write(C("x.lst.bak"), "");
+  Write(C("caf\xC3\xA9.lst"), "");       // converts: e acute is 0x82
+  Write(C("\xE6\x97\xA5.lst"), "");      // a character the code page lacks
+  Write(C("bad\xFF.lst"), "");           // not UTF-8 at all
+  fs::create_directory(C("DIR.LST"));
+  std::vector<std::string> names;
+  ASSERT_EQ(system_->ListNames("", ".LST", names), 0);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"ALPHA.LST", "BETA.LST", "GAMMA.LST", "CAF\x82.LST",
+                                   "DIR.LST"}));
+  EXPECT_EQ(names.size(), 5u);
+  ASSERT_EQ(system_->ListNames("C:", ".set", names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"DELTA.SET"});
+  ASSERT_EQ(system_->ListNames("A:", ".LST", names), 0);
+  EXPECT_TRUE(names.empty());
+}
+
+TEST_F(DiskFileSystemTest, ListNamesKeepsDirectoryOrder) {
+  for (const char* name : {"ONE.ALT", "TWO.ALT", "THREE.ALT", "FOUR.ALT"}) Write(C(name), "");
+  std::vector<std::string> expected;
+  for (const auto& entry : fs::directory_iterator(root_ / "c")) {
+    expected.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> names;
+  ASSERT_EQ(system_->ListNames("", ".ALT", names), 0);
+  EXPECT_EQ(names, expected);
+}
+
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DiskFileSystemEnvironmentTest, DrivesComeFromTheEnvironment) {
+  const ScopedVariable a("TRAVO_DRIVE_A", "/tmp/drive-a");
+  const ScopedVariable b("TRAVO_DRIVE_B", nullptr);
+  const ScopedVariable c("TRAVO_DRIVE_C", nullptr);
+  const ScopedVariable f("TRAVO_DRIVE_F", "/tmp/drive-f");
+  const DiskFileSystem system = DiskFileSystem::FromEnvironment();
+  EXPECT_EQ(system.FolderOf('A'), "/tmp/drive-a");
+  EXPECT_EQ(system.FolderOf('B'), "");
+  EXPECT_EQ(system.FolderOf('C'), fs::current_path().string());
+  EXPECT_EQ(system.FolderOf('F'), "/tmp/drive-f");
+  {
+    const ScopedVariable c2("TRAVO_DRIVE_C", "/tmp/drive-c");
+    EXPECT_EQ(DiskFileSystem::FromEnvironment().FolderOf('C'), "/tmp/drive-c");
+  }
+}
+
+}  // namespace
+}  // namespace travo

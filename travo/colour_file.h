@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+struct System;
+
+// Reads a colour file over the current scheme; a missing file changes nothing.
+void ReadColourFile(System& sys, std::string_view name);
+// Creates or replaces the file with the scheme, slots 0 to `lastSlot`.
+void WriteColourFile(System& sys, std::string_view name, int lastSlot);
+
+// The file's text for the current scheme.
+std::string ColourFileText(const System& sys, int lastSlot);
+
+}  // namespace travo

@@ -1,0 +1,7 @@
+#include "travo/drill_session.h"
+
+namespace travo {
+
+void DrillSession(System&) {}
+
+}  // namespace travo

@@ -1,0 +1,7 @@
+#include "travo/list_editor.h"
+
+namespace travo {
+
+void ListEditor(System&) {}
+
+}  // namespace travo

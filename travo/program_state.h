@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace travo {
+
+struct AltKeyEntry {
+  std::int16_t scan = 0;
+  std::int16_t code = 0;
+};
+
+// The one program-wide record of settings and status values.
+struct ProgramState {
+  float wordCapacity = 0;
+  std::int16_t noSnowOutput = 0;
+  std::int16_t videoMode = 3;
+  std::string colourFileLetter = "Y";
+  std::int16_t coloursChanged = 0;
+  std::string noticeLine;
+  std::string userName;
+  std::array<std::int16_t, 10> options{0, 1, 25, 1, 1, 1, 1, 1, 1, 1};  // indices 1 to 9
+  std::int16_t answerLowercase = 0;
+  std::int16_t helpLineOn = 1;
+  std::int16_t flashAlternate = 0;
+  std::int16_t alphabetize = 0;
+  std::string dataDrive;
+  float flashSpeed = 50;
+  std::string listFileName = "NONE";
+  std::int16_t wordCount = 0;
+  std::int16_t loadWordSize = 0;
+  std::int16_t listModified = 0;
+  std::int16_t listNeedsSort = 1;
+  std::int16_t drillFirst = 0;
+  std::int16_t drillLast = 0;
+  float drillStartTime = 0;
+  std::array<std::string, 11> altFileNames{"", "NONE"};  // indices 1 to 10
+  std::int16_t altFileCount = 1;
+  std::array<AltKeyEntry, 21> altKeyTable{};  // indices 1 to 20
+  std::int16_t altKeyCount = 0;
+  std::string helpLineText;
+  std::int16_t helpLinePos = 0;
+  float helpLineNextTick = 0;
+  std::int16_t hotKeyLineOn = 1;
+  std::string menuChoice = "U";
+  std::int16_t lastError = 0;
+};
+
+// Recomputes the flags derived from the options.
+void ApplyOptionFlags(ProgramState& state);
+
+}  // namespace travo

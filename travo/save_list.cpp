@@ -1,0 +1,7 @@
+#include "travo/save_list.h"
+
+namespace travo {
+
+void SaveList(System&) {}
+
+}  // namespace travo

@@ -1,0 +1,7 @@
+#include "travo/setup_options.h"
+
+namespace travo {
+
+void SetupOptions(System&) {}
+
+}  // namespace travo

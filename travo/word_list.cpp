@@ -1,0 +1,32 @@
+#include "travo/word_list.h"
+
+#include "sub1/number_text.h"
+#include "travo/system.h"
+
+namespace travo {
+
+void WordList::Create(int highestIndex) {
+  entries_.assign(static_cast<std::size_t>(highestIndex + 1) * kEntryLength, ' ');
+}
+
+std::string WordList::Entry(int i) const {
+  if (!Holds(i)) return std::string(kEntryLength, ' ');
+  return entries_.substr(static_cast<std::size_t>(i) * kEntryLength, kEntryLength);
+}
+
+void WordList::Store(int i, std::string_view text) {
+  if (!Holds(i)) return;
+  std::string entry(text.substr(0, kEntryLength));
+  entry.resize(kEntryLength, ' ');
+  entries_.replace(static_cast<std::size_t>(i) * kEntryLength, kEntryLength, entry);
+}
+
+char WordList::FirstByte(int i) const {
+  return Holds(i) ? entries_[static_cast<std::size_t>(i) * kEntryLength] : ' ';
+}
+
+void ClearWordList(System& sys) {
+  sys.words.Create(static_cast<int>(RoundHalfEven(sys.state.wordCapacity)));
+}
+
+}  // namespace travo
