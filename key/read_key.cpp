@@ -96,9 +96,9 @@ void FlushKeys(System& sys) {
   }
 }
 
-KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t slot,
+KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, int slot,
                  std::int16_t drillMarker) {
-  std::int16_t copy = slot;
+  auto copy = static_cast<std::int16_t>(slot);
   return ReadKey(sys, keepCase, pollOnce, copy, drillMarker);
 }
 

@@ -36,7 +36,7 @@ inline constexpr std::int16_t kNoDrillMarker = -1;
 KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t& slot,
                  std::int16_t drillMarker);
 // For callers whose slot cannot change.
-KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t slot,
+KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, int slot,
                  std::int16_t drillMarker);
 
 // Throws away every key typed ahead.

@@ -1,6 +1,7 @@
 #include "sub1/number_text.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -8,16 +9,11 @@ namespace travo {
 
 namespace {
 
+// Seven significant digits are all a single carries, so that is what is shown.
 std::string ShortestSingle(float magnitude) {
   char buffer[64];
-  auto format = (magnitude != 0 && (magnitude >= 1e7f || magnitude < 1e-7f))
-                    ? std::chars_format::scientific
-                    : std::chars_format::fixed;
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, format);
-  std::string text(buffer, result.ptr);
-  for (char& c : text) {
-    if (c == 'e') c = 'E';
-  }
+  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(magnitude));
+  std::string text(buffer);
   if (text.size() > 1 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
   return text;
 }

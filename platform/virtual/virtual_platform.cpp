@@ -84,7 +84,10 @@ void VirtualPlatform::Press(PcKey key) { Push(ScriptedKey{std::move(key), locks_
 
 void VirtualPlatform::PressAt(double arrival, PcKey key) { Push(ScriptedKey{std::move(key), locks_, arrival}); }
 
-void VirtualPlatform::Push(ScriptedKey key) { script_.push_back(std::move(key)); }
+void VirtualPlatform::Push(ScriptedKey key) {
+  ended_ = false;
+  script_.push_back(std::move(key));
+}
 
 bool VirtualPlatform::KeyReady() const { return !script_.empty() && script_.front().arrival <= now_; }
 

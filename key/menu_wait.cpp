@@ -1,0 +1,72 @@
+#include "key/menu_wait.h"
+
+#include "graphic/screen_ops.h"
+#include "key/idle_screen.h"
+#include "key/read_key.h"
+#include "travo/system.h"
+
+namespace travo {
+
+namespace {
+
+// Keeps the wandering texts readable and the processor free.
+constexpr double kAnimationPause = 0.02;
+
+int MinuteUnitsDigit(System& sys) { return sys.platform.Now().minute % 10; }
+
+}  // namespace
+
+int IdleTriggerDigit(int minute) {
+  int digit = minute % 10 + 3;
+  return digit > 9 ? 2 : digit;
+}
+
+void MarqueeStep(System& sys, std::string_view marqueeText) {
+  MarqueeState& marquee = sys.marquee;
+  float timer = static_cast<float>(Timer(sys));
+  if (!(timer > marquee.nextTick)) return;
+  marquee.nextTick = timer + 0.1f;
+  if (marquee.nextTick > 86399.0f) marquee.nextTick = 0;
+  marquee.position = static_cast<std::int16_t>(marquee.position + 1);
+  if (static_cast<int>(marqueeText.size()) - 44 < marquee.position) marquee.position = 1;
+  std::size_t start = static_cast<std::size_t>(marquee.position - 1);
+  std::string_view window = start < marqueeText.size() ? marqueeText.substr(start, 44) : std::string_view{};
+  WriteAt(sys, sys.colours.dataColour[19], 21, 18, window);
+}
+
+void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int16_t& idleShown,
+                     std::string_view marqueeText, std::int16_t& slot, std::int16_t drillMarker) {
+  sys.random.Seed(Timer(sys));
+  IdleScreen idle(sys);
+  int trigger = IdleTriggerDigit(sys.platform.Now().minute);
+  idleShown = 0;
+  key.clear();
+  scan = 0;
+  while (key.empty() && scan == 0) {
+    scan = 0;
+    if (idleShown == 1) idle.Step();
+    if (trigger != 99 && MinuteUnitsDigit(sys) == trigger) {
+      trigger = 99;
+      idleShown = 1;
+      idle.Start();
+    }
+    if (idleShown == 1) {
+      if (std::optional<PcKey> raw = sys.platform.ReadKeyNoWait()) {
+        key = raw->text;
+      } else {
+        sys.platform.WaitForInput(sys.platform.MonotonicSeconds() + kAnimationPause);
+      }
+    } else {
+      MarqueeStep(sys, marqueeText);
+      KeyPress press = ReadKey(sys, 0, 1, slot, drillMarker);
+      key = press.text;
+      scan = press.scan;
+    }
+  }
+  if (idleShown == 1) {
+    scan = 0;
+    ClearScreen(sys);
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,122 @@
+#include "screen/menu_screen.h"
+
+#include "graphic/frames.h"
+#include "graphic/screen_ops.h"
+#include "key/menu_wait.h"
+#include "key/read_key.h"
+#include "sub1/clock_text.h"
+#include "sub1/number_text.h"
+#include "travo/system.h"
+
+namespace travo {
+
+namespace {
+
+int ItemRow(int item, int count) { return 2 * item - count + 12; }
+
+void DrawItem(System& sys, const MenuItems& items, int item, int count, int column, ColourAttr colour) {
+  const std::string& text = items[static_cast<std::size_t>(item)];
+  if (text.empty()) return;
+  WriteAt(sys, colour, ItemRow(item, count), column, text.substr(0, 1) + " - " + text.substr(1));
+}
+
+std::string Dots(int count) { return std::string(static_cast<std::size_t>(count), '.'); }
+
+}  // namespace
+
+std::string MarqueeText(const System& sys) {
+  return Dots(45) + "Vendi-Crest Quarto-Memoria (tm)...." + Dots(10) + sys.state.noticeLine + Dots(10) +
+         "Vendi-Crest Quarto-Memoria is an effective learning tool for anyone, in any profession." + Dots(15) +
+         "Foreign words, spelling words, states & capitals, definitions, math problems, terms, zip codes, "
+         "clients, and dates are just some of the many ways to use this highly effective program." +
+         Dots(15) +
+         "Vendi-Crest Quarto-Memoria uses the proven repetition method of learning by challenging you with "
+         "information in unexpected order." +
+         Dots(15) + "Perfect for all ages!!!!!!!!!!" + Dots(45);
+}
+
+void DrawTitleScreen(System& sys, std::string_view title, int slot) {
+  int s = SlotIndex(slot);
+  ClearScreen(sys);
+  ShowCursor(sys, false);
+  DrawSlotFrame(sys, "", 3, 1, 78, 24, 0, s);
+  WriteCentred(sys, title, 2, sys.colours.titleColour[s]);
+  DrawTitleDivider(sys, 3, sys.colours.boxColour[s]);
+}
+
+void DrawClockPanel(System& sys) {
+  const ColourScheme& c = sys.colours;
+  DrawWindow(sys, "", 64, 4, 76, 8, 1, c.boxColour[15], c.titleColour[0], c.shadowColour[0], "1");
+  CivilTime now = sys.platform.Now();
+  WriteAt(sys, c.infoColour[15], 5, 65, ClockText(now));
+  WriteAt(sys, c.infoColour[15], 6, 66, DateText(now));
+  std::string weekday = WeekdayText(now.weekday);
+  WriteAt(sys, c.infoColour[15], 7, 76 - static_cast<int>(weekday.size()), weekday);
+}
+
+void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std::string& choice,
+                std::string_view extraLetters, std::int16_t slot, std::int16_t drillMarker) {
+  if (column == 1) column = static_cast<int>(RoundHalfEven(39 - static_cast<double>(items[1].size()) / 2));
+  while (true) {
+    DrawTitleScreen(sys, items[0], slot);
+    std::string hotLetters;
+    for (int i = 1; i <= count; ++i) {
+      hotLetters += items[static_cast<std::size_t>(i)].substr(0, 1);
+      DrawItem(sys, items, i, count, column, sys.colours.menuItemColour);
+    }
+    std::size_t found = choice.empty() ? std::string::npos : hotLetters.find(choice);
+    int current = found == std::string::npos ? 1 : static_cast<int>(found) + 1;
+    hotLetters += extraLetters;
+    DrawClockPanel(sys);
+    WriteAt(sys, sys.colours.questionColour[0], 25, 3, std::string(76, ' '));
+    DrawWindow(sys, "", 17, 20, 62, 22, 1, sys.colours.boxColour[19], sys.colours.titleColour[19],
+               sys.colours.shadowColour[19], "1");
+    std::string marquee = MarqueeText(sys);
+
+    std::string key;
+    bool redraw = false;
+    while (!redraw) {
+      if (key == "\r") {
+        choice = hotLetters.substr(static_cast<std::size_t>(current - 1), 1);
+        return;
+      }
+      DrawItem(sys, items, current, count, column, sys.colours.menuSelectColour);
+      std::int16_t scan = 0;
+      std::int16_t idleShown = 0;
+      std::int16_t menuSlot = slot;
+      WaitWithMarquee(sys, key, scan, idleShown, marquee, menuSlot, drillMarker);
+      if (key == "\x01" || key == "\x1b") {
+        choice = key;
+        return;
+      }
+      auto normal = [&] { DrawItem(sys, items, current, count, column, sys.colours.menuItemColour); };
+      if (scan == key::kHome) {
+        normal();
+        current = 1;
+      } else if (scan == key::kEnd) {
+        normal();
+        current = count;
+      } else if (scan == key::kDown) {
+        normal();
+        current = current % count + 1;
+      } else if (scan == key::kUp) {
+        normal();
+        current = current == 1 ? count : current - 1;
+      }
+      std::string upper = key;
+      if (upper.size() == 1 && upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 32);
+      if (!upper.empty() && upper.size() == 1 && hotLetters.find(upper) != std::string::npos) {
+        normal();
+        choice = upper;
+        return;
+      }
+      if (idleShown == 1) {
+        choice = hotLetters.substr(static_cast<std::size_t>(current - 1), 1);
+        found = hotLetters.find(choice);
+        redraw = true;
+      }
+    }
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,93 @@
+#include "graphic/frames.h"
+
+#include "graphic/screen_ops.h"
+#include "screen/prompt_rows.h"
+#include "support/screen_fixture.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+using Frames = ScreenTest;
+
+int FindTitle(const std::string& row, const std::string& title) {
+  return static_cast<int>(row.find(title)) + 1;
+}
+
+TEST_F(Frames, CentredTextStartsAtFortyMinusHalfItsLength) {
+  WriteCentred(sys, std::string(64, 'x'), 2, 30);
+  WriteCentred(sys, std::string(35, 'y'), 3, 30);
+  WriteCentred(sys, "", 4, 99);
+  EXPECT_EQ(Text(2, 8, 1), "x");
+  EXPECT_EQ(Text(2, 7, 1), " ");
+  EXPECT_EQ(Text(3, 23, 1), "y");
+  EXPECT_EQ(Text(3, 22, 1), " ");
+  EXPECT_NE(Attr(4, 40), 99);
+}
+
+TEST_F(Frames, TitlesOfFramesAndWindowsFollowTheirOwnRule) {
+  struct Case {
+    int left, right;
+    bool window;
+    const char* title;
+    int column;
+  };
+  const Case cases[] = {
+      {1, 80, false, " Begin Drill ", 35},   {1, 80, true, " Begin Drill ", 35},
+      {3, 77, false, " Begin Drill ", 35},   {3, 77, true, " Begin Drill ", 34},
+      {3, 20, true, " Words Missed ", 5},
+  };
+  for (const auto& c : cases) {
+    ClearScreen(sys);
+    if (c.window) {
+      DrawWindow(sys, c.title, c.left, 3, c.right, 6, 1, 30, 31, 8, "");
+    } else {
+      DrawFrame(sys, c.title, c.left, 3, c.right, 6, 1, 30, 31);
+    }
+    EXPECT_EQ(FindTitle(Text(3), c.title), c.column) << c.left << "-" << c.right << " window " << c.window;
+    EXPECT_EQ(Attr(3, c.column), 31);
+  }
+}
+
+TEST_F(Frames, OpenWindowDrawsTheShadeShadowOneRowDownTwoColumnsRight) {
+  OpenWindow(sys, "", 32, 11, 48, 13, 1, 7);
+  EXPECT_EQ(Text(11, 32, 17), "\xDA" + std::string(15, '\xC4') + "\xBF");
+  EXPECT_EQ(Text(12, 32, 19), "\xB3" + std::string(15, ' ') + "\xB3\xB0\xB0");
+  EXPECT_EQ(Text(13, 32, 19), "\xC0" + std::string(15, '\xC4') + "\xD9\xB0\xB0");
+  EXPECT_EQ(Text(14, 33, 18), " " + std::string(17, '\xB0'));
+  EXPECT_EQ(Text(14, 51, 1), " ");
+  EXPECT_EQ(Attr(12, 49), sys.colours.shadowColour[7]);
+  EXPECT_EQ(Attr(11, 32), sys.colours.boxColour[7]);
+}
+
+TEST_F(Frames, SolidShadowUsesBlocksAndUpperHalves) {
+  DrawWindow(sys, "", 64, 4, 76, 8, 1, 32, 29, 24, "1");
+  EXPECT_EQ(Text(5, 77, 2), "\xDB ");
+  EXPECT_EQ(Text(8, 77, 1), "\xDB");
+  EXPECT_EQ(Text(9, 64, 15), " " + std::string(13, '\xDF') + " ");
+}
+
+TEST_F(Frames, AFrameWithoutFillLeavesTheInsideAlone) {
+  WriteAt(sys, 99, 5, 10, "inside");
+  DrawFrame(sys, "", 3, 1, 78, 24, 0, 30, 30);
+  EXPECT_EQ(Text(5, 10, 6), "inside");
+  EXPECT_EQ(Attr(5, 10), 99);
+  EXPECT_EQ(Text(5, 3, 1), "\xB3");
+  // A window without fill does not touch its side rows at all.
+  DrawWindow(sys, "", 5, 4, 20, 8, 0, 30, 30, 30, "");
+  EXPECT_EQ(Text(5, 10, 6), "inside");
+  EXPECT_EQ(Text(5, 5, 1), " ");
+}
+
+TEST_F(Frames, PleaseWaitShowsItsTitleAndMessage) {
+  ShowPleaseWait(sys, " Loading ");
+  EXPECT_EQ(FindTitle(Text(11), " Loading "), 36);
+  EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
+  EXPECT_EQ(Attr(12, 35), sys.colours.warningColour[7]);
+  ClearPromptRows(sys, 1);
+  for (int row = 11; row <= 14; ++row) EXPECT_EQ(Text(row, 30, 31), std::string(31, ' ')) << row;
+  EXPECT_EQ(Attr(14, 60), sys.colours.boxColour[1]);
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,110 @@
+#include "key/edit_line.h"
+
+#include "graphic/screen_ops.h"
+#include "key/read_key.h"
+#include "support/screen_fixture.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+
+class EditLineTest : public ScreenTest {
+ protected:
+  struct Outcome {
+    std::string text;
+    std::int16_t exitKey = -1;
+    int beeps = 0;
+  };
+  Outcome Edit(std::int16_t mode, std::int16_t maxLen, const std::vector<PcKey>& typed,
+               std::string start = "") {
+    for (const auto& k : typed) vp.Press(k);
+    Outcome outcome;
+    outcome.text = std::move(start);
+    LocateCursor(sys, 12, 10 + static_cast<int>(outcome.text.size()));
+    int beepsBefore = vp.BeepCount();
+    std::int16_t slot = 7;
+    Run([&] { EditLine(sys, outcome.text, maxLen, mode, outcome.exitKey, slot, kNoDrillMarker); });
+    outcome.beeps = vp.BeepCount() - beepsBefore;
+    return outcome;
+  }
+  static std::vector<PcKey> Chars(std::string_view s) {
+    std::vector<PcKey> out;
+    for (char c : s) out.push_back(keys::Char(c));
+    return out;
+  }
+  static std::vector<PcKey> Then(std::vector<PcKey> a, PcKey b) {
+    a.push_back(std::move(b));
+    return a;
+  }
+};
+
+TEST_F(EditLineTest, ModesAcceptWhatTheyShould) {
+  struct Case {
+    std::int16_t mode;
+    const char* typed;
+    const char* text;
+    int beeps;
+  };
+  const Case cases[] = {
+      {edit_mode::kCapitals, "abc\x82", "ABC\x82", 0},
+      {edit_mode::kAnyCase, "abC", "abC", 0},
+      {edit_mode::kNumber, "-1.5", "-1.5", 0},
+      {edit_mode::kNumber, "1a, 2", "12", 3},
+      {edit_mode::kFileName, "rep:?@9", "REP?@9", 1},
+      {edit_mode::kFileName, "\x82z", "Z", 1},
+      {edit_mode::kCapitals, "\t\x0e", "\x0e", 1},
+      {edit_mode::kAnyCase, "\x0e", "\x0e", 0},
+  };
+  for (const auto& c : cases) {
+    Outcome o = Edit(c.mode, 16, Then(Chars(c.typed), keys::kEnter));
+    EXPECT_EQ(o.text, c.text) << "mode " << c.mode << " typed " << c.typed;
+    EXPECT_EQ(o.beeps, c.beeps) << "mode " << c.mode << " typed " << c.typed;
+    EXPECT_EQ(o.exitKey, exit_key::kEnter);
+  }
+}
+
+TEST_F(EditLineTest, EchoesFoldedCharactersAtTheCursor) {
+  Outcome o = Edit(edit_mode::kFileName, 8, Then(Chars("rep"), keys::kEnter));
+  EXPECT_EQ(Text(12, 10, 4), "REP ");
+  EXPECT_EQ(Attr(12, 10), sys.colours.dataColour[7]);
+  EXPECT_EQ(sys.video.cursorColumn, 13);
+  EXPECT_FALSE(sys.video.cursorVisible);
+}
+
+TEST_F(EditLineTest, MaxLenRefusesMoreAndBackspaceTakesBack) {
+  Outcome o = Edit(edit_mode::kAnyCase, 3,
+                   {keys::Char('a'), keys::Char('b'), keys::Char('c'), keys::Char('d'), keys::kBackspace,
+                    keys::kEnter});
+  EXPECT_EQ(o.text, "ab");
+  EXPECT_EQ(o.beeps, 1);
+  EXPECT_EQ(Text(12, 10, 4), "ab  ");
+  EXPECT_EQ(sys.video.cursorColumn, 12);
+}
+
+TEST_F(EditLineTest, BackspaceOnAnEmptyFieldBeepsAndStays) {
+  Outcome o = Edit(edit_mode::kAnyCase, 3, {keys::kBackspace, keys::kEnter});
+  EXPECT_EQ(o.beeps, 1);
+  EXPECT_EQ(sys.video.cursorColumn, 10);
+}
+
+TEST_F(EditLineTest, EndingKeys) {
+  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).exitKey, exit_key::kEsc);
+  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).text, "ab");
+  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, {keys::Char('\x01')}).exitKey, exit_key::kCtrlA);
+  Outcome left = Edit(edit_mode::kAnyCase, 8, Then(Chars("x"), keys::Scan(keys::kLeft)));
+  EXPECT_EQ(left.exitKey, exit_key::kEnter);
+  EXPECT_EQ(left.text, "x");
+  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, {keys::Scan(keys::kF5), keys::Scan(82), keys::kEnter}).beeps, 2);
+}
+
+TEST_F(EditLineTest, ContinueModeKeepsTheGivenTextAndItsLimit) {
+  Outcome o = Edit(edit_mode::kContinue, 4, Then(Chars("5x"), keys::kEnter), "7");
+  EXPECT_EQ(o.text, "75X");
+  Outcome full = Edit(edit_mode::kContinue, 4, {keys::Char('1'), keys::kBackspace, keys::kEnter}, "1234");
+  EXPECT_EQ(full.text, "123");
+  EXPECT_EQ(full.beeps, 1);
+}
+
+}  // namespace
+}  // namespace travo

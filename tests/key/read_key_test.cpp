@@ -1,0 +1,113 @@
+#include "key/read_key.h"
+
+#include "graphic/screen_ops.h"
+#include "support/screen_fixture.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+using ReadKeyTest = ScreenTest;
+
+TEST_F(ReadKeyTest, PollOnceWithNothingTypedReturnsEmptyAfterOneRefresh) {
+  sys.state.hotKeyLineOn = 0;
+  vp.SetLocks({true, true, false});
+  KeyPress press = ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_TRUE(press.Empty());
+  EXPECT_EQ(Text(25, 70, 8), "NUM CAPS");
+  EXPECT_FALSE(sys.video.cursorVisible);
+  vp.SetLocks({false, false, false});
+  ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_EQ(Text(25, 70, 8), std::string(8, ' '));
+  EXPECT_EQ(Attr(25, 70), sys.colours.questionColour[0]);
+}
+
+TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
+  struct Case {
+    const char* typed;
+    int keepCase;
+    const char* text;
+  };
+  const Case cases[] = {{"q", 0, "Q"}, {"q", 1, "q"}, {"1", 0, "1"}, {"\x82", 0, "\x82"}, {"{", 0, "{"}};
+  for (const auto& c : cases) {
+    vp.Type(c.typed);
+    KeyPress press = ReadKey(sys, static_cast<std::int16_t>(c.keepCase), 0, 0, kNoDrillMarker);
+    EXPECT_EQ(press.text, c.text) << c.typed;
+    EXPECT_EQ(press.ascii, static_cast<std::uint8_t>(c.text[0]));
+    EXPECT_EQ(press.scan, 0);
+  }
+}
+
+TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
+  vp.Press(keys::Scan(keys::kDown));
+  KeyPress press = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
+  EXPECT_EQ(press.scan, 80);
+  EXPECT_EQ(press.ascii, 0);
+  EXPECT_EQ(press.text, std::string("\0P", 2));
+}
+
+TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {
+  sys.state.userName = "MIKE";
+  ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_EQ(Text(25, 24, 33), "F1-Setup Options   F2-Flash Speed");
+  EXPECT_EQ(Text(25, 4, 9), "User:MIKE");
+  sys.state.hotKeyLineOn = 0;
+  WriteAt(sys, 7, 25, 1, std::string(80, ' '));
+  ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_EQ(Text(25, 24, 10), std::string(10, ' '));
+}
+
+TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
+  std::string text = "Press [Enter] for all of the words";
+  StartHelpText(sys, text);
+  EXPECT_EQ(sys.state.hotKeyLineOn, 0);
+  EXPECT_EQ(Text(25, 3, 76), std::string(76, ' '));
+  ASSERT_EQ(sys.state.helpLineText.size(), text.size() + 86);
+  ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_EQ(sys.state.helpLinePos, 2);
+  EXPECT_EQ(Text(25, 20, 40), sys.state.helpLineText.substr(1, 40));
+  vp.SetIdleLimit(1e6);
+  int steps = 1;
+  int last = sys.state.helpLinePos;
+  double start = vp.MonotonicSeconds();
+  while (sys.state.helpLinePos != 1 && steps < 1000) {
+    ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+    if (sys.state.helpLinePos == last) continue;
+    last = sys.state.helpLinePos;
+    ++steps;
+    if (last == static_cast<int>(sys.state.helpLineText.size()) - 40) {
+      EXPECT_EQ(Text(25, 20, 40), std::string(40, '.'));
+    }
+  }
+  EXPECT_EQ(steps, static_cast<int>(sys.state.helpLineText.size()) - 40);
+  EXPECT_NEAR(vp.MonotonicSeconds() - start, 0.1 * (steps - 1), 0.011 * steps);
+}
+
+TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
+  sys.state.helpLineOn = 0;
+  WriteAt(sys, 7, 25, 3, "F1-Setup");
+  StartHelpText(sys, "anything");
+  for (int i = 0; i < 30; ++i) ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_EQ(Text(25, 3, 76), std::string(67, ' ') + std::string(9, ' '));
+  EXPECT_EQ(sys.state.helpLinePos, 1);
+}
+
+TEST_F(ReadKeyTest, MenuClockIsRefreshedOnlyWhileItIsOnScreen) {
+  vp.SetClock(2026, 12, 22, 9, 5, 33);
+  WriteAt(sys, 0, 5, 65, " 1:00:00 AM");
+  ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_EQ(Text(5, 65, 11), " 9:05:33 AM");
+  EXPECT_EQ(Attr(5, 65), sys.colours.infoColour[15]);
+  WriteAt(sys, 0, 5, 66, "\xB3");
+  ReadKey(sys, 0, 1, 0, kNoDrillMarker);
+  EXPECT_EQ(Text(5, 66, 1), "\xB3");
+}
+
+TEST_F(ReadKeyTest, FlushKeysDropsEverythingTypedAhead) {
+  vp.Type("abc");
+  FlushKeys(sys);
+  EXPECT_EQ(vp.PendingKeys(), 0u);
+}
+
+}  // namespace
+}  // namespace travo

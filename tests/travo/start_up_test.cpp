@@ -1,0 +1,120 @@
+#include "travo/start_up.h"
+
+#include <fstream>
+
+#include "platform/virtual/virtual_platform.h"
+#include "support/screen_fixture.h"
+#include "travo/program_state.h"
+
+namespace travo {
+namespace {
+
+TEST(CommandLine, SwitchesCountAnywhereInTheUpperCasedLine) {
+  struct Case {
+    const char* line;
+    bool mono;
+    bool noSnow;
+  };
+  const Case cases[] = {
+      {"/m", true, false}, {"/M/N", true, true}, {"xx/Nyy/M", true, true}, {"/MN", true, false},
+      {"", false, false},  {"-m n", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HasSwitch(c.line, "/M"), c.mono) << c.line;
+    EXPECT_EQ(HasSwitch(c.line, "/N"), c.noSnow) << c.line;
+  }
+}
+
+TEST(ApplyOptionFlags, DerivesTheFlagsAndTheDataDrive) {
+  ProgramState state;
+  state.options = {0, 1, 25, 2, 2, 2, 1, 3, 1, 2};
+  ApplyOptionFlags(state);
+  EXPECT_EQ(state.answerLowercase, 1);
+  EXPECT_EQ(state.helpLineOn, 0);
+  EXPECT_EQ(state.flashAlternate, 1);
+  EXPECT_EQ(state.alphabetize, 1);
+  EXPECT_EQ(state.dataDrive, "B:");
+  state.options = {0, 1, 25, 1, 1, 1, 1, 7, 1, 1};
+  ApplyOptionFlags(state);
+  EXPECT_EQ(state.answerLowercase, 0);
+  EXPECT_EQ(state.helpLineOn, 1);
+  EXPECT_EQ(state.dataDrive, "F:");
+  state.options[7] = 1;
+  ApplyOptionFlags(state);
+  EXPECT_EQ(state.dataDrive, "");
+  state.options[7] = 40;  // a hand-edited profile
+  ApplyOptionFlags(state);
+  EXPECT_EQ(state.dataDrive, "");
+}
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  // Runs start-up up to the first wait for a key after the date screen.
+  bool Start(std::string_view commandLine) {
+    try {
+      return StartUp(sys, commandLine);
+    } catch (const ScenarioEnd&) {
+      return true;
+    }
+  }
+  VirtualPlatform vp;
+  System sys{vp};
+};
+
+TEST_F(StartUpTest, SizesTheWordTableFromFreeMemory) {
+  struct Case {
+    long long free;
+    bool starts;
+    float capacity;
+  };
+  const Case cases[] = {{11600, true, 100}, {11598, false, 99.875f}, {90001, true, 5000}, {1 << 30, true, 5000}};
+  for (const auto& c : cases) {
+    VirtualPlatform machine;
+    machine.SetFreeTableSpace(c.free);
+    System fresh(machine);
+    bool started = StartUp(fresh, "");
+    EXPECT_EQ(started, c.starts) << c.free;
+    EXPECT_FLOAT_EQ(fresh.state.wordCapacity, c.capacity) << c.free;
+    if (!c.starts) {
+      std::string row;
+      for (int col = 1; col <= 13; ++col) row.push_back(static_cast<char>(machine.Video().At(1, col).code));
+      EXPECT_EQ(row, "Out of memory");
+    }
+  }
+}
+
+TEST_F(StartUpTest, LeavesTheFirstMenuOnUserFileWithTheDefaults) {
+  ASSERT_TRUE(Start(""));
+  EXPECT_EQ(sys.state.menuChoice, "U");
+  EXPECT_EQ(sys.state.colourFileLetter, "Y");
+  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.state.listFileName, "NONE");
+  EXPECT_EQ(sys.state.flashSpeed, 50);
+  EXPECT_EQ(sys.colours.boxColour[0], 27);
+  EXPECT_EQ(sys.words.HighestIndex(), 5000);
+}
+
+TEST_F(StartUpTest, MonochromeReadsTheMonochromeColourFile) {
+  std::ofstream(vp.DriveFolder('C') / "TRAVO.CLN") << "0,7,7,99\r\n";
+  std::ofstream(vp.DriveFolder('C') / "TRAVO.CLY") << "1,30,30,55\r\n";
+  ASSERT_TRUE(Start("travo /m"));
+  EXPECT_EQ(sys.state.colourFileLetter, "N");
+  EXPECT_EQ(sys.colours.menuSelectColour, 99);
+  EXPECT_EQ(sys.colours.boxColour[0], 7);
+  EXPECT_TRUE(vp.Video().colourEnabled);
+
+  VirtualPlatform mono;
+  mono.Video().videoMode = 7;
+  std::ofstream(mono.DriveFolder('C') / "TRAVO.CLN") << "0,7,7,98\r\n";
+  System monoSystem(mono);
+  try {
+    StartUp(monoSystem, "");
+  } catch (const ScenarioEnd&) {
+  }
+  EXPECT_EQ(monoSystem.state.colourFileLetter, "N");
+  EXPECT_EQ(monoSystem.colours.menuSelectColour, 98);
+  EXPECT_FALSE(mono.Video().colourEnabled);
+}
+
+}  // namespace
+}  // namespace travo

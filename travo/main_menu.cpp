@@ -1,0 +1,107 @@
+#include "travo/main_menu.h"
+
+#include "graphic/screen_ops.h"
+#include "key/boxes.h"
+#include "key/read_key.h"
+#include "screen/menu_screen.h"
+#include "screen/prompt_rows.h"
+#include "travo/colour_file.h"
+#include "travo/drill_session.h"
+#include "travo/error_handler.h"
+#include "travo/list_editor.h"
+#include "travo/load_list.h"
+#include "travo/save_list.h"
+#include "travo/system.h"
+#include "travo/user_profile.h"
+
+namespace travo {
+
+namespace {
+
+MenuItems MainMenuItems() {
+  MenuItems items;
+  items[0] = "\xB0\xB1\xB2 V e n d i - C r e s t   Q u a r t o - M e m o r i a (tm) \xB2\xB1\xB0";
+  items[1] = "BBegin Drill";
+  items[2] = "EEdit/Add List";
+  items[3] = "LLoad List";
+  items[4] = "UUser File";
+  items[5] = "QQuit Program";
+  return items;
+}
+
+// Returns the answer key; "Y" has saved the list.
+std::string AskToSaveList(System& sys) {
+  sys.platform.Beep();
+  sys.platform.Beep();
+  sys.platform.ReadKeyNoWait();
+  std::string answer = AskKey(sys, "Word list not Saved..Save word list (Y/N):");
+  if (answer == "Y") {
+    SaveList(sys);
+    sys.state.listModified = 0;
+  }
+  return answer;
+}
+
+// True when the program is to end.
+bool Quit(System& sys) {
+  if (sys.state.listModified == 1 && AskToSaveList(sys) == "\x1b") return false;
+  sys.platform.Beep();
+  if (AskKey(sys, "Exit program (Y/N):") != "Y") return false;
+  SaveUserProfile(sys);
+  if (sys.state.coloursChanged == 1) WriteColourFile(sys, "TRAVO.CL" + sys.state.colourFileLetter, 20);
+  SetColour(sys, 7);
+  sys.video.borderColour = 0;
+  ClearTextArea(sys);
+  return true;
+}
+
+// One pass of the loop; true when the program is to end.
+bool MainMenuPass(System& sys) {
+  ProgramState& state = sys.state;
+  std::int16_t slot = 0;
+  std::int16_t drillMarker = kNoDrillMarker;
+  state.helpLineText.clear();
+  state.hotKeyLineOn = 1;
+  MenuItems items = MainMenuItems();
+  int column = 1;
+  std::string choice = state.menuChoice;
+  MenuScreen(sys, items, 5, column, choice, "", slot, drillMarker);
+  state.menuChoice = choice;
+  state.hotKeyLineOn = 0;
+  for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, 0);
+
+  if (choice == "B") {
+    if (state.wordCount < 1) {
+      sys.platform.Beep();
+      ShowNotice(sys, "No Words Loaded", 2);
+      state.menuChoice = "L";
+    } else {
+      DrillSession(sys);
+    }
+  } else if (choice == "U") {
+    if (state.listModified == 1 && AskToSaveList(sys) == "\x1b") return false;
+    ChooseUser(sys);
+  } else if (choice == "E") {
+    ListEditor(sys);
+  } else if (choice == "L") {
+    if (state.listModified == 1) AskToSaveList(sys);
+    LoadList(sys, 0);
+  } else if (choice == "Q") {
+    return Quit(sys);
+  }
+  return false;
+}
+
+}  // namespace
+
+int MainMenuLoop(System& sys) {
+  while (true) {
+    try {
+      if (MainMenuPass(sys)) return 0;
+    } catch (const BackToMainMenu&) {
+      // The screen that failed is abandoned; the menu starts again.
+    }
+  }
+}
+
+}  // namespace travo

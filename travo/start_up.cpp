@@ -1,0 +1,100 @@
+#include "travo/start_up.h"
+
+#include "graphic/screen_ops.h"
+#include "screen/date_screen.h"
+#include "screen/default_colours.h"
+#include "travo/alt_keys.h"
+#include "travo/colour_file.h"
+#include "travo/error_handler.h"
+#include "travo/main_menu.h"
+#include "travo/system.h"
+#include "travo/user_profile.h"
+#include "travo/word_list.h"
+
+namespace travo {
+
+namespace {
+
+constexpr float kMostWords = 5000;
+constexpr float kFewestWords = 100;
+
+float WordCapacity(Platform& platform) {
+  auto free = static_cast<double>(platform.Memory().freeTableSpace);
+  auto capacity = static_cast<float>((free - 10000) / 16);
+  return capacity > kMostWords ? kMostWords : capacity;
+}
+
+}  // namespace
+
+bool HasSwitch(std::string_view commandLine, std::string_view switchText) {
+  std::string upper(commandLine);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return upper.find(switchText) != std::string::npos;
+}
+
+bool StartUp(System& sys, std::string_view commandLine) {
+  ProgramState& state = sys.state;
+  state.wordCapacity = WordCapacity(sys.platform);
+  if (state.wordCapacity < kFewestWords) {
+    PrintAtCursor(sys, "Out of memory");
+    LocateCursor(sys, sys.video.cursorRow + 1, 1);
+    return false;
+  }
+  ClearWordList(sys);
+  state.noSnowOutput = 0;
+  state.colourFileLetter = "Y";
+  state.answerLowercase = 0;
+  state.flashAlternate = 0;
+  if (HasSwitch(commandLine, "/M")) state.colourFileLetter = "N";
+  if (HasSwitch(commandLine, "/N")) state.noSnowOutput = 1;
+  ClearScreen(sys);
+  SetCursorShape(sys, 0, 13);
+  state.videoMode = static_cast<std::int16_t>(ReadVideoMode(sys));
+  if (state.videoMode == 7) {
+    LoadMonoDefaults(sys);
+    state.colourFileLetter = "N";
+  } else if (state.colourFileLetter != "N") {
+    LoadColourDefaults(sys);
+    state.colourFileLetter = "Y";
+  } else {
+    LoadMonoDefaults(sys);
+  }
+  ReadColourFile(sys, "TRAVO.CL" + state.colourFileLetter);
+  ListAltKeyFiles(sys);
+  state.coloursChanged = 0;
+  state.flashSpeed = 50;
+  state.listFileName = "NONE";
+  state.helpLineOn = 1;
+  state.listNeedsSort = 1;
+  state.noticeLine = std::string(kNoticeLine);
+  state.listModified = 0;
+  DateEntry(sys);
+  state.userName.clear();
+  LoadUserProfile(sys);
+  state.menuChoice = "U";
+  LoadAltKeyTable(sys);
+  return true;
+}
+
+int RunTrainer(Platform& platform, std::string_view commandLine) {
+  System sys(platform);
+  try {
+    bool started = true;
+    try {
+      started = StartUp(sys, commandLine);
+    } catch (const BackToMainMenu&) {
+      // A failure during start-up was shown; the menu takes over.
+    }
+    if (!started) {
+      platform.WaitUntil(platform.MonotonicSeconds());
+      return 0;
+    }
+    return MainMenuLoop(sys);
+  } catch (const StopProgram& stop) {
+    return stop.exitStatus;
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+class Platform;
+struct System;
+
+// The wording of the notice on the date screen and in the marquee.
+inline constexpr std::string_view kNoticeLine = "Drill trainer for the terminal - version " TRAVO_VERSION;
+
+// Sizes the word table, reads the switches, prepares the screen and the
+// colours and shows the date screen; false when too little memory is free.
+bool StartUp(System& sys, std::string_view commandLine);
+
+// Runs the whole program on `platform` and returns its exit status.
+int RunTrainer(Platform& platform, std::string_view commandLine);
+
+// Whether a switch such as "/M" occurs in the upper-cased command line.
+bool HasSwitch(std::string_view commandLine, std::string_view switchText);
+
+}  // namespace travo
