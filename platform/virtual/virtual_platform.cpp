@@ -80,6 +80,10 @@ void VirtualPlatform::Type(std::string_view characters) {
   for (char c : characters) Press(keys::Char(c));
 }
 
+void VirtualPlatform::TypeAt(double arrival, std::string_view characters) {
+  for (char c : characters) PressAt(arrival, keys::Char(c));
+}
+
 void VirtualPlatform::Press(PcKey key) { Push(ScriptedKey{std::move(key), locks_, 0}); }
 
 void VirtualPlatform::PressAt(double arrival, PcKey key) { Push(ScriptedKey{std::move(key), locks_, arrival}); }

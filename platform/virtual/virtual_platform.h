@@ -57,6 +57,7 @@ class VirtualPlatform : public Platform {
 
   // --- Script
   void Type(std::string_view characters);  // one key per byte
+  void TypeAt(double arrival, std::string_view characters);
   void Press(PcKey key);
   void PressAt(double arrival, PcKey key);
   void Push(ScriptedKey key);
