@@ -37,8 +37,11 @@ void ReadColourFile(System& sys, std::string_view name) {
     sys.state.lastError = 0;
     return;
   }
+  ApplyColourFileText(sys.colours, bytes);
+}
+
+void ApplyColourFileText(ColourScheme& scheme, std::string_view bytes) {
   FieldReader reader(bytes);
-  ColourScheme& scheme = sys.colours;
   for (std::int16_t* field : {&scheme.backgroundColour, &scheme.screenAttr, &scheme.menuItemColour,
                               &scheme.menuSelectColour}) {
     if (!ReadInto(reader, *field)) return;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "graphic/colour_scheme.h"
+
 namespace travo {
 
 struct System;
@@ -11,6 +13,9 @@ struct System;
 void ReadColourFile(System& sys, std::string_view name);
 // Creates or replaces the file with the scheme, slots 0 to `lastSlot`.
 void WriteColourFile(System& sys, std::string_view name, int lastSlot);
+
+// Reads the numbers of a colour file's text over `scheme`.
+void ApplyColourFileText(ColourScheme& scheme, std::string_view bytes);
 
 // The file's text for the current scheme.
 std::string ColourFileText(const System& sys, int lastSlot);

@@ -80,6 +80,11 @@ bool StartUp(System& sys, std::string_view commandLine) {
 
 int RunTrainer(Platform& platform, std::string_view commandLine) {
   System sys(platform);
+  return RunTrainer(sys, commandLine);
+}
+
+int RunTrainer(System& sys, std::string_view commandLine) {
+  Platform& platform = sys.platform;
   try {
     bool started = true;
     try {

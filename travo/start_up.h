@@ -17,6 +17,8 @@ bool StartUp(System& sys, std::string_view commandLine);
 
 // Runs the whole program on `platform` and returns its exit status.
 int RunTrainer(Platform& platform, std::string_view commandLine);
+// The same on a system the caller owns (and may look into).
+int RunTrainer(System& sys, std::string_view commandLine);
 
 // Whether a switch such as "/M" occurs in the upper-cased command line.
 bool HasSwitch(std::string_view commandLine, std::string_view switchText);

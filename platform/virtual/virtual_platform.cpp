@@ -118,6 +118,8 @@ bool VirtualPlatform::RefillScript() {
 }
 
 void VirtualPlatform::WaitForInput(double deadline) {
+  waitInKeyReader_ = locksPolled_;
+  locksPolled_ = false;
   if (observer_) observer_(*this);
   if (KeyReady()) return;
   if (!RefillScript()) {

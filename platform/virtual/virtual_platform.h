@@ -43,7 +43,10 @@ class VirtualPlatform : public Platform {
   // --- Platform
   VideoMemory& Video() override { return video_; }
   std::optional<PcKey> ReadKeyNoWait() override;
-  LockState Locks() override { return locks_; }
+  LockState Locks() override {
+    locksPolled_ = true;
+    return locks_;
+  }
   double MonotonicSeconds() override { return now_; }
   void WaitForInput(double deadline) override;
   void WaitUntil(double deadline) override;
@@ -71,6 +74,9 @@ class VirtualPlatform : public Platform {
   // Virtual seconds the program may go on waiting once the script is empty.
   void SetIdleLimit(double seconds) { idleLimit_ = seconds; }
   void SetLocks(LockState locks) { locks_ = locks; }
+  // True while the current wait belongs to the key reader's poll (the one
+  // place where hot keys are served), false for raw waits such as a notice.
+  bool WaitingInKeyReader() const { return waitInKeyReader_; }
 
   // --- Clock: the wall clock at monotonic time 0.
   void SetClock(int year, int month, int day, int hour, int minute, double second);
@@ -105,6 +111,8 @@ class VirtualPlatform : public Platform {
   double idleLimit_ = 5;
   double idleWaited_ = 0;
   LockState locks_;
+  bool locksPolled_ = false;
+  bool waitInKeyReader_ = false;
   double now_ = 0;
   double clockStart_ = 0;      // seconds since 1970 of monotonic 0, local time
   long long dateOffsetDays_ = 0;

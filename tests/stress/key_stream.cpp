@@ -1,0 +1,245 @@
+#include "stress/key_stream.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "platform/virtual/virtual_platform.h"
+#include "travo/start_up.h"
+#include "travo/system.h"
+
+namespace travo::stress {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The keys a user can reach every screen with, weighted towards what moves
+// through the screens (letters of the menu, Enter, Esc, arrows).
+PcKey RandomKey(std::mt19937_64& random) {
+  static constexpr std::array<int, 14> kScans = {keys::kF1,  keys::kF2,   keys::kF5,  keys::kF10,
+                                                 keys::kUp,  keys::kDown, keys::kLeft, keys::kRight,
+                                                 keys::kHome, keys::kEnd, keys::kIns, keys::kDel,
+                                                 keys::kPgUp, keys::kPgDn};
+  static constexpr std::string_view kMenuLetters = "BELUQbelu";
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  int pick = static_cast<int>(random() % 100);
+  if (pick < 12) return keys::Char(kMenuLetters[random() % kMenuLetters.size()]);
+  if (pick < 30) return keys::Char(kLetters[random() % kLetters.size()]);
+  if (pick < 40) return keys::Char(static_cast<char>('0' + random() % 10));
+  if (pick < 52) return keys::kEnter;
+  if (pick < 60) return keys::kEsc;
+  if (pick < 80) return keys::Scan(kScans[random() % kScans.size()]);
+  if (pick < 83) return keys::Alt(keys::kAltC);
+  if (pick < 86) return keys::Alt(keys::kAltM);
+  if (pick < 88) return keys::Char('\x01');
+  if (pick < 91) return keys::kBackspace;
+  if (pick < 93) return keys::Char('.');
+  if (pick < 95) return keys::Alt(18);  // Alt-E
+  if (pick < 98) return keys::Char('Y');
+  return keys::Char('N');
+}
+
+std::string ListBytes(std::initializer_list<std::string> records) {
+  std::string bytes;
+  for (const auto& r : records) bytes += r + '\x01';
+  return bytes;
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+void PrepareDrives(VirtualPlatform& vp) {
+  fs::path c = vp.DriveFolder('C');
+  fs::path samples = fs::path(TRAVO_SOURCE_DIR) / "samples";
+  std::error_code ignored;
+  if (fs::is_directory(samples)) {
+    for (const auto& entry : fs::directory_iterator(samples)) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), c / entry.path().filename(), ignored);
+    }
+  }
+  Write(c / "TINY.LST", ListBytes({"CAT", "^CHAT", "DOG", "^CHIEN", "HOUSE", "^MAISON"}));
+  Write(c / "ODD.LST", ListBytes({"^ORPHAN", "", "   ", std::string(20, 'X'), "A", "^B", "^C"}) + "tail");
+  Write(c / "EMPTY.LST", "");
+  Write(vp.DriveFolder('B') / "ONB.LST", ListBytes({"BEE", "^ABEILLE"}));
+  Write(c / "ANN.SET", " 1 \r\n 25 \r\n 2 \r\n 2 \r\n 2 \r\n 3 \r\n 1 \r\n 2 \r\n 2 \r\n 5 \r\nTINY.LST\r\n 0 \r\n");
+  fs::create_directory(c / "FOLDER.LST", ignored);
+  vp.RemoveDrive('D');
+}
+
+bool HasStrayTemporaryFile(VirtualPlatform& vp) {
+  for (char drive : {'A', 'B', 'C', 'E', 'F'}) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(vp.DriveFolder(drive), error)) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with(".travo-") || name.ends_with(".tmp")) return true;
+    }
+  }
+  return false;
+}
+
+// Cells that move on their own: the clocks, the marquee, the status row.
+bool IsLiveCell(int row, int column) {
+  if (row == 25) return true;
+  if (row == 5 && column >= 65 && column <= 75) return true;
+  if (row == 4 && column >= 65 && column <= 72) return true;
+  if (row == 21 && column >= 18 && column <= 61) return true;
+  if (row == 20 && column >= 65 && column <= 76) return true;
+  return false;
+}
+
+std::string DifferentCell(const VideoMemory& before, const VideoMemory& after) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (IsLiveCell(row, column)) continue;
+      if (!(before.At(row, column) == after.At(row, column))) {
+        std::ostringstream where;
+        where << "row " << row << " column " << column << ": code " << int(before.At(row, column).code) << "/"
+              << int(after.At(row, column).code) << " attr " << int(before.At(row, column).attr) << "/"
+              << int(after.At(row, column).attr);
+        return where.str();
+      }
+    }
+  }
+  return "";
+}
+
+class KeyStream {
+ public:
+  explicit KeyStream(const KeyStreamOptions& options) : options_(options), random_(options.seed) {}
+
+  KeyStreamReport Run() {
+    VirtualPlatform vp;
+    PrepareDrives(vp);
+    vp.SetIdleLimit(1e9);
+    vp.OnScriptEmpty([this](VirtualPlatform& p) { return NextKey(p); });
+    vp.OnWait([this](VirtualPlatform& p) { Watch(p); });
+    while (report_.keysSent < options_.keys && report_.failure.empty()) {
+      ++report_.programRuns;
+      System sys(vp);
+      system_ = &sys;
+      try {
+        RunTrainer(sys, (random_() % 4 == 0) ? "/M" : "");
+      } catch (const ScenarioEnd&) {
+        system_ = nullptr;
+        break;
+      }
+      system_ = nullptr;
+    }
+    report_.virtualSeconds = vp.MonotonicSeconds();
+    return report_;
+  }
+
+ private:
+  void Fail(const std::string& what) {
+    if (report_.failure.empty()) {
+      std::ostringstream text;
+      text << "after key " << report_.keysSent << ": " << what;
+      report_.failure = text.str();
+    }
+  }
+
+  void CheckInvariants(VirtualPlatform& p) {
+    if (HasStrayTemporaryFile(p)) Fail("a temporary file was left behind");
+    if (system_ == nullptr) return;
+    const ProgramState& state = system_->state;
+    if (state.wordCount < 0 || state.wordCount > state.wordCapacity + 0.5f) {
+      Fail("wordCount " + std::to_string(state.wordCount) + " outside 0 to the capacity");
+    }
+    // The choice options hold a position in their value list.
+    static constexpr std::array<int, 10> kChoices = {0, 0, 0, 2, 2, 2, 3, 7, 9, 2};
+    for (int option = 3; option <= 9; ++option) {
+      if (state.options[option] < 1 || state.options[option] > kChoices[option]) {
+        Fail("option " + std::to_string(option) + " holds " + std::to_string(state.options[option]));
+      }
+    }
+    if (state.altKeyCount < 0 || state.altKeyCount > 20) Fail("altKeyCount out of range");
+  }
+
+  bool HotKeysMapped() const {
+    if (system_ == nullptr) return true;
+    const ProgramState& state = system_->state;
+    for (int i = 1; i <= state.altKeyCount && i <= 20; ++i) {
+      if (state.altKeyTable[i].scan == keys::kAltC || state.altKeyTable[i].scan == keys::kAltM) return true;
+    }
+    return false;
+  }
+
+  // A hang shows as the program waiting on and on without asking for a key.
+  void Watch(VirtualPlatform& p) {
+    if (p.MonotonicSeconds() - lastKeyAt_ > 3600) Fail("no key asked for in an hour of virtual time");
+  }
+
+  bool NextKey(VirtualPlatform& p) {
+    if (!report_.failure.empty() || report_.keysSent >= options_.keys) {
+      p.SetIdleLimit(0);
+      return false;
+    }
+    if (probe_) {
+      if (!p.WaitingInKeyReader()) return SendRandom(p);
+      std::string difference = DifferentCell(probeBefore_, p.Video());
+      if (!difference.empty()) Fail("a window did not restore what it covered: " + difference);
+      probe_ = false;
+      ++report_.restoreProbes;
+    }
+    CheckInvariants(p);
+    if (p.WaitingInKeyReader() && !HotKeysMapped() && random_() % 40 == 0) return StartProbe(p);
+    if (random_() % 5000 == 0) {
+      ++report_.idlePeriods;
+      lastKeyAt_ = p.MonotonicSeconds() + 400;
+      p.PressAt(p.MonotonicSeconds() + 400, RandomKey(random_));
+      ++report_.keysSent;
+      return true;
+    }
+    return SendRandom(p);
+  }
+
+  bool SendRandom(VirtualPlatform& p) {
+    p.Press(RandomKey(random_));
+    ++report_.keysSent;
+    lastKeyAt_ = p.MonotonicSeconds();
+    return true;
+  }
+
+  // A hot-key window opened and closed at once must leave the screen as it was.
+  bool StartProbe(VirtualPlatform& p) {
+    probeBefore_ = p.Video();
+    probe_ = true;
+    switch (random_() % 3) {
+      case 0:
+        p.Press(keys::Alt(keys::kAltM));
+        p.Press(keys::Char('x'));
+        break;
+      case 1:
+        p.Press(keys::Scan(keys::kF2));
+        p.Press(keys::kEnter);
+        break;
+      default:
+        p.Press(keys::Alt(keys::kAltC));
+        p.Press(keys::kEsc);
+        break;
+    }
+    report_.keysSent += 2;
+    lastKeyAt_ = p.MonotonicSeconds();
+    return true;
+  }
+
+  KeyStreamOptions options_;
+  std::mt19937_64 random_;
+  KeyStreamReport report_;
+  double lastKeyAt_ = 0;
+  bool probe_ = false;
+  VideoMemory probeBefore_;
+  System* system_ = nullptr;
+};
+
+}  // namespace
+
+KeyStreamReport RunKeyStream(const KeyStreamOptions& options) { return KeyStream(options).Run(); }
+
+}  // namespace travo::stress

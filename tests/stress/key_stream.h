@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace travo::stress {
+
+struct KeyStreamOptions {
+  std::uint64_t keys = 100000;
+  std::uint64_t seed = 1;
+  bool verbose = false;
+};
+
+struct KeyStreamReport {
+  std::uint64_t keysSent = 0;
+  std::uint64_t programRuns = 0;
+  std::uint64_t restoreProbes = 0;
+  std::uint64_t idlePeriods = 0;
+  double virtualSeconds = 0;
+  std::string failure;  // empty when every invariant held
+};
+
+// Runs the whole program on the virtual platform with a seeded stream of
+// random keys and checks the invariants after every key.
+KeyStreamReport RunKeyStream(const KeyStreamOptions& options);
+
+}  // namespace travo::stress

@@ -1,0 +1,27 @@
+// A long seeded stream of random keys against the whole program:
+//   travo_key_stream [--keys N] [--seed S]
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "stress/key_stream.h"
+
+int main(int argc, char** argv) {
+  travo::stress::KeyStreamOptions options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string_view flag = argv[i];
+    if (flag == "--keys") options.keys = std::strtoull(argv[i + 1], nullptr, 10);
+    if (flag == "--seed") options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+  }
+  travo::stress::KeyStreamReport report = travo::stress::RunKeyStream(options);
+  std::printf("keys %llu, program runs %llu, restore probes %llu, idle periods %llu, virtual time %.0f s\n",
+              static_cast<unsigned long long>(report.keysSent), static_cast<unsigned long long>(report.programRuns),
+              static_cast<unsigned long long>(report.restoreProbes),
+              static_cast<unsigned long long>(report.idlePeriods), report.virtualSeconds);
+  if (!report.failure.empty()) {
+    std::printf("FAILED: %s\n", report.failure.c_str());
+    return 1;
+  }
+  std::printf("every invariant held\n");
+  return 0;
+}
