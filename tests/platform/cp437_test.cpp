@@ -94,8 +94,12 @@ TEST(Cp437Test, Utf8StepsTellIncompleteFromInvalid) {
   for (const Case& c : cases) {
     const Utf8Step step = DecodeUtf8(c.bytes);
     EXPECT_EQ(step.kind, c.kind) << testing::PrintToString(std::string(c.bytes));
-    if (c.kind != Kind::kIncomplete) EXPECT_EQ(step.length, c.length);
-    if (c.kind == Kind::kCharacter) EXPECT_EQ(step.codePoint, c.codePoint);
+    if (c.kind != Kind::kIncomplete) {
+      EXPECT_EQ(step.length, c.length);
+    }
+    if (c.kind == Kind::kCharacter) {
+      EXPECT_EQ(step.codePoint, c.codePoint);
+    }
   }
 }
 

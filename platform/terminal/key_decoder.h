@@ -1,0 +1,36 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace travo {
+
+// Turns the bytes a terminal sends into keys in their PC form. Pure: the
+// caller feeds bytes with the monotonic time they arrived and asks for keys.
+class KeyDecoder {
+ public:
+  // An Esc with nothing after it for this long is the Esc key itself, not the
+  // start of a sequence or an Alt prefix.
+  static constexpr double kEscapeDelay = 0.025;
+
+  void Feed(std::string_view bytes, double now);
+  // The next key complete at `now`, bytes held back past the delay included.
+  std::optional<PcKey> Next(double now);
+  bool HasKey(double now);
+  // When held-back bytes turn into a key (or are dropped) if nothing follows.
+  std::optional<double> Deadline() const;
+
+ private:
+  void Decode(bool timedOut);
+
+  std::string pending_;
+  bool skippingSequence_ = false;
+  double lastByteTime_ = 0;
+  std::deque<PcKey> keys_;
+};
+
+}  // namespace travo

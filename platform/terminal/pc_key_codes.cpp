@@ -1,0 +1,114 @@
+#include "platform/terminal/pc_key_codes.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace travo {
+namespace {
+
+struct ScanSet {
+  std::uint8_t normal;
+  std::uint8_t shift;
+  std::uint8_t ctrl;
+  std::uint8_t alt;
+};
+
+// Shifted grey keys give the plain scan code on a PC; keypad 5 has no Alt form.
+constexpr std::array<ScanSet, 11> kNavigationScans = {{
+    {71, 71, 119, 151},  // Home
+    {72, 72, 141, 152},  // Up
+    {73, 73, 132, 153},  // PgUp
+    {75, 75, 115, 155},  // Left
+    {76, 76, 143, 76},   // keypad 5
+    {77, 77, 116, 157},  // Right
+    {79, 79, 117, 159},  // End
+    {80, 80, 145, 160},  // Down
+    {81, 81, 118, 161},  // PgDn
+    {82, 82, 146, 162},  // Ins
+    {83, 83, 147, 163},  // Del
+}};
+
+constexpr std::array<ScanSet, 12> kFunctionScans = {{
+    {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
+    {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
+    {67, 92, 102, 112},  {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
+}};
+
+// Alt+A to Alt+Z.
+constexpr std::array<std::uint8_t, 26> kAltLetterScans = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+struct AltScan {
+  char32_t character;
+  std::uint8_t scan;
+};
+
+constexpr std::array<AltScan, 24> kAltOtherScans = {{
+    {U'1', 120}, {U'2', 121}, {U'3', 122}, {U'4', 123}, {U'5', 124}, {U'6', 125},
+    {U'7', 126}, {U'8', 127}, {U'9', 128}, {U'0', 129}, {U'-', 130}, {U'=', 131},
+    {U'[', 26},  {U']', 27},  {U';', 39},  {U'\'', 40}, {U'`', 41},  {U'\\', 43},
+    {U',', 51},  {U'.', 52},  {U'/', 53},  {U'\r', 28}, {U'\n', 28}, {U'\t', 165},
+}};
+
+std::uint8_t Pick(const ScanSet& set, Modifiers modifiers) {
+  if (modifiers.alt) return set.alt;
+  if (modifiers.ctrl) return set.ctrl;
+  if (modifiers.shift) return set.shift;
+  return set.normal;
+}
+
+bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+}  // namespace
+
+PcKey CharacterKey(std::uint8_t code, bool alt) {
+  return PcKey{std::string(1, static_cast<char>(code)), alt};
+}
+
+PcKey ExtendedKey(std::uint8_t scan, bool alt) {
+  std::string text(2, '\0');
+  text[1] = static_cast<char>(scan);
+  return PcKey{text, alt};
+}
+
+Modifiers ModifiersFromParameter(int parameter) {
+  const int bits = parameter > 1 ? parameter - 1 : 0;
+  return Modifiers{(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
+}
+
+PcKey NavigationPcKey(NavigationKey key, Modifiers modifiers) {
+  return ExtendedKey(Pick(kNavigationScans[static_cast<int>(key)], modifiers), modifiers.alt);
+}
+
+PcKey FunctionPcKey(int number, Modifiers modifiers) {
+  return ExtendedKey(Pick(kFunctionScans[number - 1], modifiers), modifiers.alt);
+}
+
+std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers) {
+  if (modifiers.alt) {
+    if (IsAsciiLetter(c)) return ExtendedKey(kAltLetterScans[(c | 0x20) - U'a'], true);
+    for (const AltScan& entry : kAltOtherScans) {
+      if (entry.character == c) return ExtendedKey(entry.scan, true);
+    }
+    if (c == 8 || c == 127) return ExtendedKey(14, true);
+    if (c == 27) return ExtendedKey(1, true);
+  }
+  if (modifiers.ctrl && IsAsciiLetter(c)) {
+    return CharacterKey(static_cast<std::uint8_t>(c & 0x1F), modifiers.alt);
+  }
+  if (c < 0x80) {
+    if (c == 0) return ExtendedKey(3, modifiers.alt);  // Ctrl-2 on a PC
+    if (c == U'\n') return CharacterKey(13, modifiers.alt);
+    if (c == 127) return CharacterKey(8, modifiers.alt);
+    return CharacterKey(static_cast<std::uint8_t>(c), modifiers.alt);
+  }
+  // Glyphs of the control codes would arrive as Ctrl keys; they are not typed.
+  const auto code = Cp437FromUnicode(c);
+  if (!code || *code < 128) return std::nullopt;
+  return CharacterKey(*code, modifiers.alt);
+}
+
+}  // namespace travo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace travo {
+
+PcKey CharacterKey(std::uint8_t code, bool alt = false);
+PcKey ExtendedKey(std::uint8_t scan, bool alt = false);
+
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+};
+
+// The xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
+Modifiers ModifiersFromParameter(int parameter);
+
+enum class NavigationKey { kHome, kUp, kPageUp, kLeft, kCentre, kRight, kEnd, kDown, kPageDown,
+                           kInsert, kDelete };
+
+PcKey NavigationPcKey(NavigationKey key, Modifiers modifiers);
+// `number` 1 to 12.
+PcKey FunctionPcKey(int number, Modifiers modifiers);
+// A character typed with modifiers; nothing when the code page lacks it.
+std::optional<PcKey> CharacterPcKey(char32_t character, Modifiers modifiers);
+
+}  // namespace travo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/disk_file_system.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_display.h"
+
+namespace travo {
+
+// The machine as a terminal gives it: the screen through curses, the
+// keyboard from standard input, the files on disk, the system clock.
+class TerminalPlatform : public Platform {
+ public:
+  // Nothing when the terminal cannot be driven; `problem` says why.
+  static std::unique_ptr<TerminalPlatform> Open(std::string& problem);
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  VideoMemory& Video() override { return video_; }
+  std::optional<PcKey> ReadKeyNoWait() override;
+  LockState Locks() override;
+  double MonotonicSeconds() override;
+  void WaitForInput(double deadline) override;
+  void WaitUntil(double deadline) override;
+  CivilTime Now() override;
+  bool SetProgramDate(int year, int month, int day) override;
+  void Beep() override;
+  void Tone(int frequency, double ticks) override;
+  void PlayBackground(std::string_view tune) override;
+  FileSystem& Files() override { return files_; }
+  MemoryFigures Memory() override;
+
+ private:
+  explicit TerminalPlatform(std::unique_ptr<TerminalDisplay> display);
+  // Waits up to `seconds` for keyboard bytes and hands what came to the decoder.
+  void ReadInput(double seconds);
+
+  VideoMemory video_;
+  std::unique_ptr<TerminalDisplay> display_;
+  KeyDecoder decoder_;
+  DiskFileSystem files_;
+  long long dateOffsetDays_ = 0;
+  bool linuxConsole_ = false;
+  std::uintptr_t stackStart_ = 0;
+};
+
+}  // namespace travo

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/pty_terminal.h"
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a command prints on standard output, and its exit status.
+std::pair<std::string, int> RunCommand(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+  const int status = ::pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+class TerminalEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/travo_e2e_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    drive_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(drive_); }
+
+  PtyTerminal::Options OptionsForDrive() const {
+    PtyTerminal::Options options;
+    options.environment = {{"TRAVO_DRIVE_C", drive_.string()}};
+    return options;
+  }
+
+  // The program is up and waiting: its status row is drawn.
+  static bool IsWaiting(const PtyTerminal& terminal) {
+    return terminal.AltScreen() && terminal.RowText(25).find("F1-Setup") != std::string::npos;
+  }
+
+  fs::path drive_;
+};
+
+TEST_F(TerminalEndToEndTest, VersionAndHelpPrintAndSucceed) {
+  const auto [version, versionStatus] = RunCommand(std::string(TRAVO_EXECUTABLE) + " --version");
+  EXPECT_EQ(versionStatus, 0);
+  EXPECT_EQ(version.rfind("travo ", 0), 0u) << version;
+  const auto [help, helpStatus] = RunCommand(std::string(TRAVO_EXECUTABLE) + " /M --help");
+  EXPECT_EQ(helpStatus, 0);
+  for (const char* part : {"Usage", "TRAVO_DRIVE_A", "Exit status", "F1"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+TEST_F(TerminalEndToEndTest, WithoutATerminalItStopsWithStatusTwo) {
+  const auto [output, status] =
+      RunCommand(std::string(TRAVO_EXECUTABLE) + " < /dev/null 2> " + (drive_ / "err").string());
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(output, "");
+  EXPECT_TRUE(fs::file_size(drive_ / "err") > 0);
+
+  PtyTerminal::Options options = OptionsForDrive();
+  options.outputToDevNull = true;
+  PtyTerminal terminal(TRAVO_EXECUTABLE, options);
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(2));
+  EXPECT_NE(terminal.Output().find("terminal"), std::string::npos) << terminal.Output();
+  EXPECT_FALSE(terminal.AltScreen());
+}
+
+TEST_F(TerminalEndToEndTest, TerminalThatCannotPlaceTheCursorIsRefused) {
+  PtyTerminal::Options options = OptionsForDrive();
+  options.environment.emplace_back("TERM", "dumb");
+  PtyTerminal terminal(TRAVO_EXECUTABLE, options);
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(2));
+  EXPECT_NE(terminal.Output().find("dumb"), std::string::npos) << terminal.Output();
+}
+
+TEST_F(TerminalEndToEndTest, EndingSignalsAndCrashesGiveTheTerminalBack) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                           SIGABRT}) {
+    SCOPED_TRACE(::strsignal(signal));
+    PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+    ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10))
+        << terminal.ScreenText();
+    ::kill(terminal.Pid(), signal);
+    EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(128 + signal));
+    EXPECT_FALSE(terminal.AltScreen());
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_EQ(terminal.RowText(1).rfind("shell prompt $ ", 0), 0u) << terminal.ScreenText();
+  }
+}
+
+TEST_F(TerminalEndToEndTest, StopGivesTheTerminalBackAndContinueRepaints) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10));
+  ::kill(terminal.Pid(), SIGTSTP);
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.IsStopped(); }, 10));
+  terminal.Pump(0.1);
+  EXPECT_FALSE(terminal.AltScreen());
+  EXPECT_TRUE(terminal.CursorVisible());
+  ::kill(terminal.Pid(), SIGCONT);
+  EXPECT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10)) << terminal.ScreenText();
+  EXPECT_EQ(terminal.Glyph(2, 8), U'░');
+  terminal.Send("QY");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
+}
+
+TEST_F(TerminalEndToEndTest, ClosedTerminalEndsTheProgram) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10));
+  terminal.HangUp();
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(128 + SIGHUP));
+}
+
+TEST_F(TerminalEndToEndTest, TooSmallTerminalAsksForRoomThenRepaints) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10));
+  terminal.Pump(0.3);
+  // Rows the clock and the marquee leave alone.
+  const auto stableRows = [&] {
+    std::string text;
+    for (int row : {1, 2, 3, 4, 8, 9, 11, 13, 15, 17, 19, 23, 24, 25}) {
+      text += terminal.TextAt(row, 1, 80) + "\n";
+    }
+    return text;
+  };
+  const std::string before = stableRows();
+
+  terminal.Resize(20, 60);
+  const auto asksForRoom = [&] {
+    for (int row = 1; row <= 20; ++row) {
+      if (terminal.RowText(row).find("enlarge the terminal to 80x25") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(terminal.WaitFor(asksForRoom, 10)) << terminal.ScreenText();
+
+  terminal.Resize(30, 100);
+  EXPECT_TRUE(terminal.WaitFor([&] { return stableRows() == before; }, 10))
+      << terminal.ScreenText() << "\nwanted\n" << before;
+  EXPECT_FALSE(asksForRoom());
+  for (int row = 26; row <= 30; ++row) {
+    EXPECT_EQ(terminal.RowText(row), std::string(100, ' ')) << "row " << row;
+  }
+}
+
+TEST_F(TerminalEndToEndTest, MainMenuThenQuit) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  const std::string hotKeys = "F1-Setup Options   F2-Flash Speed";
+  ASSERT_TRUE(terminal.WaitFor(
+      [&] { return terminal.RowText(25).find(hotKeys) != std::string::npos; }, 10))
+      << terminal.ScreenText();
+  terminal.Pump(0.2);
+
+  // Title: light magenta on blue; shades at both ends.
+  const char32_t shades[] = {U'░', U'▒', U'▓'};
+  for (int i = 0; i < 3; ++i) {
+    for (const int column : {8 + i, 71 - i}) {
+      EXPECT_EQ(terminal.Glyph(2, column), shades[i]) << "column " << column;
+      EXPECT_EQ(terminal.Foreground(2, column), 13) << "column " << column;
+      EXPECT_EQ(terminal.Background(2, column), 4) << "column " << column;
+    }
+  }
+  EXPECT_NE(terminal.RowText(2).find("Q u a r t o - M e m o r i a"), std::string::npos);
+
+  const char* items[] = {"B - Begin Drill", "E - Edit/Add List", "L - Load List",
+                         "U - User File", "Q - Quit Program"};
+  for (int i = 0; i < 5; ++i) {
+    const int row = 9 + 2 * i;
+    EXPECT_EQ(terminal.TextAt(row, 33, static_cast<int>(std::string(items[i]).size())), items[i])
+        << terminal.ScreenText();
+    // User File is highlighted (white on brown), the others yellow on blue.
+    const bool highlighted = i == 3;
+    EXPECT_EQ(terminal.Foreground(row, 33), highlighted ? 15 : 11) << items[i];
+    EXPECT_EQ(terminal.Background(row, 33), highlighted ? 3 : 4) << items[i];
+  }
+
+  // The hot-key line, white on red, placed by centring.
+  EXPECT_EQ(terminal.TextAt(25, 24, static_cast<int>(hotKeys.size())), hotKeys);
+  EXPECT_EQ(terminal.Foreground(25, 24), 15);
+  EXPECT_EQ(terminal.Background(25, 24), 1);
+  // Frame corners through the glyph table.
+  EXPECT_EQ(terminal.Glyph(1, 3), U'┌');
+  EXPECT_EQ(terminal.Glyph(24, 78), U'┘');
+  EXPECT_EQ(terminal.Glyph(3, 3), U'├');
+
+  const int bellsBefore = terminal.Bells();
+  terminal.Send("Q");
+  const auto asksToExit = [&] {
+    for (int row = 1; row <= 25; ++row) {
+      if (terminal.RowText(row).find("Exit program (Y/N):") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(terminal.WaitFor(asksToExit, 10)) << terminal.ScreenText();
+  EXPECT_GT(terminal.Bells(), bellsBefore);
+  terminal.Send("Y");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
+  EXPECT_FALSE(terminal.AltScreen());
+  EXPECT_TRUE(terminal.CursorVisible());
+  EXPECT_EQ(terminal.RowText(1).rfind("shell prompt $ ", 0), 0u) << terminal.ScreenText();
+}
+
+TEST_F(TerminalEndToEndTest, KeysArriveThroughTheDecoder) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  ASSERT_TRUE(terminal.WaitFor(
+      [&] { return terminal.RowText(25).find("F1-Setup") != std::string::npos; }, 10));
+  terminal.Pump(0.2);
+  // Down from User File is Quit; Enter takes it, lower-case n answers no.
+  terminal.Send("\x1b[B");
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Background(17, 33) == 3; }, 10))
+      << terminal.ScreenText();
+  EXPECT_EQ(terminal.Background(15, 33), 4);
+  terminal.Send("\r");
+  const auto asksToExit = [&] {
+    for (int row = 1; row <= 25; ++row) {
+      if (terminal.RowText(row).find("Exit program (Y/N):") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(terminal.WaitFor(asksToExit, 10)) << terminal.ScreenText();
+  terminal.Send("n");
+  EXPECT_TRUE(terminal.WaitFor([&] { return !asksToExit(); }, 10)) << terminal.ScreenText();
+  EXPECT_FALSE(terminal.WaitForExit(0.3).has_value());
+  terminal.Send("q");
+  ASSERT_TRUE(terminal.WaitFor(asksToExit, 10)) << terminal.ScreenText();
+  terminal.Send("y");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,254 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace travo {
+namespace {
+
+struct Expected {
+  int code;       // character code, or the scan code of an extended key
+  bool extended;
+  bool alt;
+};
+
+Expected Ch(int code, bool alt = false) { return {code, false, alt}; }
+Expected Ex(int scan, bool alt = false) { return {scan, true, alt}; }
+
+std::string Describe(const PcKey& key) {
+  std::string out = key.text.size() == 2 ? "ext " + std::to_string(static_cast<unsigned char>(key.text[1]))
+                                         : "chr " + std::to_string(static_cast<unsigned char>(key.text[0]));
+  return out + (key.alt ? " alt" : "");
+}
+
+std::string Describe(const Expected& e) {
+  return (e.extended ? "ext " : "chr ") + std::to_string(e.code) + (e.alt ? " alt" : "");
+}
+
+// Everything the bytes give once the escape delay has passed.
+std::vector<std::string> DecodeAll(std::string_view bytes) {
+  KeyDecoder decoder;
+  decoder.Feed(bytes, 0.0);
+  std::vector<std::string> keys;
+  while (auto key = decoder.Next(1.0)) {
+    EXPECT_FALSE(key->text.empty() || key->text.size() > 2);
+    keys.push_back(Describe(*key));
+  }
+  return keys;
+}
+
+struct Case {
+  std::string bytes;
+  std::vector<Expected> keys;
+};
+
+void Check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    std::vector<std::string> expected;
+    for (const Expected& e : c.keys) expected.push_back(Describe(e));
+    EXPECT_EQ(DecodeAll(c.bytes), expected) << "bytes " << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(KeyDecoderTest, CharactersAndControlKeys) {
+  Check({
+      {"a", {Ch('a')}},
+      {"Z~ ", {Ch('Z'), Ch('~'), Ch(' ')}},
+      {"\r", {Ch(13)}},
+      {"\n", {Ch(13)}},
+      {"\r\n", {Ch(13)}},
+      {"\r\r", {Ch(13), Ch(13)}},
+      {"\x7f", {Ch(8)}},
+      {"\x08", {Ch(8)}},
+      {"\t", {Ch(9)}},
+      {"\x01", {Ch(1)}},
+      {"\x1a", {Ch(26)}},
+      {std::string(1, '\0'), {Ex(3)}},
+      {"\x1b", {Ch(27)}},
+      {"\x1b\x1b", {Ch(27), Ch(27)}},
+      {"\x1b[Z", {Ex(15)}},
+  });
+}
+
+TEST(KeyDecoderTest, FunctionKeysInEveryForm) {
+  Check({
+      {"\x1bOP", {Ex(59)}},      {"\x1bOQ", {Ex(60)}},      {"\x1bOR", {Ex(61)}},
+      {"\x1bOS", {Ex(62)}},      {"\x1b[11~", {Ex(59)}},    {"\x1b[12~", {Ex(60)}},
+      {"\x1b[13~", {Ex(61)}},    {"\x1b[14~", {Ex(62)}},    {"\x1b[15~", {Ex(63)}},
+      {"\x1b[17~", {Ex(64)}},    {"\x1b[18~", {Ex(65)}},    {"\x1b[19~", {Ex(66)}},
+      {"\x1b[20~", {Ex(67)}},    {"\x1b[21~", {Ex(68)}},    {"\x1b[23~", {Ex(133)}},
+      {"\x1b[24~", {Ex(134)}},   {"\x1b[[A", {Ex(59)}},     {"\x1b[[B", {Ex(60)}},
+      {"\x1b[[E", {Ex(63)}},     {"\x1b[P", {Ex(59)}},
+      // Shift, Ctrl and Alt in the xterm, old xterm, rxvt and console forms.
+      {"\x1b[1;2P", {Ex(84)}},   {"\x1b[1;5Q", {Ex(95)}},   {"\x1b[1;3R", {Ex(106, true)}},
+      {"\x1bO2S", {Ex(87)}},     {"\x1b[15;2~", {Ex(88)}},  {"\x1b[21;5~", {Ex(103)}},
+      {"\x1b[17;3~", {Ex(109, true)}}, {"\x1b[23;2~", {Ex(135)}}, {"\x1b[24;5~", {Ex(138)}},
+      {"\x1b[24;3~", {Ex(140, true)}}, {"\x1b[25~", {Ex(86)}},    {"\x1b[34~", {Ex(93)}},
+      {"\x1b[11^", {Ex(94)}},    {"\x1b[21^", {Ex(103)}},   {"\x1b[1;9P", {Ex(104, true)}},
+      {"\x1b\x1bOP", {Ex(104, true)}}, {"\x1b\x1b[21~", {Ex(113, true)}},
+  });
+}
+
+TEST(KeyDecoderTest, CursorAndEditingKeys) {
+  Check({
+      {"\x1b[A", {Ex(72)}},       {"\x1bOA", {Ex(72)}},       {"\x1b[B", {Ex(80)}},
+      {"\x1bOB", {Ex(80)}},       {"\x1b[C", {Ex(77)}},       {"\x1b[D", {Ex(75)}},
+      {"\x1b[H", {Ex(71)}},       {"\x1bOH", {Ex(71)}},       {"\x1b[1~", {Ex(71)}},
+      {"\x1b[7~", {Ex(71)}},      {"\x1b[F", {Ex(79)}},       {"\x1bOF", {Ex(79)}},
+      {"\x1b[4~", {Ex(79)}},      {"\x1b[8~", {Ex(79)}},      {"\x1b[5~", {Ex(73)}},
+      {"\x1b[6~", {Ex(81)}},      {"\x1b[2~", {Ex(82)}},      {"\x1b[3~", {Ex(83)}},
+      {"\x1b[E", {Ex(76)}},       {"\x1bOE", {Ex(76)}},       {"\x1b[G", {Ex(76)}},
+      {"\x1b[1;2A", {Ex(72)}},    {"\x1b[a", {Ex(72)}},       {"\x1b[2$", {Ex(82)}},
+      {"\x1b[1;5A", {Ex(141)}},   {"\x1b[1;5B", {Ex(145)}},   {"\x1b[1;5C", {Ex(116)}},
+      {"\x1b[1;5D", {Ex(115)}},   {"\x1b[1;5H", {Ex(119)}},   {"\x1b[1;5F", {Ex(117)}},
+      {"\x1b[5;5~", {Ex(132)}},   {"\x1b[6;5~", {Ex(118)}},   {"\x1b[2;5~", {Ex(146)}},
+      {"\x1b[3;5~", {Ex(147)}},   {"\x1bOa", {Ex(141)}},      {"\x1bOd", {Ex(115)}},
+      {"\x1b[2^", {Ex(146)}},     {"\x1b[1;3A", {Ex(152, true)}}, {"\x1b[1;3B", {Ex(160, true)}},
+      {"\x1b[1;3C", {Ex(157, true)}}, {"\x1b[1;3D", {Ex(155, true)}}, {"\x1b[1;3H", {Ex(151, true)}},
+      {"\x1b[1;3F", {Ex(159, true)}}, {"\x1b[5;3~", {Ex(153, true)}}, {"\x1b[6;3~", {Ex(161, true)}},
+      {"\x1b[2;3~", {Ex(162, true)}}, {"\x1b[3;3~", {Ex(163, true)}}, {"\x1b\x1b[A", {Ex(152, true)}},
+      {"\x1b\x1bOB", {Ex(160, true)}}, {"\x1bOM", {Ch(13)}},  {"\x1bOp", {Ch('0')}},
+      {"\x1bOy", {Ch('9')}},      {"\x1bOk", {Ch('+')}},
+  });
+}
+
+TEST(KeyDecoderTest, AltWithLettersDigitsAndSigns) {
+  std::vector<Case> cases;
+  const std::pair<const char*, int> rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+  for (const auto& [letters, firstScan] : rows) {
+    for (int i = 0; letters[i] != '\0'; ++i) {
+      cases.push_back({std::string("\x1b") + letters[i], {Ex(firstScan + i, true)}});
+      cases.push_back({std::string("\x1b") + static_cast<char>(letters[i] - 32),
+                       {Ex(firstScan + i, true)}});
+    }
+  }
+  for (int digit = 1; digit <= 9; ++digit) {
+    cases.push_back({"\x1b" + std::to_string(digit), {Ex(119 + digit, true)}});
+  }
+  cases.push_back({"\x1b" "0", {Ex(129, true)}});
+  cases.push_back({"\x1b-", {Ex(130, true)}});
+  cases.push_back({"\x1b=", {Ex(131, true)}});
+  cases.push_back({"\x1b\r", {Ex(28, true)}});
+  cases.push_back({"\x1b\x7f", {Ex(14, true)}});
+  cases.push_back({"\x1b!", {Ch('!', true)}});
+  cases.push_back({"\x1b\xc3\xa9", {Ch(130, true)}});
+  cases.push_back({"\x1b[", {Ex(26, true)}});  // nothing followed
+  cases.push_back({"\x1bO", {Ex(24, true)}});
+  cases.push_back({"\x1b[97;3u", {Ex(30, true)}});
+  cases.push_back({"\x1b[27;3;109~", {Ex(50, true)}});
+  cases.push_back({"\x1b[27;5;97~", {Ch(1)}});
+  Check(cases);
+}
+
+TEST(KeyDecoderTest, Utf8CharactersTheCodePageHasAndLacks) {
+  Check({
+      {"\xc3\xa9", {Ch(130)}},                   // e acute
+      {"\xc3\x89", {Ch(144)}},                   // E acute
+      {"\xc3\xb1\xc3\xbc", {Ch(164), Ch(129)}},  // n tilde, u diaeresis
+      {"\xe2\x96\x91", {Ch(176)}},               // light shade
+      {"\xce\xb2", {Ch(225)}},                   // beta typed for the sharp s
+      {"\xe2\x82\xac", {}},                      // euro sign
+      {"\xe2\x98\xba", {}},                      // the glyph of code 1 is not Ctrl-A
+      {"\xf0\x9f\x98\x80x", {Ch('x')}},
+      {"\x1b[233u", {Ch(130)}},
+  });
+}
+
+TEST(KeyDecoderTest, GarbageIsDroppedAndDecodingGoesOn) {
+  Check({
+      {"\xff" "a", {Ch('a')}},
+      {"\x80\xbf" "b", {Ch('b')}},
+      {"\xc3(", {Ch('(')}},
+      {"\xe2\x96", {}},
+      {"\xc0\xaf" "c", {Ch('c')}},
+      {"\x1b[\x01", {Ch(1)}},
+      {"\x1b[<0;10;5M" "d", {Ch('d')}},
+      {"\x1b[I\x1b[O", {}},
+      {"\x1b[12;40R\x1b[?1;2c", {}},  // answers to queries, not keys
+      {"\x1b[99~\x1b[A", {Ex(72)}},
+      {"\x1b[99999999999999999999~e", {Ch('e')}},
+      {"\x1b[1;5", {}},
+      {"\x1b[" + std::string(100, '1') + ";5~f", {Ch('f')}},
+      {"\x1bO" + std::string(60, '2') + "Pg", {Ch('g')}},
+      {"ab\x1b[Ac", {Ch('a'), Ch('b'), Ex(72), Ch('c')}},
+  });
+}
+
+TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b", 10.0);
+  EXPECT_FALSE(decoder.Next(10.0).has_value());
+  EXPECT_FALSE(decoder.HasKey(10.02));
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  EXPECT_NEAR(*decoder.Deadline(), 10.0 + KeyDecoder::kEscapeDelay, 1e-9);
+  const auto key = decoder.Next(10.03);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->text, "\x1b");
+  EXPECT_FALSE(key->alt);
+  EXPECT_FALSE(decoder.Deadline().has_value());
+  EXPECT_FALSE(decoder.Next(20.0).has_value());
+}
+
+TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b", 0.0);
+  decoder.Feed("[", 0.01);
+  decoder.Feed("1;5", 0.02);
+  EXPECT_FALSE(decoder.HasKey(0.03));
+  decoder.Feed("A", 0.03);
+  auto key = decoder.Next(0.03);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(Describe(*key), "ext 141");
+
+  decoder.Feed("\xc3", 1.0);
+  decoder.Feed("\xa9", 1.01);
+  key = decoder.Next(1.01);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(Describe(*key), "chr 130");
+}
+
+TEST(KeyDecoderTest, ByteAfterTheDelayDoesNotMakeAnAltKey) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b", 0.0);
+  decoder.Feed("x", 0.5);  // nobody asked in between
+  std::vector<std::string> keys;
+  while (auto key = decoder.Next(0.5)) keys.push_back(Describe(*key));
+  EXPECT_EQ(keys, (std::vector<std::string>{"chr 27", "chr 120"}));
+}
+
+TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
+  std::mt19937 random(7);
+  KeyDecoder decoder;
+  double now = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      // Mostly the bytes sequences are made of, so that parsing goes deep.
+      const char alphabet[] = "\x1b[O;0123456789~ABCDPu^$\xc3\xa9\xe2\x96\xff\r\x7f";
+      bytes.push_back(random() % 3 == 0 ? static_cast<char>(random())
+                                        : alphabet[random() % (sizeof alphabet - 1)]);
+    }
+    now += (random() % 4) * 0.01;
+    decoder.Feed(bytes, now);
+    while (auto key = decoder.Next(now)) {
+      ASSERT_TRUE(key->text.size() == 1 || (key->text.size() == 2 && key->text[0] == '\0'));
+    }
+    if (auto deadline = decoder.Deadline()) {
+      ASSERT_LE(*deadline, now + KeyDecoder::kEscapeDelay + 1e-9);
+    }
+  }
+  now += 1;
+  while (decoder.Next(now)) {
+  }
+  decoder.Feed("\x1b[A", now);
+  const auto key = decoder.Next(now);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(Describe(*key), "ext 72");
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,189 @@
+#include "platform/terminal/terminal_display.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <optional>
+
+#include "platform/terminal/terminal_platform.h"
+#include "support/redirected_terminal.h"
+
+namespace travo {
+namespace {
+
+struct SeenCell {
+  char32_t glyph = 0;
+  int foreground = -1;
+  int background = -1;
+  bool blink = false;
+  bool bold = false;
+};
+
+SeenCell Seen(const RedirectedTerminal& terminal, int row, int column) {
+  VTermScreenCell cell{};
+  terminal.CellAt(row, column, cell);
+  SeenCell seen;
+  seen.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
+    seen.foreground = cell.fg.indexed.idx;
+  }
+  if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+    seen.background = cell.bg.indexed.idx;
+  }
+  seen.blink = cell.attrs.blink != 0;
+  seen.bold = cell.attrs.bold != 0;
+  return seen;
+}
+
+void Put(VideoMemory& video, int row, int column, int code, int attribute) {
+  video.Put((row - 1) * 80 + (column - 1),
+            Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(attribute)});
+}
+
+TEST(TerminalDisplayTest, CellsShowAsGlyphsInTheirColours) {
+  SeenCell escape, zero, shade, blinking, corner, blackOnGrey;
+  std::string problem;
+  bool opened = false;
+  ColourDepth depth = ColourDepth::kMonochrome;
+  {
+    RedirectedTerminal terminal("xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    auto display = TerminalDisplay::Open(problem);
+    opened = display != nullptr;
+    if (opened) {
+      depth = display->Depth();
+      VideoMemory video;
+      Put(video, 1, 1, 27, 0x1E);   // yellow on blue
+      Put(video, 1, 2, 0, 0x1E);
+      Put(video, 1, 3, 176, 0x36);  // brown on cyan
+      Put(video, 1, 4, 'A', 0xCF);  // blinking white on red
+      Put(video, 25, 80, 'Z', 0x4F);
+      Put(video, 12, 40, 'k', 0x70);
+      display->Present(video);
+      terminal.Drain();
+      escape = Seen(terminal, 1, 1);
+      zero = Seen(terminal, 1, 2);
+      shade = Seen(terminal, 1, 3);
+      blinking = Seen(terminal, 1, 4);
+      corner = Seen(terminal, 25, 80);
+      blackOnGrey = Seen(terminal, 12, 40);
+    }
+  }
+  ASSERT_TRUE(opened) << problem;
+  EXPECT_EQ(depth, ColourDepth::kSixteenColours);
+  EXPECT_EQ(escape.glyph, U'←');
+  EXPECT_EQ(escape.foreground, 11);
+  EXPECT_EQ(escape.background, 4);
+  EXPECT_EQ(zero.glyph, U' ');
+  EXPECT_EQ(zero.background, 4);
+  EXPECT_EQ(shade.glyph, U'░');
+  EXPECT_EQ(shade.foreground, 3);
+  EXPECT_EQ(shade.background, 6);
+  EXPECT_EQ(blinking.glyph, U'A');
+  EXPECT_TRUE(blinking.blink);
+  EXPECT_EQ(blinking.foreground, 15);
+  EXPECT_EQ(blinking.background, 1);
+  EXPECT_EQ(corner.glyph, U'Z');
+  EXPECT_EQ(blackOnGrey.foreground, 0);
+  EXPECT_EQ(blackOnGrey.background, 7);
+  EXPECT_FALSE(blinking.bold);
+}
+
+TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
+  std::string problem;
+  std::string full, unchanged, oneCell, cursorOnly;
+  SeenCell changed;
+  std::pair<int, int> cursor;
+  bool opened = false;
+  {
+    RedirectedTerminal terminal("xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    auto display = TerminalDisplay::Open(problem);
+    opened = display != nullptr;
+    if (opened) {
+      VideoMemory video;
+      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x17});
+      display->Present(video);
+      full = terminal.Drain();
+      display->Present(video);
+      unchanged = terminal.Drain();
+      Put(video, 10, 10, 'X', 0x1E);
+      display->Present(video);
+      oneCell = terminal.Drain();
+      changed = Seen(terminal, 10, 10);
+      video.cursorVisible = true;
+      video.cursorRow = 20;
+      video.cursorColumn = 5;
+      display->Present(video);
+      cursorOnly = terminal.Drain();
+      cursor = terminal.Cursor();
+    }
+  }
+  ASSERT_TRUE(opened) << problem;
+  EXPECT_GT(full.size(), 2000u);
+  EXPECT_EQ(unchanged, "");
+  // One cell and the attribute reset curses ends every update with.
+  EXPECT_LT(oneCell.size(), 64u) << testing::PrintToString(oneCell);
+  EXPECT_EQ(changed.glyph, U'X');
+  EXPECT_EQ(changed.foreground, 11);
+  EXPECT_LT(cursorOnly.size(), 64u) << testing::PrintToString(cursorOnly);
+  EXPECT_EQ(cursor, std::make_pair(20, 5));
+}
+
+TEST(TerminalDisplayTest, ColourDepthFollowsTheTerminal) {
+  struct Case {
+    const char* type;
+    ColourDepth depth;
+    int videoMode;
+  };
+  for (const Case& c : {Case{"xterm-256color", ColourDepth::kSixteenColours, 3},
+                        Case{"xterm", ColourDepth::kEightColours, 3},
+                        Case{"vt100", ColourDepth::kMonochrome, 7}}) {
+    std::string problem;
+    std::optional<ColourDepth> depth;
+    int videoMode = -1;
+    {
+      RedirectedTerminal terminal(c.type);
+      ASSERT_TRUE(terminal.ok());
+      if (auto platform = TerminalPlatform::Open(problem)) videoMode = platform->Video().videoMode;
+      if (auto display = TerminalDisplay::Open(problem)) depth = display->Depth();
+      terminal.Drain();
+    }
+    ASSERT_TRUE(depth.has_value()) << c.type << ": " << problem;
+    EXPECT_EQ(*depth, c.depth) << c.type;
+    EXPECT_EQ(videoMode, c.videoMode) << c.type;
+  }
+}
+
+TEST(TerminalDisplayTest, ClosingGivesBackTheTerminalSettings) {
+  std::string problem;
+  termios before{}, during{}, after{};
+  std::string output;
+  bool opened = false;
+  {
+    RedirectedTerminal terminal("xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    ::tcgetattr(terminal.slave(), &before);
+    {
+      auto display = TerminalDisplay::Open(problem);
+      opened = display != nullptr;
+      if (opened) {
+        display->Present(VideoMemory{});
+        ::tcgetattr(terminal.slave(), &during);
+      }
+    }
+    ::tcgetattr(terminal.slave(), &after);
+    output = terminal.Drain();
+  }
+  ASSERT_TRUE(opened) << problem;
+  EXPECT_NE(before.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_NE(output.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace travo
