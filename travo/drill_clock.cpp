@@ -1,8 +1,60 @@
 #include "travo/drill_clock.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "graphic/screen_ops.h"
+#include "key/read_key.h"
+#include "sub1/number_text.h"
+#include "travo/system.h"
+
 namespace travo {
 
-void ShowDrillClock(System&) {}
-void WaitWithClock(System&, double) {}
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+// The clock is redrawn at least this often while a wait runs.
+constexpr double kClockStep = 0.01;
+
+std::string TwoDigits(long long value) {
+  std::string text = "00" + NumberText(static_cast<int>(value)).substr(1);
+  return text.substr(text.size() - 2);
+}
+
+std::string ElapsedText(double elapsed) {
+  auto whole = static_cast<long long>(std::floor(elapsed));
+  long long hours = whole / 3600;
+  long long minutes = whole / 60 - 60 * hours;
+  return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(whole % 60);
+}
+
+// The start is a seconds-since-midnight single, so a pass that crosses
+// midnight reads a negative difference; the single's rounding can also put
+// the start a few milliseconds after the timer.
+double ElapsedSince(double start, double now) {
+  double elapsed = now - start;
+  if (elapsed < 0) elapsed = elapsed > -1 ? 0 : elapsed + kSecondsPerDay;
+  return elapsed;
+}
+
+}  // namespace
+
+void ShowDrillClock(System& sys) {
+  double elapsed = ElapsedSince(static_cast<double>(sys.state.drillStartTime), Timer(sys));
+  WriteAt(sys, sys.colours.infoColour[14], 4, 65, ElapsedText(elapsed));
+}
+
+void WaitWithClock(System& sys, double seconds) {
+  Platform& machine = sys.platform;
+  // Measured on the monotonic clock, so a wait across midnight lasts as long as any other.
+  const double end = machine.MonotonicSeconds() + (seconds > 0 ? seconds : 0);
+  while (true) {
+    ShowDrillClock(sys);
+    double now = machine.MonotonicSeconds();
+    if (now >= end) return;
+    machine.WaitUntil(std::min(end, now + kClockStep));
+  }
+}
 
 }  // namespace travo

@@ -1,0 +1,68 @@
+#include "travo/drill_answer.h"
+
+#include "travo/system.h"
+
+namespace travo {
+
+namespace {
+
+constexpr int kMainOnly = 2;
+constexpr int kAltOnly = 3;
+
+std::string WithoutTrailingBlanks(std::string text) {
+  std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+}  // namespace
+
+std::string ToCapitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+DrillWord ReadDrillWord(const System& sys, int pos) {
+  DrillWord word;
+  word.main = WithoutTrailingBlanks(sys.words.Entry(pos));
+  if (pos + 1 <= sys.state.wordCount && sys.words.FirstByte(pos + 1) == '^') {
+    word.alternate = WithoutTrailingBlanks(sys.words.Entry(pos + 1).substr(1));
+    // A bare "^" holds no translation; taken as one, it would accept an empty answer.
+    word.hasAlternate = !word.alternate.empty();
+  }
+  if (sys.state.answerLowercase == 0) {
+    word.main = ToCapitals(word.main);
+    word.alternate = ToCapitals(word.alternate);
+  }
+  return word;
+}
+
+bool IsPassedOver(const DrillWord& word) {
+  return word.main.empty() || word.main[0] == ' ' || word.main[0] == '\0';
+}
+
+std::string ShownText(const DrillWord& word, int flashAlternate) {
+  return flashAlternate == 1 && word.hasAlternate ? word.alternate : word.main;
+}
+
+bool IsRightAnswer(int correctAnswer, std::string_view answer, const DrillWord& word) {
+  bool isMain = answer == word.main;
+  bool isAlternate = word.hasAlternate && answer == word.alternate;
+  switch (correctAnswer) {
+    case kMainOnly:
+      return isMain;
+    case kAltOnly:
+      return isAlternate;
+    default:
+      return isMain || isAlternate;
+  }
+}
+
+std::string AnswerPrompt(int attempt, int correctAnswer) {
+  if (attempt == 2) return "Enter the correct spelling:";
+  return correctAnswer == kAltOnly ? "Enter translation:" : "Enter word:";
+}
+
+}  // namespace travo

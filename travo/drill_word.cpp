@@ -1,0 +1,65 @@
+#include "travo/drill_word.h"
+
+#include <cstdint>
+#include <string>
+
+#include "key/boxes.h"
+#include "key/edit_line.h"
+#include "key/read_key.h"
+#include "travo/drill_answer.h"
+#include "travo/drill_clock.h"
+#include "travo/drill_pass.h"
+#include "travo/drill_range.h"
+#include "travo/drill_screen.h"
+#include "travo/system.h"
+
+namespace travo {
+
+namespace {
+
+constexpr double kPauseBeforeFlash = 1;
+constexpr int kWrongTone = 100;
+constexpr int kMissedTone = 50;
+constexpr double kToneTicks = 5;
+
+void FlashWord(System& sys, const std::string& shown) {
+  DrawFlashWindow(sys);
+  WaitWithClock(sys, kPauseBeforeFlash);
+  FlushKeys(sys);
+  ShowFlashText(sys, shown);
+  WaitWithClock(sys, static_cast<double>(sys.state.flashSpeed) / 100);
+  BlankFlashRow(sys);
+}
+
+}  // namespace
+
+WordEnd DrillOneWord(System& sys, DrillRun& run, int pos, int& missed) {
+  const ProgramState& state = sys.state;
+  int attempt = 0;
+  std::string answer;
+  while (true) {
+    DrillWord word = ReadDrillWord(sys, pos);
+    if (IsPassedOver(word)) return WordEnd::kNext;
+    FlashWord(sys, ShownText(word, state.flashAlternate));
+    if (attempt == 1 || attempt == 2) ShowWrongAnswer(sys, attempt, answer);
+    std::int16_t exitKey = exit_key::kEnter;
+    AskQuestion(sys, answer, AnswerPrompt(attempt, state.options[6]), 16, state.answerLowercase, exitKey,
+                kDrillMarker);
+    if (exitKey == exit_key::kEsc) {
+      sys.platform.Beep();
+      if (AskKey(sys, "Exit Drill (Y/N):") == "Y") return WordEnd::kDrillEnded;
+    }
+    if (IsRightAnswer(state.options[6], answer, word)) return WordEnd::kNext;
+    sys.platform.Tone(kWrongTone, kToneTicks);
+    ++attempt;
+    if (attempt < 2) continue;
+    sys.platform.Tone(kMissedTone, kToneTicks);
+    if (attempt != 2) return WordEnd::kNext;
+    ShowCorrectSpelling(sys, word);
+    run.marks[static_cast<std::size_t>(pos - 1)] = mark::kMissed;
+    ++missed;
+    WriteMissedCount(sys, missed);
+  }
+}
+
+}  // namespace travo
