@@ -1,7 +1,68 @@
 #include "travo/load_list.h"
 
+#include <string>
+
+#include "key/boxes.h"
+#include "key/edit_line.h"
+#include "key/read_key.h"
+#include "screen/prompt_rows.h"
+#include "sub1/number_text.h"
+#include "travo/pick_list_file.h"
+#include "travo/system.h"
+#include "travo/word_list_file.h"
+
 namespace travo {
 
-void LoadList(System&, std::int16_t) {}
+namespace {
+
+// ALL, an empty answer and anything outside 1 to 16 mean every length.
+std::int16_t WordSizeFromAnswer(const std::string& answer) {
+  double size = RoundHalfEven(ReadNumber(answer));
+  if (!FitsInt16(size) || size < 0 || size > 16) return 0;
+  return static_cast<std::int16_t>(size);
+}
+
+// False when the user left the picker or the size question with Esc.
+bool ChooseListFile(System& sys) {
+  ProgramState& state = sys.state;
+  const std::string previousName = state.listFileName;
+  std::string name = PickListFile(sys);
+  if (name.empty()) return false;
+  state.listFileName = name;
+  state.loadWordSize = 0;
+  state.listNeedsSort = 1;
+  StartHelpText(sys,
+                "You can select the length of words you wish to load..Type a number from 1 to 16 or type the "
+                "word [ALL]...Pressing just [Enter] selects ALL");
+  std::string answer;
+  std::int16_t exitKey = exit_key::kEnter;
+  AskQuestion(sys, answer, "Size of words to load (1-16 or ALL):", 3, edit_mode::kCapitals, exitKey,
+              kNoDrillMarker);
+  if (exitKey == exit_key::kEsc) {
+    state.listFileName = previousName;
+    return false;
+  }
+  state.loadWordSize = WordSizeFromAnswer(answer);
+  return true;
+}
+
+}  // namespace
+
+void LoadList(System& sys, std::int16_t quiet) {
+  ProgramState& state = sys.state;
+  if (quiet == 0 && !ChooseListFile(sys)) return;
+  ClearWordList(sys);
+  StopHelpText(sys);
+  ShowPleaseWait(sys, " Loading ");
+  auto count = static_cast<std::int16_t>(ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize));
+  state.wordCount = count;
+  state.drillFirst = 1;
+  state.drillLast = count;
+  state.listModified = 0;
+  if (quiet == 0) {
+    state.options[1] = 1;
+    state.options[2] = count;
+  }
+}
 
 }  // namespace travo

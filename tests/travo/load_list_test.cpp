@@ -1,0 +1,284 @@
+#include "travo/load_list.h"
+
+#include <filesystem>
+
+#include "support/screen_fixture.h"
+#include "travo/pick_list_file.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+
+const std::string kPets = std::string("HOUSE\x01^MAISON\x01" "CAT\x01^CHAT\x01" "OX\x01^BOEUF\x01" "DOG\x01");
+
+class PickerTest : public ScreenTest {
+ protected:
+  std::string Pick() {
+    std::string picked = "(none)";
+    Run([&] { picked = PickListFile(sys); });
+    return picked;
+  }
+  // The cell text of grid cell k on the screen, blanks removed at the end.
+  std::string Cell(int k) const {
+    std::string text = Text(k % 16 + 4, k / 16 * 18 + 5, 16);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(PickerTest, ListsTheFilesSortedInTheFirstColumnOfItsWindows) {
+  for (const char* name : {"B.LST", "A.LST", "A1.LST", "NOTES.TXT"}) WriteFile('C', name, "");
+  EXPECT_EQ(Pick(), "(none)");
+  EXPECT_EQ(Cell(0), "A");
+  EXPECT_EQ(Cell(1), "A1");
+  EXPECT_EQ(Cell(2), "B");
+  EXPECT_EQ(Cell(3), "");
+  EXPECT_EQ(Attr(4, 5), sys.colours.menuSelectColour);
+  EXPECT_EQ(Attr(5, 5), sys.colours.menuItemColour);
+  EXPECT_EQ(Text(1, 36, 11), " Load File ");
+  EXPECT_EQ(Attr(1, 1), sys.colours.boxColour[9]);
+  EXPECT_EQ(Text(3, 27, 26), " Select file name to load ");
+  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[10]);
+  EXPECT_EQ(Text(20, 5, 48), "[F10]-Delete File   [Enter]-Select   [Esc]-Abort");
+  EXPECT_EQ(Attr(20, 5), sys.colours.questionColour[10]);
+  EXPECT_EQ(Attr(25, 1), sys.colours.questionColour[0]);
+  EXPECT_EQ(sys.state.helpLineText.substr(43, 20), "Use the arrow keys (");
+  EXPECT_EQ(sys.state.helpLineText.substr(63, 4), "\x1b\x1a\x18\x19");
+  EXPECT_EQ(sys.state.helpLineText.substr(67, 17), " HOME,END) to mov");
+}
+
+TEST_F(PickerTest, ListsDirectoriesButNoNameItCannotShowOrOpenWhole) {
+  std::filesystem::create_directory(vp.DriveFolder('C') / "FOLDER.LST");
+  std::filesystem::create_directory(vp.DriveFolder('C') / "OLD.SET.LST");
+  WriteFile('C', "MY.OLD.LST", "");
+  WriteFile('C', "SIXTEENCHARSXXXX.LST", "");
+  WriteFile('C', "SEVENTEENCHARSXXX.LST", "");
+  WriteFile('C', "TRAIL .LST", "");
+  WriteFile('C', ".LST", "");
+  Pick();
+  EXPECT_EQ(Cell(0), "FOLDER");
+  EXPECT_EQ(Cell(1), "SIXTEENCHARSXXXX");
+  EXPECT_EQ(Cell(2), "");
+}
+
+TEST_F(PickerTest, EnterReturnsTheNameButBeepsPastTheLastName) {
+  for (const char* name : {"B.LST", "A.LST", "A1.LST"}) WriteFile('C', name, "");
+  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::kEnter);
+  EXPECT_EQ(Pick(), "A1.LST");
+  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::kEnter);
+  vp.Press(keys::Scan(keys::kUp));
+  vp.Press(keys::kEnter);
+  EXPECT_EQ(Pick(), "B.LST");
+  EXPECT_EQ(vp.BeepCount(), 1);
+  vp.Press(keys::kEsc);
+  EXPECT_EQ(Pick(), "");
+}
+
+TEST_F(PickerTest, EndAndDownWithSeventyFilesStandPastTheLastName) {
+  for (int i = 1; i <= 70; ++i) WriteFile('C', "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".LST", "");
+  vp.Press(keys::Scan(keys::kEnd));
+  Pick();
+  EXPECT_EQ(Cell(0), "F65");
+  EXPECT_EQ(Cell(5), "F70");
+  EXPECT_EQ(Cell(6), "");
+  EXPECT_EQ(Attr(10, 5), sys.colours.menuSelectColour);
+  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::kEnter);
+  Pick();
+  EXPECT_EQ(Attr(11, 5), sys.colours.menuSelectColour);
+  EXPECT_EQ(vp.BeepCount(), 1);
+}
+
+TEST_F(PickerTest, F10DeletesAfterYesAndSearchesAgain) {
+  for (const char* name : {"B.LST", "A.LST", "A1.LST"}) WriteFile('C', name, "x");
+  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Type("y");
+  Pick();
+  EXPECT_FALSE(FileThere('C', "A1.LST"));
+  EXPECT_EQ(Cell(0), "A");
+  EXPECT_EQ(Cell(1), "B");
+  EXPECT_EQ(Attr(4, 5), sys.colours.menuSelectColour);
+  EXPECT_EQ(vp.BeepCount(), 1);
+}
+
+TEST_F(PickerTest, F10AnsweredNoOrEscOrOnAnEmptyCell) {
+  for (const char* name : {"B.LST", "A.LST"}) WriteFile('C', name, "x");
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Type("n");
+  Pick();
+  EXPECT_TRUE(FileThere('C', "A.LST"));
+  EXPECT_NE(sys.state.helpLineText.find("to move select file....Press [Enter]"), std::string::npos);
+  EXPECT_EQ(Cell(0), "A");
+
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::kEsc);
+  EXPECT_EQ(Pick(), "");
+  EXPECT_TRUE(FileThere('C', "A.LST"));
+
+  const int beeps = vp.BeepCount();
+  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Type("y");
+  Pick();
+  EXPECT_EQ(vp.BeepCount(), beeps);
+  EXPECT_TRUE(FileThere('C', "A.LST"));
+  EXPECT_TRUE(FileThere('C', "B.LST"));
+}
+
+TEST_F(PickerTest, ADriveThatIsNotReadyGivesTheNoticeAndNoName) {
+  struct Case {
+    char drive;
+    std::string dataDrive;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {'B', "B:", "Drive B: Not Ready..Check Your SETUP OPTIONS"},
+      {'C', "", "Drive  Not Ready..Check Your SETUP OPTIONS"},
+  };
+  vp.SetIdleLimit(10);
+  for (const auto& c : cases) {
+    vp.RemoveDrive(c.drive);
+    sys.state.dataDrive = c.dataDrive;
+    std::string shown;
+    double shownAt = -1;
+    vp.OnWait([&](VirtualPlatform& p) {
+      std::string row;
+      for (int column = 1; column <= 80; ++column) row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      if (row.find(c.notice) != std::string::npos && shownAt < 0) {
+        shown = c.notice;
+        shownAt = p.MonotonicSeconds();
+      }
+    });
+    const double start = vp.MonotonicSeconds();
+    EXPECT_EQ(Pick(), "") << c.notice;
+    EXPECT_EQ(shown, c.notice);
+    EXPECT_NEAR(vp.MonotonicSeconds() - start, 4.0, 0.05) << c.notice;
+    EXPECT_EQ(sys.state.lastError, 0);
+  }
+  EXPECT_EQ(vp.BeepCount(), 2);
+}
+
+class LoadListTest : public PickerTest {
+ protected:
+  LoadListTest() { WriteFile('C', "PETS.LST", kPets); }
+  std::vector<std::string> Words() const {
+    std::vector<std::string> words;
+    for (int i = 1; i <= sys.state.wordCount; ++i) {
+      std::string entry = sys.words.Entry(i);
+      words.push_back(entry.substr(0, entry.find_last_not_of(' ') + 1));
+    }
+    return words;
+  }
+};
+
+TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
+  struct Case {
+    std::string answer;
+    std::vector<std::string> words;
+    int wordSize;
+  };
+  const std::vector<std::string> all = {"HOUSE", "^MAISON", "CAT", "^CHAT", "OX", "^BOEUF", "DOG"};
+  const Case cases[] = {
+      {"5", {"HOUSE", "^MAISON"}, 5}, {"2.5", {"OX", "^BOEUF"}, 2}, {"3", {"CAT", "^CHAT", "DOG"}, 3},
+      {"all", all, 0},  {"", all, 0}, {"0", all, 0}, {"-1", all, 0}, {"17", all, 0},
+  };
+  for (const auto& c : cases) {
+    sys.state.listModified = 1;
+    sys.state.listNeedsSort = 0;
+    sys.state.options[1] = 9;
+    sys.state.options[2] = 99;
+    vp.Press(keys::kEnter);
+    vp.Type(c.answer);
+    vp.Press(keys::kEnter);
+    Run([&] { LoadList(sys, 0); });
+    EXPECT_EQ(Words(), c.words) << c.answer;
+    EXPECT_EQ(sys.state.loadWordSize, c.wordSize) << c.answer;
+    const auto count = static_cast<std::int16_t>(c.words.size());
+    EXPECT_EQ(sys.state.wordCount, count);
+    EXPECT_EQ(sys.state.options[1], 1);
+    EXPECT_EQ(sys.state.options[2], count);
+    EXPECT_EQ(sys.state.drillFirst, 1);
+    EXPECT_EQ(sys.state.drillLast, count);
+    EXPECT_EQ(sys.state.listModified, 0);
+    EXPECT_EQ(sys.state.listNeedsSort, 1);
+    EXPECT_EQ(sys.state.listFileName, "PETS.LST");
+  }
+  EXPECT_EQ(Text(11, 36, 9), " Loading ");
+  EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
+  EXPECT_TRUE(sys.state.helpLineText.empty());
+}
+
+TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
+  vp.Press(keys::kEnter);
+  Run([&] { LoadList(sys, 0); });
+  EXPECT_EQ(Text(12, 19, 36), "Size of words to load (1-16 or ALL):");
+  EXPECT_NE(sys.state.helpLineText.find("You can select the length of words you wish to load..Type a number "
+                                        "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
+            std::string::npos);
+}
+
+TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
+  LoadWords({"KEEP", "^GARDER"});
+  sys.state.listFileName = "OLD.LST";
+  sys.state.listNeedsSort = 0;
+  sys.state.loadWordSize = 4;
+  vp.Press(keys::kEsc);
+  Run([&] { LoadList(sys, 0); });
+  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.listNeedsSort, 0);
+  EXPECT_EQ(sys.state.loadWordSize, 4);
+
+  vp.Press(keys::kEnter);
+  vp.Type("5");
+  vp.Press(keys::kEsc);
+  Run([&] { LoadList(sys, 0); });
+  EXPECT_EQ(Words(), (std::vector<std::string>{"KEEP", "^GARDER"}));
+  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.loadWordSize, 0);
+  EXPECT_EQ(sys.state.listNeedsSort, 1);
+}
+
+TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
+  sys.state.listFileName = "PETS.LST";
+  sys.state.loadWordSize = 3;
+  sys.state.options[1] = 2;
+  sys.state.options[2] = 30;
+  sys.state.listModified = 1;
+  Run([&] { LoadList(sys, 1); });
+  EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "^CHAT", "DOG"}));
+  EXPECT_EQ(sys.state.options[1], 2);
+  EXPECT_EQ(sys.state.options[2], 30);
+  EXPECT_EQ(sys.state.drillLast, 3);
+  EXPECT_EQ(sys.state.listModified, 0);
+}
+
+TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesNothing) {
+  LoadWords({"OLD"});
+  sys.state.dataDrive = "B:";
+  sys.state.listFileName = "GONE.LST";
+  Run([&] { LoadList(sys, 1); });
+  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_FALSE(FileThere('B', "GONE.LST"));
+  vp.RemoveDrive('B');
+  LoadWords({"OLD"});
+  Run([&] { LoadList(sys, 1); });
+  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.FirstByte(1), ' ');
+}
+
+TEST_F(LoadListTest, LoadsFromTheDataDrive) {
+  WriteFile('B', "BLIST.LST", "ON B\x01");
+  sys.state.dataDrive = "B:";
+  vp.Press(keys::kEnter);
+  vp.Press(keys::kEnter);
+  Run([&] { LoadList(sys, 0); });
+  EXPECT_EQ(sys.state.listFileName, "BLIST.LST");
+  EXPECT_EQ(Words(), (std::vector<std::string>{"ON B"}));
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,137 @@
+#include "travo/word_list_file.h"
+
+#include <vector>
+
+#include "support/screen_fixture.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+
+class ListFileTest : public ScreenTest {
+ protected:
+  // Reads `bytes` as a list file and gives the entries stored, trailing blanks removed.
+  std::vector<std::string> Load(const std::string& bytes, int wordSize = 0) {
+    WriteFile('C', "TEST.LST", bytes);
+    ClearWordList(sys);
+    int count = ReadListFile(sys, "TEST.LST", wordSize);
+    return Entries(count);
+  }
+  std::vector<std::string> Entries(int count) const {
+    std::vector<std::string> entries;
+    for (int i = 1; i <= count; ++i) {
+      std::string entry = sys.words.Entry(i);
+      entries.push_back(entry.substr(0, entry.find_last_not_of(' ') + 1));
+    }
+    return entries;
+  }
+};
+
+using Words = std::vector<std::string>;
+
+TEST_F(ListFileTest, WritesTheFiveEntryExampleAsTwentyEightBytesAndReadsItBack) {
+  LoadWords({"HOUSE", "^MAISON", "CAT", "^CHAT", "DOG"});
+  ASSERT_EQ(WriteListFile(sys, "PETS.LST"), 0);
+  const std::string expected = "HOUSE\x01^MAISON\x01" "CAT\x01^CHAT\x01" "DOG\x01";
+  ASSERT_EQ(expected.size(), 28u);
+  EXPECT_EQ(ReadFile('C', "PETS.LST"), expected);
+  ClearWordList(sys);
+  EXPECT_EQ(Entries(ReadListFile(sys, "PETS.LST", 0)), (Words{"HOUSE", "^MAISON", "CAT", "^CHAT", "DOG"}));
+}
+
+TEST_F(ListFileTest, ReadsRecordsUnderTheWordSizeFilterAndTheKeepRule) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int wordSize;
+    Words expected;
+  };
+  const std::string pets = std::string("HOUSE\x01^MAISON\x01" "CAT\x01^CHAT\x01");
+  const Case cases[] = {
+      {"empty file", "", 0, {}},
+      {"no separator", "HOUSE", 0, {}},
+      {"last record without separator", "A\x01" "B", 0, {"A"}},
+      {"size 5 keeps HOUSE with its alternate", pets, 5, {"HOUSE", "^MAISON"}},
+      {"size 3 drops HOUSE with its alternate", pets, 3, {"CAT", "^CHAT"}},
+      {"size 0 loads all", pets, 0, {"HOUSE", "^MAISON", "CAT", "^CHAT"}},
+      {"leading alternate is dropped", "^X\x01" "A\x01^B\x01", 0, {"A", "^B"}},
+      {"every alternate after a kept main", "A\x01^B\x01^C\x01", 0, {"A", "^B", "^C"}},
+      {"empty record keeps the keep flag", "A\x01\x01^B\x01", 0, {"A", "^B"}},
+      {"blank record keeps the keep flag", "A\x01   \x01^B\x01", 0, {"A", "^B"}},
+      {"blank record after a dropped main", "AB\x01 \x01^X\x01" "C\x01", 1, {"C"}},
+      {"20 bytes are cut to 16", std::string(20, 'W') + "\x01", 0, {std::string(16, 'W')}},
+      {"20 bytes never match a size", std::string(16, 'W') + "WWWW\x01", 16, {}},
+      {"length counts trailing blanks", "AB  \x01" "CD\x01", 4, {"AB"}},
+      {"leading blanks are kept", " AB\x01", 0, {" AB"}},
+      {"a zero byte is a word", std::string("\0\x01^Z\x01", 5), 0, {std::string("\0", 1), "^Z"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Load(c.bytes, c.wordSize), c.expected) << c.name;
+  }
+}
+
+TEST_F(ListFileTest, RecordsStraddlingTheBlockBoundaryAreReadWhole) {
+  // The filler record ends at byte 2998, so the next record runs from 2999 across 3000.
+  const std::string filler = std::string(2997, 'X') + "\x01";
+  EXPECT_EQ(Load(filler + "HELLO\x01" "WORLD\x01"), (Words{std::string(16, 'X'), "HELLO", "WORLD"}));
+  EXPECT_EQ(Load(filler + "HELLO\x01^SALUT\x01", 5), (Words{"HELLO", "^SALUT"}));
+  // An alternate straddling the boundary after a dropped main is dropped alone.
+  EXPECT_EQ(Load(filler + "^SALUT\x01" "WORLD\x01", 5), (Words{"WORLD"}));
+  // A separator exactly at byte 3000 and at byte 3001.
+  EXPECT_EQ(Load(std::string(2999, 'Y') + "\x01" "AB\x01", 2), (Words{"AB"}));
+  EXPECT_EQ(Load(std::string(3000, 'Y') + "\x01" "AB\x01", 2), (Words{"AB"}));
+}
+
+TEST_F(ListFileTest, ARecordLongerThanABlockKeepsItsOwnFirstBytes) {
+  EXPECT_EQ(Load("START" + std::string(7000, 'Y') + "\x01" "Z\x01"), (Words{"STARTYYYYYYYYYYY", "Z"}));
+}
+
+TEST_F(ListFileTest, StopsAtTheRoundedCapacity) {
+  sys.state.wordCapacity = 100.4f;
+  std::string bytes;
+  for (int i = 1; i <= 150; ++i) bytes += "W" + std::to_string(i) + "\x01";
+  Words loaded = Load(bytes);
+  ASSERT_EQ(loaded.size(), 100u);
+  EXPECT_EQ(loaded.back(), "W100");
+  EXPECT_EQ(sys.words.HighestIndex(), 100);
+}
+
+TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsNotCreated) {
+  ClearWordList(sys);
+  EXPECT_EQ(ReadListFile(sys, "NOSUCH.LST", 0), 0);
+  EXPECT_FALSE(FileThere('C', "NOSUCH.LST"));
+  EXPECT_EQ(sys.state.lastError, 0);
+  vp.RemoveDrive('B');
+  EXPECT_EQ(ReadListFile(sys, "B:NOSUCH.LST", 0), 0);
+  EXPECT_EQ(sys.state.lastError, 0);
+}
+
+TEST_F(ListFileTest, WritingSkipsEmptyEntriesAndTrailingBlanks) {
+  LoadWords({"ONE   ", "^UN", "", "TWO", " LEADING", std::string("\0X", 2), "   ", "THREE"});
+  ASSERT_EQ(WriteListFile(sys, "SKIP.LST"), 0);
+  EXPECT_EQ(ReadFile('C', "SKIP.LST"), "ONE\x01^UN\x01TWO\x01THREE\x01");
+  ClearWordList(sys);
+  EXPECT_EQ(Entries(ReadListFile(sys, "SKIP.LST", 0)), (Words{"ONE", "^UN", "TWO", "THREE"}));
+}
+
+TEST_F(ListFileTest, WritingAnEmptyListGivesAnEmptyFileAndOnlyEntriesUpToWordCount) {
+  WriteFile('C', "OLD.LST", "OLD\x01");
+  sys.state.wordCount = 0;
+  ASSERT_EQ(WriteListFile(sys, "OLD.LST"), 0);
+  EXPECT_TRUE(FileThere('C', "OLD.LST"));
+  EXPECT_EQ(ReadFile('C', "OLD.LST"), "");
+  LoadWords({"KEEP", "BEYOND"});
+  sys.state.wordCount = 1;
+  ASSERT_EQ(WriteListFile(sys, "OLD.LST"), 0);
+  EXPECT_EQ(ReadFile('C', "OLD.LST"), "KEEP\x01");
+}
+
+TEST_F(ListFileTest, WritingToADriveThatIsNotReadyReportsIt) {
+  LoadWords({"WORD"});
+  vp.RemoveDrive('B');
+  EXPECT_EQ(WriteListFile(sys, "B:WORDS.LST"), error::kDiskNotReady);
+}
+
+}  // namespace
+}  // namespace travo

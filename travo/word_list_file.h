@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace travo {
+
+struct System;
+
+// The list file: each entry's text without its trailing blanks, followed by a
+// byte of value 1. No header, no line ends, no count.
+inline constexpr char kListSeparator = '\x01';
+
+// Reads the list file at `path` into entries 1, 2, ... of a cleared word list
+// and returns how many were stored. `wordSize` 1 to 16 loads only main words
+// of that many bytes (with their alternates); 0 loads everything. A missing
+// file or drive loads nothing and creates nothing.
+int ReadListFile(System& sys, std::string_view path, int wordSize);
+
+// Replaces the file at `path` with entries 1 to wordCount, skipping the empty
+// ones. Returns 0, or the error number the error handler went on past (the
+// old file is then left whole).
+int WriteListFile(System& sys, std::string_view path);
+
+}  // namespace travo
