@@ -1,7 +1,33 @@
 #include "travo/flash_speed.h"
 
+#include <string>
+
+#include "graphic/screen_ops.h"
+#include "key/boxes.h"
+#include "key/edit_line.h"
+#include "key/read_key.h"
+#include "sub1/number_text.h"
+#include "travo/system.h"
+
 namespace travo {
 
-void ChangeFlashSpeed(System&, std::int16_t) {}
+void ChangeFlashSpeed(System& sys, std::int16_t drillMarker) {
+  ProgramState& state = sys.state;
+  StartHelpText(sys,
+                "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] "
+                "key for no change.");
+  std::string answer;
+  std::int16_t exitKey = exit_key::kEnter;
+  AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, edit_mode::kNumber, exitKey, kNoDrillMarker);
+  // Esc does not cancel: a typed speed counts however the field ended.
+  const double speed = ReadNumber(answer);
+  if (!answer.empty() && speed > 0 && speed < 1000) state.flashSpeed = static_cast<float>(speed);
+  StopHelpText(sys);
+  if (drillMarker == kDrillMarker) {
+    // Cut at column 76 so that a four-character speed leaves the box's frame alone.
+    std::string text = "Speed " + NumberText(state.flashSpeed).substr(0, 4) + "   ";
+    WriteAt(sys, sys.colours.dataColour[18], 20, 65, text.substr(0, 12));
+  }
+}
 
 }  // namespace travo

@@ -29,16 +29,14 @@ MenuItems MainMenuItems() {
   return items;
 }
 
-// Returns the answer key; "Y" has saved the list.
+// Returns the answer key. The list counts as saved only when it was written:
+// a save that was refused or failed keeps the question coming.
 std::string AskToSaveList(System& sys) {
   sys.platform.Beep();
   sys.platform.Beep();
   sys.platform.ReadKeyNoWait();
   std::string answer = AskKey(sys, "Word list not Saved..Save word list (Y/N):");
-  if (answer == "Y") {
-    SaveList(sys);
-    sys.state.listModified = 0;
-  }
+  if (answer == "Y" && SaveList(sys)) sys.state.listModified = 0;
   return answer;
 }
 

@@ -1,7 +1,63 @@
 #include "travo/save_list.h"
 
+#include <string>
+#include <string_view>
+
+#include "key/boxes.h"
+#include "key/edit_line.h"
+#include "key/read_key.h"
+#include "screen/prompt_rows.h"
+#include "sub1/row_buffer.h"
+#include "travo/system.h"
+#include "travo/word_list_file.h"
+
 namespace travo {
 
-void SaveList(System&) {}
+namespace {
+
+bool FileExists(System& sys, std::string_view path) { return sys.platform.Files().FileExists(path); }
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+bool SaveList(System& sys) {
+  ProgramState& state = sys.state;
+  RowBuffer buffer;
+  int savedRow = 1;
+  int savedColumn = 1;
+  SaveRows(sys, buffer, savedRow, savedColumn, 11, 14);
+  if (state.wordCount < 1) return false;
+
+  StartHelpText(sys, "A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288");
+  std::string answer;
+  std::int16_t exitKey = exit_key::kEnter;
+  AskQuestion(sys, answer, "Enter file name to save:", 8, edit_mode::kFileName, exitKey, kNoDrillMarker);
+  StopHelpText(sys);
+  if (IsBlank(answer) || exitKey == exit_key::kEsc) return false;
+
+  const std::string path = state.dataDrive + answer + ".LST";
+  if (FileExists(sys, path)) {
+    sys.platform.Beep();
+    if (AskKey(sys, "File already exists..Overwrite file (Y/N):") != "Y") return false;
+  }
+  ShowPleaseWait(sys, " Saving ");
+  // Until the file is written the list counts as unsaved, also when the
+  // error handler leaves this screen.
+  const std::int16_t modified = state.listModified;
+  state.listModified = 1;
+  const int failure = WriteListFile(sys, path);
+  RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
+  if (failure != 0) {
+    state.lastError = 0;
+    sys.platform.Beep();
+    ShowNotice(sys, "FILE NOT SAVED", 2);
+    return false;
+  }
+  state.listModified = modified;
+  state.listFileName = answer + ".LST";
+  ShowNotice(sys, "FILE SAVED", 2);
+  return true;
+}
 
 }  // namespace travo

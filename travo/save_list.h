@@ -7,6 +7,7 @@ namespace travo {
 struct System;
 
 // Asks for a file name and writes the word list to it.
-void SaveList(System& sys);
+// True when the list was written.
+bool SaveList(System& sys);
 
 }  // namespace travo
