@@ -1,8 +1,145 @@
 #include "screen/colour_editor.h"
 
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "graphic/frames.h"
+#include "graphic/screen_ops.h"
+#include "key/boxes.h"
+#include "key/edit_line.h"
+#include "key/read_key.h"
+#include "sub1/number_text.h"
+#include "sub1/row_buffer.h"
+#include "travo/system.h"
+
 namespace travo {
 
-void EditColours(System&, std::int16_t&) {}
+namespace {
+
+constexpr int kSlot = 6;
+constexpr int kLabelColumn = 12;
+
+enum class Role { kBox, kData, kInfo, kTitle, kShadow, kQuestion, kWarning, kBackground, kMenuItem, kMenuSelect };
+
+struct Field {
+  std::string_view label;
+  int row;
+  Role role;
+};
+
+constexpr std::array<Field, 10> kFields = {{
+    {"Box Color   :", 3, Role::kBox},
+    {"Data Color  :", 4, Role::kData},
+    {"Info Color  :", 5, Role::kInfo},
+    {"Title Color :", 6, Role::kTitle},
+    {"Shadow Color :", 7, Role::kShadow},
+    {"Question Color :", 8, Role::kQuestion},
+    {"Warning Color  :", 9, Role::kWarning},
+    {"Back Ground    :", 10, Role::kBackground},
+    {"Norm. Menu Item:", 11, Role::kMenuItem},
+    {"Inv. Menu Item :", 12, Role::kMenuSelect},
+}};
+// Windows other than 0 stop after the warning colour.
+constexpr std::size_t kSlotFields = 7;
+
+std::int16_t& ValueOf(ColourScheme& scheme, Role role, int slot) {
+  switch (role) {
+    case Role::kBox: return scheme.boxColour[slot];
+    case Role::kData: return scheme.dataColour[slot];
+    case Role::kInfo: return scheme.infoColour[slot];
+    case Role::kTitle: return scheme.titleColour[slot];
+    case Role::kShadow: return scheme.shadowColour[slot];
+    case Role::kQuestion: return scheme.questionColour[slot];
+    case Role::kWarning: return scheme.warningColour[slot];
+    case Role::kBackground: return scheme.backgroundColour;
+    case Role::kMenuItem: return scheme.menuItemColour;
+    case Role::kMenuSelect: break;
+  }
+  return scheme.menuSelectColour;
+}
+
+// The digits without sign, padded with "0" and cut to the last three.
+std::string ThreeDigits(int value) {
+  std::string digits = "00" + std::to_string(std::abs(value));
+  return digits.substr(digits.size() - 3);
+}
+
+void DrawChart(System& sys) {
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      const int attr = 16 * background + foreground;
+      WriteAt(sys, static_cast<ColourAttr>(attr), 13 + background, 12 + 4 * foreground, " " + ThreeDigits(attr));
+    }
+  }
+}
+
+void DrawSample(System& sys, int slot) {
+  OpenWindow(sys, " TITLE ", 35, 5, 65, 9, 1, slot);
+  WriteAt(sys, sys.colours.infoColour[slot], 7, 37, "INFO:");
+  WriteAt(sys, sys.colours.dataColour[slot], 7, 42, "DATA");
+  WriteAt(sys, sys.colours.questionColour[slot], 9, 37, "QUESTION");
+}
+
+// False after Esc; otherwise `window` is a slot of the scheme.
+bool AskWindowNumber(System& sys, int& window) {
+  while (true) {
+    std::string answer;
+    std::int16_t exitKey = exit_key::kEnter;
+    AskQuestion(sys, answer, "Enter Window #", 2, edit_mode::kNumber, exitKey, kNoDrillMarker);
+    if (exitKey == exit_key::kEsc) return false;
+    const double number = RoundHalfEven(ReadNumber(answer));
+    if (number >= 0 && number < kWindowSlots) {
+      window = static_cast<int>(number);
+      return true;
+    }
+    sys.platform.Beep();
+  }
+}
+
+// False after Esc.
+bool EditField(System& sys, const Field& field, int window) {
+  const int valueColumn = kLabelColumn + static_cast<int>(field.label.size());
+  std::int16_t& value = ValueOf(sys.colours, field.role, window);
+  while (true) {
+    LocateCursor(sys, field.row, kLabelColumn);
+    SetColour(sys, sys.colours.infoColour[kSlot]);
+    PrintAtCursor(sys, field.label);
+    SetColour(sys, sys.colours.dataColour[kSlot]);
+    PrintAtCursor(sys, ThreeDigits(value));
+    LocateCursor(sys, field.row, valueColumn);
+    std::string answer;
+    std::int16_t exitKey = exit_key::kEnter;
+    std::int16_t slot = kSlot;
+    EditLine(sys, answer, 3, edit_mode::kAnyCase, exitKey, slot, kNoDrillMarker);
+    if (exitKey == exit_key::kEsc) return false;
+    if (!answer.empty()) {
+      value = ToInt16(ReadNumber(answer));
+      if (field.role == Role::kBackground) sys.colours.screenAttr = MakeAttr(15, value);
+    }
+    DrawSample(sys, window);
+    if (answer.empty()) return true;
+  }
+}
+
+}  // namespace
+
+void EditColours(System& sys, std::int16_t& slot) {
+  SavedRows saved(sys, 2, 23);
+  int window = 0;
+  if (!AskWindowNumber(sys, window)) return;
+  slot = static_cast<std::int16_t>(window);
+  OpenWindow(sys, " Change Color ", 10, 2, 77, 22, 1, kSlot);
+  WriteAt(sys, sys.colours.questionColour[kSlot], 22, 12, "Press [ESC] to enter.");
+  DrawChart(sys);
+  DrawSample(sys, window);
+  const std::size_t fields = window == 0 ? kFields.size() : kSlotFields;
+  for (std::size_t i = 0; i < fields; ++i) {
+    if (!EditField(sys, kFields[i], window)) return;
+  }
+  sys.state.coloursChanged = 1;
+}
 
 ColourAttr MakeAttr(int foreground, int background) {
   return static_cast<ColourAttr>((foreground & 15) + 16 * (background & 7) + ((foreground & 16) ? 128 : 0));

@@ -1,7 +1,42 @@
 #include "screen/memory_window.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "graphic/frames.h"
+#include "graphic/screen_ops.h"
+#include "key/read_key.h"
+#include "sub1/number_text.h"
+#include "sub1/row_buffer.h"
+#include "travo/system.h"
+
 namespace travo {
 
-void ShowMemory(System&) {}
+namespace {
+
+constexpr int kSlot = 3;
+// Nine digits fill the inside of the window; a tenth would overwrite its frame.
+constexpr std::int64_t kLargestShown = 999'999'999;
+
+std::string FigureText(std::int64_t bytes) {
+  return NumberText(static_cast<int>(std::clamp<std::int64_t>(bytes, -99'999'999, kLargestShown)));
+}
+
+}  // namespace
+
+void ShowMemory(System& sys) {
+  SavedRows saved(sys, 1, 9);
+  OpenWindow(sys, " MEMORY ", 3, 1, 23, 8, 1, kSlot);
+  const ColourAttr info = sys.colours.infoColour[kSlot];
+  WriteAt(sys, sys.colours.questionColour[kSlot], 8, 5, "Press [ESC]");
+  const MemoryFigures figures = sys.platform.Memory();
+  WriteAt(sys, info, 3, 5, "Stack : " + FigureText(figures.stackLeft));
+  WriteAt(sys, info, 4, 5, "String: " + FigureText(figures.freeStringSpace));
+  WriteAt(sys, info, 5, 5, "Memory: " + FigureText(figures.freeTableSpace));
+  WriteAt(sys, info, 6, 5, "Files : " + NumberText(static_cast<double>(sys.state.wordCapacity)));
+  KeyPress press;
+  while (press.text.empty()) press = ReadKey(sys, 1, 1, kSlot, kNoDrillMarker);
+}
 
 }  // namespace travo

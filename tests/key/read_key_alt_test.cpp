@@ -1,0 +1,81 @@
+#include "key/read_key.h"
+
+#include "support/screen_fixture.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+
+class ReadKeyAlt : public ScreenTest {
+ protected:
+  void Table(std::initializer_list<AltKeyEntry> entries) {
+    int i = 0;
+    for (const AltKeyEntry& entry : entries) sys.state.altKeyTable[static_cast<std::size_t>(++i)] = entry;
+    sys.state.altKeyCount = static_cast<std::int16_t>(i);
+  }
+  KeyPress Read(PcKey key, std::int16_t keepCase = 0) {
+    vp.Press(std::move(key));
+    KeyPress press;
+    Run([&] { press = ReadKey(sys, keepCase, 0, 0, kNoDrillMarker); });
+    return press;
+  }
+};
+
+TEST_F(ReadKeyAlt, AltAndAKeyOfTheTableTypeItsCharacter) {
+  Table({{18, 130}, {19, 138}, {120, 133}, {18, 65}});
+  struct Case {
+    PcKey key;
+    std::string text;
+    int ascii;
+    int scan;
+  };
+  const Case cases[] = {
+      {keys::Alt(18), "\x82", 130, 0},                      // Alt-E
+      {keys::Alt(19), "\x8a", 138, 0},                      // Alt-R
+      {keys::Alt(120), "\x85", 133, 0},                     // Alt-1
+      {keys::Alt(31), std::string("\0\x1f", 2), 0, 31},     // Alt-S: not in the table
+      {PcKey{"q", true}, "q", 'q', 0},                      // not folded while Alt is held
+      {keys::Scan(18), std::string("\0\x12", 2), 0, 18},    // the same scan code without Alt
+      {keys::Char('e'), "E", 'E', 0},
+  };
+  for (const auto& c : cases) {
+    KeyPress press = Read(c.key);
+    EXPECT_EQ(press.text, c.text) << c.ascii << "/" << c.scan;
+    EXPECT_EQ(press.ascii, c.ascii) << c.text;
+    EXPECT_EQ(press.scan, c.scan) << c.text;
+  }
+}
+
+TEST_F(ReadKeyAlt, NoTableMapsNothing) {
+  sys.state.altKeyTable[1] = {18, 130};
+  sys.state.altKeyCount = 0;
+  KeyPress press = Read(keys::Alt(18));
+  EXPECT_EQ(press.scan, 18);
+  EXPECT_EQ(press.ascii, 0);
+}
+
+TEST_F(ReadKeyAlt, TableEntriesForAltMAndAltCTakePrecedenceOverTheirWindows) {
+  Table({{50, 156}, {46, 135}});
+  std::string before = Text(1, 1, 80 * 24);
+  EXPECT_EQ(Read(keys::Alt(keys::kAltM)).text, "\x9c");
+  EXPECT_EQ(Read(keys::Alt(keys::kAltC)).text, "\x87");
+  EXPECT_EQ(Text(1, 1, 80 * 24), before);
+  EXPECT_EQ(vp.PendingKeys(), 0u);
+
+  // Without the entries the same keys open their windows (the memory window
+  // closes on the next key, which is consumed with it).
+  Table({});
+  vp.Press(keys::Alt(keys::kAltM));
+  vp.Type("x");
+  vp.Type("z");
+  KeyPress press;
+  Run([&] {
+    press = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
+    if (press.Empty()) press = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
+  });
+  EXPECT_EQ(press.text, "Z");
+}
+
+}  // namespace
+}  // namespace travo

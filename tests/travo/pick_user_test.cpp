@@ -1,0 +1,149 @@
+#include "travo/pick_user.h"
+
+#include "support/screen_fixture.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+
+class PickUserTest : public ScreenTest {
+ protected:
+  // Runs the picker on `name` and gives back what it left there.
+  std::string Pick(std::string name = "(as passed)") {
+    Run([&] { PickUser(sys, name); });
+    return name;
+  }
+  std::string Cell(int k) const {
+    std::string text = Text(k % 16 + 4, k / 16 * 18 + 5, 16);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  void Profiles(std::initializer_list<const char*> names) {
+    for (const char* name : names) WriteFile('C', name, " 1 \r\n");
+  }
+};
+
+TEST_F(PickUserTest, ListsTheProfilesSortedInItsOwnWindows) {
+  Profiles({"BOB.SET", "ANN.SET", "ANN1.SET", "ZED.LST", "LONGNAME.ALT"});
+  WriteFile('C', "MY.OLD.SET", "");
+  WriteFile('B', "CAROL.SET", "");
+  EXPECT_EQ(Pick(), "(as passed)");
+  EXPECT_EQ(Cell(0), "ANN");
+  EXPECT_EQ(Cell(1), "ANN1");
+  EXPECT_EQ(Cell(2), "BOB");
+  EXPECT_EQ(Cell(3), "");
+  EXPECT_EQ(Attr(4, 5), sys.colours.menuSelectColour);
+  EXPECT_EQ(Attr(5, 5), sys.colours.menuItemColour);
+  EXPECT_EQ(Text(1, 33, 16), " Load User File ");
+  EXPECT_EQ(Attr(1, 1), sys.colours.boxColour[11]);
+  EXPECT_EQ(Attr(1, 33), sys.colours.titleColour[11]);
+  EXPECT_EQ(Text(3, 27, 26), " Select file name to load ");
+  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[12]);
+  EXPECT_EQ(Text(20, 5, 64), "[F5]-Add User   [F10]-Delete File   [Enter]-Select   [Esc]-Abort");
+  EXPECT_EQ(Attr(20, 5), sys.colours.questionColour[12]);
+  EXPECT_EQ(Attr(25, 1), sys.colours.questionColour[0]);
+  EXPECT_EQ(sys.state.helpLineText.substr(43, 24), "Use the arrow keys (\x1b\x1a\x18\x19");
+  EXPECT_EQ(sys.state.helpLineText.substr(67, 23), " HOME,END) to move curs");
+}
+
+TEST_F(PickUserTest, EnterGivesTheNameUnderTheCursorOrNothingOnAnEmptyCell) {
+  Profiles({"BOB.SET", "ANN.SET"});
+  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::kEnter);
+  EXPECT_EQ(Pick(), "BOB");
+  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::kEnter);
+  EXPECT_EQ(Pick(), "");
+  vp.Press(keys::Scan(keys::kRight));
+  vp.Press(keys::kEnter);
+  EXPECT_EQ(Pick(), "");
+  vp.Press(keys::kEsc);
+  EXPECT_EQ(Pick("MIKE"), "");
+}
+
+TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
+  struct Case {
+    const char* typed;
+    PcKey end;
+    const char* name;
+  };
+  const Case cases[] = {{"mike1", keys::kEnter, "MIKE1"}, {"ann", keys::kEsc, "ANN"}, {"", keys::kEnter, ""},
+                        {"a:b", keys::kEnter, "AB"},      {"abcdefghij", keys::kEnter, "ABCDEFGH"}};
+  for (const auto& c : cases) {
+    vp.Press(keys::Scan(keys::kF5));
+    vp.Type(c.typed);
+    vp.Press(c.end);
+    EXPECT_EQ(Pick("OLD"), c.name) << c.typed;
+    EXPECT_EQ(vp.PendingKeys(), 0u);
+    EXPECT_EQ(sys.state.hotKeyLineOn, 1);
+    EXPECT_NE(sys.state.helpLineText.find("Enter a user name so that your progress is saved. Example: MIKE or "
+                                          "MIKE1.  Just press [Enter] for no storage."),
+              std::string::npos);
+  }
+}
+
+TEST_F(PickUserTest, AddUserAsksItsQuestion) {
+  vp.Press(keys::Scan(keys::kF5));
+  Pick();
+  EXPECT_EQ(Text(12, 13, 43), "PLEASE ENTER USER NAME (maximum 8 letters):");
+  EXPECT_EQ(Text(11, 11, 1), "\xDA");
+  EXPECT_EQ(Text(11, 67, 1), "\xBF");
+}
+
+TEST_F(PickUserTest, F10WithYesDeletesTheProfileAndShowsTheRest) {
+  Profiles({"ANN.SET", "BOB.SET"});
+  WriteFile('C', "ANN.LST", "A\x01");
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Type("y");
+  EXPECT_EQ(Pick(), "(as passed)");
+  EXPECT_FALSE(FileThere('C', "ANN.SET"));
+  EXPECT_TRUE(FileThere('C', "ANN.LST"));
+  EXPECT_EQ(Cell(0), "BOB");
+  EXPECT_EQ(Cell(1), "");
+  EXPECT_EQ(vp.BeepCount(), 1);
+}
+
+TEST_F(PickUserTest, F10AnsweredOtherwiseStaysOrLeavesWithTheNameAsItWas) {
+  Profiles({"ANN.SET"});
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Type("n");
+  EXPECT_EQ(Pick(), "(as passed)");
+  EXPECT_TRUE(FileThere('C', "ANN.SET"));
+  EXPECT_EQ(sys.state.helpLineText.substr(43 + 24, 30), " HOME,END) to move select file");
+
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::kEsc);
+  EXPECT_EQ(Pick("MIKE"), "MIKE");
+  EXPECT_EQ(vp.PendingKeys(), 0u);
+  EXPECT_TRUE(FileThere('C', "ANN.SET"));
+}
+
+TEST_F(PickUserTest, F10PastTheLastNameDoesNothing) {
+  Profiles({"ANN.SET"});
+  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(keys::kF10));
+  vp.Type("y");
+  Pick();
+  EXPECT_TRUE(FileThere('C', "ANN.SET"));
+  EXPECT_EQ(vp.BeepCount(), 0);
+}
+
+TEST_F(PickUserTest, DriveNotReadyLeavesTheNameWithoutAWord) {
+  vp.RemoveDrive('C');
+  sys.state.lastError = 0;
+  EXPECT_EQ(Pick("MIKE"), "MIKE");
+  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(vp.BeepCount(), 0);
+  EXPECT_NE(Text(1, 33, 16), " Load User File ");
+}
+
+TEST_F(PickUserTest, ReadsItsKeysInWindowSlotEleven) {
+  Profiles({"ANN.SET"});
+  sys.colours.dataColour[11] = 0x4E;
+  Pick();
+  EXPECT_EQ(sys.video.currentForeground, 0x0E);
+  EXPECT_EQ(sys.video.currentBackground, 4);
+}
+
+}  // namespace
+}  // namespace travo

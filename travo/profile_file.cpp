@@ -1,0 +1,70 @@
+#include "travo/profile_file.h"
+
+#include <cmath>
+
+#include "sub1/field_reader.h"
+#include "sub1/number_text.h"
+
+namespace travo {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kLargestWordSize = 16;
+
+std::string IntegerLine(int value) { return NumberText(value) + " " + std::string(kLineEnd); }
+std::string DecimalLine(float value) { return NumberText(static_cast<double>(value)) + " " + std::string(kLineEnd); }
+
+// False once the file is past its end.
+bool ReadInt16(FieldReader& reader, std::int16_t& target) {
+  double value = 0;
+  FieldReader::Result result = reader.ReadNumber(value);
+  if (result == FieldReader::Result::kPastEnd) return false;
+  if (result == FieldReader::Result::kRead && FitsInt16(value)) target = ToInt16(value);
+  return true;
+}
+
+bool ReadSingle(FieldReader& reader, float& target) {
+  double value = 0;
+  FieldReader::Result result = reader.ReadNumber(value);
+  if (result == FieldReader::Result::kPastEnd) return false;
+  if (result == FieldReader::Result::kRead && std::isfinite(static_cast<float>(value))) {
+    target = static_cast<float>(value);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ProfileText(const ProgramState& state) {
+  std::string text;
+  for (int i = 1; i <= 9; ++i) text += IntegerLine(state.options[static_cast<std::size_t>(i)]);
+  text += DecimalLine(state.flashSpeed);
+  text += state.listFileName + std::string(kLineEnd);
+  text += IntegerLine(state.loadWordSize);
+  return text;
+}
+
+void ApplyProfileText(ProgramState& state, std::string_view bytes) {
+  FieldReader reader(bytes);
+  for (int i = 1; i <= 9; ++i) {
+    if (!ReadInt16(reader, state.options[static_cast<std::size_t>(i)])) return;
+  }
+  if (!ReadSingle(reader, state.flashSpeed)) return;
+  std::string name;
+  if (reader.ReadText(name) == FieldReader::Result::kPastEnd) return;
+  // The name becomes a path on the data drive: a hand-edited profile must not lead elsewhere.
+  state.listFileName = IsPlainFileName(name) ? name : "NONE";
+  std::int16_t size = state.loadWordSize;
+  if (!ReadInt16(reader, size)) return;
+  // As when the size is typed: anything outside 1 to 16 means every length.
+  state.loadWordSize = size >= 0 && size <= kLargestWordSize ? size : 0;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name == ".") return false;
+  if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) return false;
+  return name.find("..") == std::string_view::npos;
+}
+
+}  // namespace travo
