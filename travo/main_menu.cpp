@@ -46,7 +46,12 @@ bool Quit(System& sys) {
   sys.platform.Beep();
   if (AskKey(sys, "Exit program (Y/N):") != "Y") return false;
   SaveUserProfile(sys);
-  if (sys.state.coloursChanged == 1) WriteColourFile(sys, "TRAVO.CL" + sys.state.colourFileLetter, 20);
+  if (sys.state.coloursChanged == 1) {
+    // Cleared first: when the write fails the handler shows why and the next
+    // Quit ends the program instead of failing the same way again.
+    sys.state.coloursChanged = 0;
+    WriteColourFile(sys, "TRAVO.CL" + sys.state.colourFileLetter, 20);
+  }
   SetColour(sys, 7);
   sys.video.borderColour = 0;
   ClearTextArea(sys);

@@ -99,6 +99,8 @@ std::optional<PcKey> VirtualPlatform::ReadKeyNoWait() {
   if (!KeyReady()) return std::nullopt;
   ScriptedKey next = std::move(script_.front());
   script_.pop_front();
+  // The poll that took a key does not wait; what waits next is another poll.
+  locksPolled_ = false;
   locks_.numLock = next.locks.numLock;
   locks_.capsLock = next.locks.capsLock;
   idleWaited_ = 0;

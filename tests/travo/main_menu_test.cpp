@@ -130,10 +130,52 @@ TEST_F(MainMenuTest, QuitWritesTheColourFileOnlyAfterAChange) {
   ASSERT_TRUE(FileThere('C', "TRAVO.CLY"));
   EXPECT_NE(ReadFile('C', "TRAVO.CLY").find("99,"), std::string::npos);
 
+  EXPECT_EQ(sys.state.coloursChanged, 0);
+  sys.state.coloursChanged = 1;
   sys.state.colourFileLetter = "N";
   vp.Type("qy");
   EXPECT_EQ(RunMenu(), 0);
   EXPECT_TRUE(FileThere('C', "TRAVO.CLN"));
+}
+
+// A folder that cannot be written must not keep the program from quitting.
+class RefusingFiles : public FileSystem {
+ public:
+  explicit RefusingFiles(FileSystem& inner) : inner_(inner) {}
+  int ReadFile(std::string_view path, std::string& bytes) override { return inner_.ReadFile(path, bytes); }
+  int ReplaceFile(std::string_view, std::string_view) override { return error::kPermissionDenied; }
+  bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
+  int DeleteFile(std::string_view path) override { return inner_.DeleteFile(path); }
+  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+    return inner_.ListNames(drive, extension, names);
+  }
+
+ private:
+  FileSystem& inner_;
+};
+
+TEST_F(MainMenuTest, QuitEndsEvenWhenNothingCanBeWritten) {
+  RefusingFiles refusing(vp.Disk());
+  vp.UseFileSystem(&refusing);
+  sys.state.userName = "ANN";
+  sys.state.coloursChanged = 1;
+  vp.TypeAt(0, "qy");
+  vp.TypeAt(1, "x");  // the colour file's failure is shown until a key
+  vp.TypeAt(2, "qy");
+  EXPECT_EQ(RunMenu(), 0);
+  EXPECT_EQ(Text(1, 1, 4), std::string(4, ' '));
+}
+
+TEST_F(MainMenuTest, AListThatWasNotSavedKeepsItsQuestion) {
+  sys.state.listModified = 1;
+  sys.state.wordCount = 1;
+  sys.words.Store(1, "CAT");
+  vp.TypeAt(0, "q");
+  vp.TypeAt(1, "y");
+  vp.PressAt(2, keys::kEsc);  // no name: nothing saved
+  vp.TypeAt(3, "n");          // stay in the program
+  RunMenu();
+  EXPECT_EQ(sys.state.listModified, 1);
 }
 
 TEST_F(MainMenuTest, QuitWithAnUnsavedListAsksToSaveFirst) {
