@@ -63,5 +63,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
     return 2;
   }
-  return travo::RunTrainer(*platform, commandLine);
+  std::string farewell;
+  const int status = travo::RunTrainer(*platform, commandLine, &farewell);
+  platform.reset();
+  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
+  return status;
 }

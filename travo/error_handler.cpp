@@ -38,7 +38,7 @@ bool HandleError(System& sys, int error, int attempt) {
       ReportUnexpected(sys, error);
     case error::kTooFewFiles:
       AskKey(sys, "YOU NEED FILES = 15 OR MORE IN YOUR CONFIG.SYS FILE..Press [Enter]");
-      throw StopProgram{1, ""};
+      throw StopProgram{1, "travo: stopped because too many files are open at once (error 75)"};
     case error::kInputPastEnd:
     case error::kBadFileNumber:
       sys.state.lastError = 0;

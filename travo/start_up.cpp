@@ -78,12 +78,12 @@ bool StartUp(System& sys, std::string_view commandLine) {
   return true;
 }
 
-int RunTrainer(Platform& platform, std::string_view commandLine) {
+int RunTrainer(Platform& platform, std::string_view commandLine, std::string* farewell) {
   System sys(platform);
-  return RunTrainer(sys, commandLine);
+  return RunTrainer(sys, commandLine, farewell);
 }
 
-int RunTrainer(System& sys, std::string_view commandLine) {
+int RunTrainer(System& sys, std::string_view commandLine, std::string* farewell) {
   Platform& platform = sys.platform;
   try {
     bool started = true;
@@ -94,10 +94,12 @@ int RunTrainer(System& sys, std::string_view commandLine) {
     }
     if (!started) {
       platform.WaitUntil(platform.MonotonicSeconds());
+      if (farewell != nullptr) *farewell = "Out of memory";
       return 0;
     }
     return MainMenuLoop(sys);
   } catch (const StopProgram& stop) {
+    if (farewell != nullptr) *farewell = stop.message;
     return stop.exitStatus;
   }
 }
