@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "sub1/field_reader.h"
 #include "sub1/number_text.h"
+#include "sub1/trim.h"
 #include "travo/error_handler.h"
 #include "travo/system.h"
 
@@ -36,8 +37,7 @@ std::string ChosenName(const ProgramState& state) {
     return "";
   }
   std::string name = state.altFileNames[static_cast<std::size_t>(choice)].substr(0, kNameLength);
-  std::size_t end = name.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+  return std::string(TrimTrailingBlanks(name));
 }
 
 enum class Field { kRead, kSkip, kPastEnd };

@@ -1,5 +1,7 @@
 #include "travo/drill_answer.h"
 
+#include "sub1/trim.h"
+
 #include "travo/system.h"
 
 namespace travo {
@@ -9,11 +11,7 @@ namespace {
 constexpr int kMainOnly = 2;
 constexpr int kAltOnly = 3;
 
-std::string WithoutTrailingBlanks(std::string text) {
-  std::size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
+std::string WithoutTrailingBlanks(std::string_view text) { return std::string(TrimTrailingBlanks(text)); }
 
 }  // namespace
 

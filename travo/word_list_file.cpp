@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sub1/number_text.h"
+#include "sub1/trim.h"
 #include "travo/error_handler.h"
 #include "travo/system.h"
 
@@ -11,11 +12,6 @@ namespace travo {
 namespace {
 
 constexpr std::size_t kBlockLength = 3000;
-
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 // Stores the records of a list file one at a time, applying the word-size
 // filter and keeping an alternate only when its main word was kept.
