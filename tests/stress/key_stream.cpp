@@ -26,20 +26,21 @@ PcKey RandomKey(std::mt19937_64& random) {
                                                  keys::kPgUp, keys::kPgDn};
   static constexpr std::string_view kMenuLetters = "BELUQbelu";
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  int pick = static_cast<int>(random() % 100);
-  if (pick < 12) return keys::Char(kMenuLetters[random() % kMenuLetters.size()]);
-  if (pick < 30) return keys::Char(kLetters[random() % kLetters.size()]);
-  if (pick < 40) return keys::Char(static_cast<char>('0' + random() % 10));
-  if (pick < 52) return keys::kEnter;
-  if (pick < 60) return keys::kEsc;
-  if (pick < 80) return keys::Scan(kScans[random() % kScans.size()]);
-  if (pick < 83) return keys::Alt(keys::kAltC);
-  if (pick < 86) return keys::Alt(keys::kAltM);
-  if (pick < 88) return keys::Char('\x01');
-  if (pick < 91) return keys::kBackspace;
-  if (pick < 93) return keys::Char('.');
-  if (pick < 95) return keys::Alt(18);  // Alt-E
-  if (pick < 98) return keys::Char('Y');
+  int pick = static_cast<int>(random() % 1000);
+  if (pick < 130) return keys::Char(kMenuLetters[random() % kMenuLetters.size()]);
+  if (pick < 310) return keys::Char(kLetters[random() % kLetters.size()]);
+  if (pick < 410) return keys::Char(static_cast<char>('0' + random() % 10));
+  if (pick < 540) return keys::kEnter;
+  if (pick < 620) return keys::kEsc;
+  if (pick < 820) return keys::Scan(kScans[random() % kScans.size()]);
+  // The colour editor holds on to keys longest; it is opened less often.
+  if (pick < 827) return keys::Alt(keys::kAltC);
+  if (pick < 840) return keys::Alt(keys::kAltM);
+  if (pick < 860) return keys::Char('\x01');
+  if (pick < 890) return keys::kBackspace;
+  if (pick < 910) return keys::Char('.');
+  if (pick < 930) return keys::Alt(18);  // Alt-E
+  if (pick < 980) return keys::Char('Y');
   return keys::Char('N');
 }
 
@@ -107,6 +108,31 @@ std::string DifferentCell(const VideoMemory& before, const VideoMemory& after) {
     }
   }
   return "";
+}
+
+bool RowHolds(const VideoMemory& video, int row, std::string_view text) {
+  std::string line;
+  for (int column = 1; column <= 80; ++column) line.push_back(static_cast<char>(video.At(row, column).code));
+  return line.find(text) != std::string::npos;
+}
+
+// The screen or window in front, told by its title.
+std::string ScreenName(const VideoMemory& video) {
+  static constexpr std::array<std::pair<int, std::string_view>, 9> kTitles = {{
+      {2, " Change Color "},
+      {1, " MEMORY "},
+      {5, " SETUP OPTIONS "},
+      {1, " Begin Drill "},
+      {1, " Edit/Add List "},
+      {1, " Load File "},
+      {1, " Load User File "},
+      {2, "V e n d i - C r e s t"},
+      {2, "Q u a r t o - M e m o r i a \xB2"},
+  }};
+  for (const auto& [row, title] : kTitles) {
+    if (RowHolds(video, row, title)) return std::string(title == kTitles[7].second ? " Main menu " : title);
+  }
+  return " other (idle screen, date screen) ";
 }
 
 class KeyStream {
@@ -200,6 +226,7 @@ class KeyStream {
   }
 
   bool SendRandom(VirtualPlatform& p) {
+    ++report_.keysPerScreen[ScreenName(p.Video())];
     p.Press(RandomKey(random_));
     ++report_.keysSent;
     lastKeyAt_ = p.MonotonicSeconds();

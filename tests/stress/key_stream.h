@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace travo::stress {
@@ -17,6 +18,8 @@ struct KeyStreamReport {
   std::uint64_t restoreProbes = 0;
   std::uint64_t idlePeriods = 0;
   double virtualSeconds = 0;
+  // How many keys were sent while each screen or window was showing.
+  std::map<std::string, std::uint64_t> keysPerScreen;
   std::string failure;  // empty when every invariant held
 };
 

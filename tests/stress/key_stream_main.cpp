@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(report.keysSent), static_cast<unsigned long long>(report.programRuns),
               static_cast<unsigned long long>(report.restoreProbes),
               static_cast<unsigned long long>(report.idlePeriods), report.virtualSeconds);
+  for (const auto& [screen, count] : report.keysPerScreen) {
+    std::printf("  %-36s %10llu keys\n", screen.c_str(), static_cast<unsigned long long>(count));
+  }
   if (!report.failure.empty()) {
     std::printf("FAILED: %s\n", report.failure.c_str());
     return 1;
