@@ -1,0 +1,129 @@
+// Prints one table of the trainer's figures:
+//   travo_bench
+// It runs build/travo in a pseudo-terminal on a scratch copy of the sample
+// lists, and times the list file routines in this process. Takes about two
+// minutes; exits with status 1, saying why, when the program does not reach
+// a screen it waits for.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor_figures.h"
+#include "flash_timing.h"
+#include "list_file_timing.h"
+#include "menu_figures.h"
+#include "scratch_drive.h"
+
+namespace travo::bench {
+
+namespace {
+
+constexpr double kIdleSeconds = 10;
+constexpr int kEditorKeys = 40;
+constexpr int kDrillWords = 4;  // three flashes each
+constexpr int kStarts = 5;
+constexpr int kListEntries = 5000;
+constexpr int kListRepetitions = 5;
+
+class FigureTable {
+ public:
+  void Add(const std::string& figure, const std::string& value, const std::string& detail) {
+    rows_.push_back({figure, value, detail});
+  }
+  void Print() const {
+    std::printf("%-46s  %-18s  %s\n", "figure", "value", "detail");
+    std::printf("%s  %s  %s\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
+                std::string(40, '-').c_str());
+    for (const Row& row : rows_) {
+      std::printf("%-46s  %-18s  %s\n", row.figure.c_str(), row.value.c_str(), row.detail.c_str());
+    }
+  }
+
+ private:
+  struct Row {
+    std::string figure;
+    std::string value;
+    std::string detail;
+  };
+  std::vector<Row> rows_;
+};
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char buffer[256];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  return buffer;
+}
+
+int Failed(const char* figure, const std::string& failure) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "travo_bench: %s: %s\n", figure, failure.c_str());
+  return 1;
+}
+
+int Run() {
+  ScratchDrive drive;
+  if (!drive.Failure().empty()) return Failed("scratch drive", drive.Failure());
+  const std::string folder = drive.Folder();
+  FigureTable table;
+  std::string failure;
+
+  std::fprintf(stderr, "travo_bench: idle main menu (%.0f s)...\n", kIdleSeconds);
+  IdleMenuFigures idle;
+  if (!MeasureIdleMenu(folder, kIdleSeconds, idle, failure)) return Failed("idle main menu", failure);
+  table.Add("processor use, idle main menu", Format("%.2f %%", idle.processorPercent),
+            Format("%.2f s of one core in %.1f s (utime+stime)", idle.processorSeconds, idle.seconds));
+  table.Add("bytes per marquee step, idle main menu",
+            Format("%.1f B", static_cast<double>(idle.bytes) / idle.marqueeSteps),
+            Format("%zu B / %.0f steps; row 21 changed %d times", idle.bytes, idle.marqueeSteps,
+                   idle.marqueeChangesSeen));
+
+  std::fprintf(stderr, "travo_bench: list editor keys...\n");
+  EditorFigures editor;
+  if (!MeasureEditorKeys(folder, kEditorKeys, editor, failure)) return Failed("list editor", failure);
+  table.Add("bytes per arrow key, list editor", Format("%.1f B", editor.bytesPerArrow),
+            Format("mean of %d, most %zu B (Help Line Off)", editor.arrowKeys, editor.mostBytesForArrow));
+  table.Add("bytes per typed key, list editor", Format("%.1f B", editor.bytesPerTypedKey),
+            Format("mean of %d, most %zu B (Help Line Off)", editor.typedKeys, editor.mostBytesForTypedKey));
+  table.Add("bytes per help-line step, list editor", Format("%.1f B", editor.helpLineBytesPerStep),
+            "row 25 scrolling, 10 steps a second (Help Line On)");
+
+  std::fprintf(stderr, "travo_bench: flash timing...\n");
+  std::vector<FlashFigures> flashes;
+  if (!MeasureFlashes(folder, {5, 50, 300}, kDrillWords, flashes, failure)) {
+    return Failed("flash timing", failure);
+  }
+  for (const FlashFigures& flash : flashes) {
+    table.Add(Format("flash %d/100 s: mean error / worst error", flash.speed),
+              Format("%+.2f / %+.2f ms", flash.meanErrorMs, flash.worstErrorMs),
+              Format("%d flashes, mean shown %.2f ms of %d", flash.flashes, flash.meanShownMs,
+                     flash.speed * 10));
+  }
+
+  std::fprintf(stderr, "travo_bench: start-up...\n");
+  StartFigures start;
+  if (!MeasureStart(folder, kStarts, start, failure)) return Failed("start-up", failure);
+  table.Add("start to first main menu", Format("%.1f ms", start.meanMs),
+            Format("mean of %d, %.1f to %.1f ms", start.runs, start.fastestMs, start.slowestMs));
+
+  std::fprintf(stderr, "travo_bench: list file routines...\n");
+  ListFileFigures lists;
+  if (!MeasureListFiles(kListEntries, kListRepetitions, lists, failure)) return Failed("list files", failure);
+  const std::string listDetail = Format("%d entries, best of %d", lists.entries, lists.repetitions);
+  table.Add("ReadListFile", Format("%.3f ms", lists.readMs), listDetail + ", DiskFileSystem");
+  table.Add("SortWordList", Format("%.3f ms", lists.sortMs), listDetail);
+  table.Add("WriteListFile", Format("%.3f ms", lists.writeMs), listDetail + ", DiskFileSystem");
+
+  table.Print();
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace travo::bench
+
+int main() { return travo::bench::Run(); }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace travo::bench {
+
+struct IdleMenuFigures {
+  double seconds = 0;           // how long the menu was watched
+  double processorPercent = 0;  // of one core
+  double processorSeconds = 0;
+  std::size_t bytes = 0;
+  double marqueeSteps = 0;      // 10 a second over the time watched
+  int marqueeChangesSeen = 0;   // row 21 as the terminal showed it
+};
+
+struct StartFigures {
+  int runs = 0;
+  double meanMs = 0;
+  double fastestMs = 0;
+  double slowestMs = 0;
+};
+
+// Watches the main menu of a freshly started program for `seconds`.
+// False, with `failure` set, when the program does not get there.
+bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFigures& figures,
+                     std::string& failure);
+
+// From starting the program to the first complete main menu, over `runs` starts.
+bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figures, std::string& failure);
+
+}  // namespace travo::bench
