@@ -64,12 +64,12 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& problem) {
   UseUtf8Locale();
   // The handlers go in before curses starts, so curses leaves them alone.
   auto restore = std::make_unique<TerminalRestore>(STDOUT_FILENO);
-  std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(restore)));
+  auto display = std::make_unique<TerminalDisplay>(OpenKey{}, std::move(restore));
   if (!display->Start(problem)) return nullptr;
   return display;
 }
 
-TerminalDisplay::TerminalDisplay(std::unique_ptr<TerminalRestore> restore)
+TerminalDisplay::TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> restore)
     : restore_(std::move(restore)), screen_(std::make_unique<TerminalScreen>()) {}
 
 TerminalDisplay::~TerminalDisplay() {

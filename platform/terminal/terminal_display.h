@@ -15,7 +15,14 @@ struct TerminalScreen;
 // Shows VideoMemory on the terminal through ncursesw. Output only: the
 // keyboard is read elsewhere, never through curses.
 class TerminalDisplay {
+ // Only Open can make one; the key keeps the constructor to it.
+  class OpenKey {
+    friend class TerminalDisplay;
+    OpenKey() = default;
+  };
+
  public:
+  TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> restore);
   // Takes over the terminal on standard input and output; nothing when it
   // cannot be driven (`problem` says why).
   static std::unique_ptr<TerminalDisplay> Open(std::string& problem);
@@ -32,7 +39,6 @@ class TerminalDisplay {
   void Bell();
 
  private:
-  explicit TerminalDisplay(std::unique_ptr<TerminalRestore> restore);
   bool Start(std::string& problem);
   void SetUpColours();
   void UpdateLeaveSequence();

@@ -57,10 +57,10 @@ void HangUp() { ::raise(SIGHUP); }
 std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& problem) {
   auto display = TerminalDisplay::Open(problem);
   if (!display) return nullptr;
-  return std::unique_ptr<TerminalPlatform>(new TerminalPlatform(std::move(display)));
+  return std::make_unique<TerminalPlatform>(OpenKey{}, std::move(display));
 }
 
-TerminalPlatform::TerminalPlatform(std::unique_ptr<TerminalDisplay> display)
+TerminalPlatform::TerminalPlatform(OpenKey, std::unique_ptr<TerminalDisplay> display)
     : display_(std::move(display)), files_(DiskFileSystem::FromEnvironment()) {
   int stackMark = 0;
   stackStart_ = reinterpret_cast<std::uintptr_t>(&stackMark);

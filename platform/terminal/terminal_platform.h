@@ -14,7 +14,14 @@ namespace travo {
 // The machine as a terminal gives it: the screen through curses, the
 // keyboard from standard input, the files on disk, the system clock.
 class TerminalPlatform : public Platform {
+ // Only Open can make one; the key keeps the constructor to it.
+  class OpenKey {
+    friend class TerminalPlatform;
+    OpenKey() = default;
+  };
+
  public:
+  TerminalPlatform(OpenKey, std::unique_ptr<TerminalDisplay> display);
   // Nothing when the terminal cannot be driven; `problem` says why.
   static std::unique_ptr<TerminalPlatform> Open(std::string& problem);
   ~TerminalPlatform() override;
@@ -36,7 +43,6 @@ class TerminalPlatform : public Platform {
   MemoryFigures Memory() override;
 
  private:
-  explicit TerminalPlatform(std::unique_ptr<TerminalDisplay> display);
   // Waits up to `seconds` for keyboard bytes and hands what came to the decoder.
   void ReadInput(double seconds);
 
