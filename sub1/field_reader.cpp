@@ -33,7 +33,7 @@ void FieldReader::SkipLineBreaks() {
 void FieldReader::EndField() {
   SkipBlanks();
   if (pos_ >= bytes_.size()) return;
-  if (bytes_[pos_] == ',') {
+  if (bytes_[pos_] == ',' || bytes_[pos_] == '\x1a') {
     ++pos_;
   } else if (bytes_[pos_] == '\r') {
     ++pos_;
@@ -54,20 +54,31 @@ FieldReader::Result FieldReader::ReadNumber(double& value) {
   std::string_view token = bytes_.substr(start, pos_ - start);
   EndField();
   // The whole field must be a number; anything else leaves the target alone.
+  // Large and tiny values are written with an exponent, so one is allowed.
   std::string_view digits = token;
   if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
   bool sawDigit = false;
   bool sawPoint = false;
-  for (char c : digits) {
+  std::size_t i = 0;
+  for (; i < digits.size(); ++i) {
+    const char c = digits[i];
     if (c >= '0' && c <= '9') {
       sawDigit = true;
     } else if (c == '.' && !sawPoint) {
       sawPoint = true;
     } else {
-      return Result::kNotANumber;
+      break;
     }
   }
   if (!sawDigit) return Result::kNotANumber;
+  if (i < digits.size()) {
+    if (std::string_view("EeDd").find(digits[i]) == std::string_view::npos) return Result::kNotANumber;
+    ++i;
+    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) ++i;
+    const std::size_t exponentStart = i;
+    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') ++i;
+    if (i == exponentStart || i != digits.size()) return Result::kNotANumber;
+  }
   double read = travo::ReadNumber(token);
   if (!std::isfinite(read)) return Result::kNotANumber;
   value = read;

@@ -54,7 +54,9 @@ void ApplyProfileText(ProgramState& state, std::string_view bytes) {
   std::string name;
   if (reader.ReadText(name) == FieldReader::Result::kPastEnd) return;
   // The name becomes a path on the data drive: a hand-edited profile must not lead elsewhere.
-  state.listFileName = IsPlainFileName(name) ? name : "NONE";
+  // An empty name is no list; kept empty, it would be written as an empty line that the
+  // next read skips, taking the word size for the name.
+  state.listFileName = !name.empty() && IsPlainFileName(name) ? name : "NONE";
   std::int16_t size = state.loadWordSize;
   if (!ReadInt16(reader, size)) return;
   // As when the size is typed: anything outside 1 to 16 means every length.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "sub1/number_text.h"
+
 namespace travo {
 namespace {
 
@@ -35,6 +40,48 @@ TEST(FieldReader, LeavesTheTargetAloneForAFieldThatIsNotANumber) {
   EXPECT_EQ(value, 42);
   EXPECT_EQ(reader.ReadNumber(value), Result::kRead);
   EXPECT_EQ(value, 0.5);
+}
+
+TEST(FieldReader, ReadsNumbersWrittenWithAnExponent) {
+  struct Case {
+    std::string field;
+    Result result;
+    double value;
+  };
+  const Case cases[] = {
+      {NumberText(1.111111e13f), Result::kRead, static_cast<double>(1.111111e13f)},
+      {NumberText(2e-7f), Result::kRead, static_cast<double>(2e-7f)},
+      {"-1.5e+3", Result::kRead, -1500},
+      {"3D2", Result::kRead, 300},
+      {"1E", Result::kNotANumber, -1},
+      {"1E+", Result::kNotANumber, -1},
+      {"E5", Result::kNotANumber, -1},
+      {"1E5X", Result::kNotANumber, -1},
+      {"1E5.5", Result::kNotANumber, -1},
+  };
+  for (const auto& c : cases) {
+    const std::string line = c.field + "\r\n";
+    FieldReader reader(line);
+    double value = -1;
+    EXPECT_EQ(reader.ReadNumber(value), c.result) << c.field;
+    EXPECT_EQ(static_cast<float>(value), static_cast<float>(c.value)) << c.field;
+  }
+}
+
+TEST(FieldReader, ACtrlZInsideTheFileSeparatesFieldsAndIsPassed) {
+  FieldReader reader("1\x1a+,2\x1a\x1a 3");
+  std::vector<Result> results;
+  std::vector<double> values;
+  // Bounded: a reader stuck at the Ctrl-Z would answer forever.
+  for (int i = 0; i < 10; ++i) {
+    double value = 0;
+    results.push_back(reader.ReadNumber(value));
+    if (results.back() == Result::kRead) values.push_back(value);
+    if (results.back() == Result::kPastEnd) break;
+  }
+  EXPECT_EQ(results, (std::vector<Result>{Result::kRead, Result::kNotANumber, Result::kRead, Result::kNotANumber,
+                                          Result::kRead, Result::kPastEnd}));
+  EXPECT_EQ(values, (std::vector<double>{1, 2, 3}));
 }
 
 TEST(FieldReader, ReadsTextToTheLineEnd) {

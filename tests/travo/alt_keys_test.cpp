@@ -74,6 +74,7 @@ TEST_F(AltTable, LoadsTheChosenFileUpToTwentyPairs) {
       {"blanks and line ends", "  18 , 130  19\r\n138\r\n\r\n", 2, 19, 138},
       {"last pair cut short", "18,130\r\n19\r\n", 1, 18, 130},
       {"pair that is not numbers", "18,130\r\nX,Y\r\n19,138\r\n", 2, 19, 138},
+      {"Ctrl-Z inside the file", "18,130\x1a+,7\r\n19,138\r\n", 2, 19, 138},
       {"empty file", "", 0, 0, 0},
   };
   for (const auto& c : cases) {

@@ -101,6 +101,17 @@ TEST(ProfileFile, ListNamesThatLeaveTheFolderBecomeNone) {
   }
 }
 
+TEST(ProfileFile, AnEmptyListNameIsNoListAndSurvivesAWriteAndARead) {
+  ProgramState read;
+  ApplyProfileText(read, "1,25,1,1,1,1,1,1,1,50,,5");
+  EXPECT_EQ(read.listFileName, "NONE");
+  EXPECT_EQ(read.loadWordSize, 5);
+  ProgramState again;
+  ApplyProfileText(again, ProfileText(read));
+  EXPECT_EQ(again.listFileName, read.listFileName);
+  EXPECT_EQ(again.loadWordSize, 5);
+}
+
 TEST_F(UserProfile, SaveWritesTheProfileOfTheCurrentUserOnly) {
   SaveUserProfile(sys);
   EXPECT_TRUE(std::filesystem::is_empty(vp.DriveFolder('C')));

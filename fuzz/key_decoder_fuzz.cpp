@@ -1,0 +1,46 @@
+// Whatever a terminal sends, in whatever pieces and at whatever pace.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/terminal/key_decoder.h"
+
+namespace {
+
+void Drain(travo::KeyDecoder& decoder, double now) {
+  while (auto key = decoder.Next(now)) {
+    const std::string_view text = key->text;
+    const bool character = text.size() == 1;
+    const bool extended = text.size() == 2 && text[0] == '\0';
+    if (!character && !extended) std::abort();
+  }
+}
+
+}  // namespace
+
+// Each piece is a control byte, then the bytes it announces: the low four
+// bits give the length less one, the high four the pause before it in steps
+// of 1/128 s, so pauses fall on both sides of the Esc delay and the times
+// add up exactly.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  travo::KeyDecoder decoder;
+  double now = 0;
+  std::size_t at = 0;
+  while (at < size) {
+    const std::uint8_t control = data[at++];
+    now += (control >> 4) / 128.0;
+    const std::size_t length = std::min<std::size_t>((control & 15u) + 1u, size - at);
+    Drain(decoder, now);
+    // Held-back bytes whose time has come are a key or gone by now.
+    if (auto deadline = decoder.Deadline(); deadline && *deadline <= now) std::abort();
+    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), length), now);
+    at += length;
+    Drain(decoder, now);
+  }
+  now += 1.0;
+  Drain(decoder, now);
+  if (decoder.Deadline() || decoder.HasKey(now)) std::abort();
+  return 0;
+}
