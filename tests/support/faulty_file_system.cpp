@@ -1,0 +1,43 @@
+#include "support/faulty_file_system.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace travo::testing {
+
+int FaultyFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
+  ++replaceCalls_;
+  switch (fault_) {
+    case WriteFault::kNone:
+      return inner_.ReplaceFile(path, bytes);
+    case WriteFault::kDiskFull:
+      return error::kDiskFull;
+    case WriteFault::kPermissionDenied:
+      return error::kPermissionDenied;
+    case WriteFault::kNotReady:
+      return error::kDiskNotReady;
+    case WriteFault::kHalfWritten:
+      return ReplaceHalfWay(path, bytes);
+  }
+  return error::kDeviceIo;
+}
+
+int FaultyFileSystem::ReplaceHalfWay(std::string_view path, std::string_view bytes) {
+  // The limit turns the write past it into EFBIG, also for root; without the
+  // signal ignored, the process would die of SIGXFSZ instead.
+  rlimit saved{};
+  if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return error::kDeviceIo;
+  rlimit half = saved;
+  half.rlim_cur = bytes.size() / 2;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  int result = error::kDeviceIo;
+  if (::setrlimit(RLIMIT_FSIZE, &half) == 0) {
+    result = inner_.ReplaceFile(path, bytes);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+  }
+  std::signal(SIGXFSZ, previous);
+  return result;
+}
+
+}  // namespace travo::testing

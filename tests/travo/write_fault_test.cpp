@@ -1,0 +1,252 @@
+// Every save path of the program under every write fault: the old file stays
+// whole, nothing half-written is left, and the program goes on the way the
+// error handler decides for the number.
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+
+#include "support/faulty_file_system.h"
+#include "support/screen_fixture.h"
+#include "travo/colour_file.h"
+#include "travo/error_handler.h"
+#include "travo/main_menu.h"
+#include "travo/user_profile.h"
+#include "travo/word_list_file.h"
+
+namespace travo {
+namespace {
+
+using testing::FaultyFileSystem;
+using testing::ScreenTest;
+using testing::WriteFault;
+
+struct FaultCase {
+  WriteFault fault;
+  int number;  // what the write reports
+  const char* name;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+const FaultCase kFaults[] = {
+    {WriteFault::kDiskFull, error::kDiskFull, "DiskFull"},
+    {WriteFault::kPermissionDenied, error::kPermissionDenied, "PermissionDenied"},
+    {WriteFault::kNotReady, error::kDiskNotReady, "NotReady"},
+    {WriteFault::kHalfWritten, error::kDeviceIo, "HalfWritten"},
+};
+
+const std::string kOldList = "OLD\x01WORDS\x01^KEPT\x01";
+const std::string kOldProfile = " 2 \r\n 9 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 75 \r\nOLD.LST\r\n 0 \r\n";
+const std::string kOldColours = "1,30,30,111\r\n27,31,30,29,79,24,207\r\n";
+
+class WriteFaultTest : public ScreenTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  WriteFaultTest() {
+    vp.UseFileSystem(&faulty);
+    vp.SetIdleLimit(3);
+    vp.OnWait([this](VirtualPlatform& p) { Watch(p.Video()); });
+  }
+
+  // The file the save would replace, and the folder as it is before.
+  void PutOldFile(const std::string& name, const std::string& bytes) {
+    oldName_ = name;
+    oldBytes_ = bytes;
+    WriteFile('C', name, bytes);
+    namesBefore_ = NamesInC();
+  }
+  void ExpectOldFileWhole() const {
+    EXPECT_EQ(ReadFile('C', oldName_), oldBytes_);
+    EXPECT_EQ(NamesInC(), namesBefore_);  // no temporary file left over
+  }
+  std::set<std::string> NamesInC() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(vp.DriveFolder('C'))) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  // The exit status, or -1 while the program goes on.
+  int RunMenu() {
+    faulty.Inject(GetParam().fault);
+    int status = -1;
+    Run([&] { status = MainMenuLoop(sys); });
+    return status;
+  }
+
+  bool Continues() const { return GetParam().number == error::kDiskNotReady; }
+  int HandlerCalls() const { return GetParam().number == error::kPermissionDenied ? 1 + kPermissionRetries : 1; }
+  std::string Number() const { return " " + std::to_string(GetParam().number) + " "; }
+
+  bool Seen(const std::string& text) const { return seen_.count(text) != 0; }
+  bool OnScreen(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (Text(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  bool MenuOnScreen() const { return Text(9, 33, 15) == "B - Begin Drill"; }
+
+  FaultyFileSystem faulty{vp.Disk()};
+  std::string shownNumber;  // what the handler wrote at row 1, column 1 in blinking white
+
+ private:
+  void Watch(const VideoMemory& video) {
+    std::string screen;
+    for (const Cell& cell : video.Cells()) screen.push_back(static_cast<char>(cell.code));
+    for (const char* text : {"FILE SAVED", "FILE NOT SAVED", "Exit program (Y/N):"}) {
+      if (screen.find(text) != std::string::npos) seen_.insert(text);
+    }
+    if (video.At(1, 2).attr == 143 && screen[1] >= '0' && screen[1] <= '9') {
+      shownNumber = screen.substr(0, screen.find(' ', 1) + 1);
+    }
+  }
+
+  std::string oldName_;
+  std::string oldBytes_;
+  std::set<std::string> namesBefore_;
+  std::set<std::string> seen_;
+};
+
+std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; }
+
+TEST_P(WriteFaultTest, SaveListFromTheEditor) {
+  PutOldFile("WORDS.LST", kOldList);
+  LoadWords({"HOUSE", "^MAISON", "CAT"});
+  sys.state.listFileName = "OTHER.LST";
+  vp.TypeAt(0, "e");
+  vp.PressAt(1, keys::Scan(keys::kF5));
+  vp.TypeAt(2, "WORDS\r");
+  vp.TypeAt(3, "y");  // overwrite
+  // Dismisses the number the handler shows; in the editor it only moves the cursor.
+  vp.PressAt(6, keys::Scan(keys::kDown));
+  EXPECT_EQ(RunMenu(), -1);
+
+  ExpectOldFileWhole();
+  EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
+  EXPECT_EQ(sys.state.listFileName, "OTHER.LST");
+  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_FALSE(Seen("FILE SAVED"));
+  if (Continues()) {
+    EXPECT_TRUE(Seen("FILE NOT SAVED"));
+    EXPECT_EQ(vp.BeepCount(), 2);  // the overwrite question, then the failure
+    EXPECT_EQ(shownNumber, "");
+    EXPECT_TRUE(OnScreen("[F5]-Save List"));
+    EXPECT_TRUE(OnScreen("Current File:OTHER.LST"));
+  } else {
+    EXPECT_FALSE(Seen("FILE NOT SAVED"));
+    EXPECT_EQ(shownNumber, Number());
+    EXPECT_TRUE(MenuOnScreen());
+  }
+}
+
+TEST_P(WriteFaultTest, SaveListAskedForByTheMenuAtQuit) {
+  PutOldFile("WORDS.LST", kOldList);
+  LoadWords({"HOUSE", "^MAISON", "CAT"});
+  sys.state.listFileName = "OTHER.LST";
+  sys.state.listModified = 1;
+  vp.TypeAt(0, "q");
+  vp.TypeAt(1, "y");  // save the list
+  vp.TypeAt(2, "WORDS\r");
+  vp.TypeAt(3, "y");  // overwrite
+  // Dismisses the number the handler shows, or declines the exit question.
+  vp.PressAt(6, keys::Scan(keys::kDown));
+  EXPECT_EQ(RunMenu(), -1);
+
+  ExpectOldFileWhole();
+  EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
+  EXPECT_EQ(sys.state.listFileName, "OTHER.LST");
+  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_FALSE(Seen("FILE SAVED"));
+  EXPECT_TRUE(MenuOnScreen());
+  if (Continues()) {
+    EXPECT_TRUE(Seen("FILE NOT SAVED"));
+    EXPECT_TRUE(Seen("Exit program (Y/N):"));
+    EXPECT_EQ(shownNumber, "");
+  } else {
+    EXPECT_FALSE(Seen("FILE NOT SAVED"));
+    EXPECT_FALSE(Seen("Exit program (Y/N):"));
+    EXPECT_EQ(shownNumber, Number());
+  }
+}
+
+TEST_P(WriteFaultTest, ProfileOfTheUserWhoLeaves) {
+  PutOldFile("ANN.SET", kOldProfile);
+  sys.state.userName = "ANN";
+  sys.state.options[3] = 2;
+  sys.state.flashSpeed = 12.5f;
+  vp.TypeAt(0, "u");
+  EXPECT_EQ(RunMenu(), -1);
+
+  ExpectOldFileWhole();
+  EXPECT_EQ(faulty.ReplaceCalls(), 1);  // never retried: a beep and on
+  EXPECT_EQ(vp.BeepCount(), 1);
+  EXPECT_EQ(shownNumber, "");
+  EXPECT_TRUE(OnScreen(" Load User File "));
+  EXPECT_EQ(sys.state.lastError, 0);
+}
+
+TEST_P(WriteFaultTest, ProfileAtQuit) {
+  PutOldFile("ANN.SET", kOldProfile);
+  sys.state.userName = "ANN";
+  sys.state.options[3] = 2;
+  vp.TypeAt(0, "qy");
+  EXPECT_EQ(RunMenu(), 0);
+
+  ExpectOldFileWhole();
+  EXPECT_EQ(faulty.ReplaceCalls(), 1);
+  EXPECT_EQ(vp.BeepCount(), 2);  // the exit question, then the failure
+  EXPECT_EQ(shownNumber, "");
+}
+
+TEST_P(WriteFaultTest, ColourFileAtQuit) {
+  PutOldFile("TRAVO.CLY", kOldColours);
+  sys.state.coloursChanged = 1;
+  sys.colours.boxColour[3] = 99;
+  vp.TypeAt(0, "qy");
+  vp.TypeAt(1, "x");  // dismisses the number the handler shows
+  vp.TypeAt(2, "qy");
+  EXPECT_EQ(RunMenu(), 0);
+
+  ExpectOldFileWhole();
+  // The second Quit does not try again: it ends the program.
+  EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
+  EXPECT_EQ(sys.state.coloursChanged, 0);
+  if (Continues()) {
+    EXPECT_EQ(shownNumber, "");
+    EXPECT_EQ(vp.PendingKeys(), 3u);  // ended at the first Quit
+  } else {
+    EXPECT_EQ(shownNumber, Number());
+    EXPECT_EQ(vp.PendingKeys(), 0u);
+  }
+}
+
+TEST_P(WriteFaultTest, AFileThatWasNotThereIsNotCreated) {
+  LoadWords({"HOUSE", "^MAISON", "CAT"});
+  sys.state.userName = "ANN";
+  faulty.Inject(GetParam().fault);
+  struct Writer {
+    const char* file;
+    std::function<void()> write;
+  };
+  const Writer writers[] = {
+      {"NEW.LST", [&] { WriteListFile(sys, "NEW.LST"); }},
+      {"ANN.SET", [&] { SaveUserProfile(sys); }},
+      {"TRAVO.CLY", [&] { WriteColourFile(sys, "TRAVO.CLY", 20); }},
+  };
+  for (const Writer& writer : writers) {
+    vp.Type("x");  // for the handler's number
+    try {
+      writer.write();
+    } catch (const BackToMainMenu&) {
+    }
+    EXPECT_FALSE(FileThere('C', writer.file)) << writer.file;
+  }
+  EXPECT_TRUE(NamesInC().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::ValuesIn(kFaults), FaultName);
+
+}  // namespace
+}  // namespace travo
