@@ -253,6 +253,9 @@ int DiskFileSystem::DeleteFile(std::string_view path) {
   bool exists = false;
   if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
   if (!exists) return error::kFileNotFound;
+  // Deleting removes files only: a folder is no file of that name.
+  struct stat info {};
+  if (::lstat(fullPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return error::kFileNotFound;
   if (::unlink(fullPath.c_str()) != 0) return ErrorFromErrno(errno);
   return error::kNone;
 }

@@ -170,6 +170,8 @@ TEST_F(DiskFileSystemTest, ReadFailuresByKind) {
   EXPECT_FALSE(system_->FileExists("PIPE.LST"));
   EXPECT_FALSE(system_->FileExists("NOTHERE.LST"));
   EXPECT_EQ(system_->DeleteFile("NOTHERE.LST"), error::kFileNotFound);
+  // A folder is not a file to delete: the pickers go on with their search.
+  EXPECT_EQ(system_->DeleteFile("FOLDER.LST"), error::kFileNotFound);
   EXPECT_EQ(system_->ReplaceFile("FOLDER.LST", "x"), error::kPathNotFound);
   EXPECT_TRUE(fs::is_directory(C("FOLDER.LST")));
 }
