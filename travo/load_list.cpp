@@ -52,6 +52,8 @@ void LoadList(System& sys, std::int16_t quiet) {
   ProgramState& state = sys.state;
   if (quiet == 0 && !ChooseListFile(sys)) return;
   ClearWordList(sys);
+  // A read that the error handler abandons must not leave old entries counted.
+  state.wordCount = 0;
   StopHelpText(sys);
   ShowPleaseWait(sys, " Loading ");
   auto count = static_cast<std::int16_t>(ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/screen_fixture.h"
+#include "travo/error_handler.h"
 #include "travo/pick_list_file.h"
 
 namespace travo {
@@ -266,6 +267,16 @@ TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesNothing) {
   vp.RemoveDrive('B');
   LoadWords({"OLD"});
   Run([&] { LoadList(sys, 1); });
+  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.FirstByte(1), ' ');
+}
+
+TEST_F(LoadListTest, AFileThatCannotBeReadLeavesAnEmptyList) {
+  std::filesystem::create_directory(vp.DriveFolder('C') / "FOLDER.LST");
+  LoadWords({"OLD", "^ALT", "MORE"});
+  sys.state.listFileName = "FOLDER.LST";
+  vp.Press(keys::kEnter);  // the key the unexpected-error number waits for
+  EXPECT_THROW(LoadList(sys, 1), BackToMainMenu);
   EXPECT_EQ(sys.state.wordCount, 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
