@@ -24,6 +24,17 @@ float WordCapacity(Platform& platform) {
   return capacity > kMostWords ? kMostWords : capacity;
 }
 
+// The handler has shown the failure and sends the program to the menu; at
+// start-up the menu is still to come, so the next step runs first (a broken
+// colour file must not cost the date screen and the user defaults).
+template <class Step>
+void GoOnAfterFailure(Step&& step) {
+  try {
+    step();
+  } catch (const BackToMainMenu&) {
+  }
+}
+
 }  // namespace
 
 bool HasSwitch(std::string_view commandLine, std::string_view switchText) {
@@ -43,6 +54,8 @@ bool StartUp(System& sys, std::string_view commandLine) {
     return false;
   }
   ClearWordList(sys);
+  // Only the menu and the drill show the hot-key line; the date question does not.
+  state.hotKeyLineOn = 0;
   state.noSnowOutput = 0;
   state.colourFileLetter = "Y";
   state.answerLowercase = 0;
@@ -61,8 +74,6 @@ bool StartUp(System& sys, std::string_view commandLine) {
   } else {
     LoadMonoDefaults(sys);
   }
-  ReadColourFile(sys, "TRAVO.CL" + state.colourFileLetter);
-  ListAltKeyFiles(sys);
   state.coloursChanged = 0;
   state.flashSpeed = 50;
   state.listFileName = "NONE";
@@ -70,11 +81,15 @@ bool StartUp(System& sys, std::string_view commandLine) {
   state.listNeedsSort = 1;
   state.noticeLine = std::string(kNoticeLine);
   state.listModified = 0;
-  DateEntry(sys);
-  state.userName.clear();
-  LoadUserProfile(sys);
   state.menuChoice = "U";
-  LoadAltKeyTable(sys);
+  GoOnAfterFailure([&] { ReadColourFile(sys, "TRAVO.CL" + state.colourFileLetter); });
+  GoOnAfterFailure([&] { ListAltKeyFiles(sys); });
+  GoOnAfterFailure([&] { DateEntry(sys); });
+  GoOnAfterFailure([&] {
+    state.userName.clear();
+    LoadUserProfile(sys);
+  });
+  GoOnAfterFailure([&] { LoadAltKeyTable(sys); });
   return true;
 }
 
@@ -86,12 +101,7 @@ int RunTrainer(Platform& platform, std::string_view commandLine, std::string* fa
 int RunTrainer(System& sys, std::string_view commandLine, std::string* farewell) {
   Platform& platform = sys.platform;
   try {
-    bool started = true;
-    try {
-      started = StartUp(sys, commandLine);
-    } catch (const BackToMainMenu&) {
-      // A failure during start-up was shown; the menu takes over.
-    }
+    bool started = StartUp(sys, commandLine);
     if (!started) {
       platform.WaitUntil(platform.MonotonicSeconds());
       if (farewell != nullptr) *farewell = "Out of memory";

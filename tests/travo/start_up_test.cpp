@@ -94,6 +94,20 @@ TEST_F(StartUpTest, LeavesTheFirstMenuOnUserFileWithTheDefaults) {
   EXPECT_EQ(sys.words.HighestIndex(), 5000);
 }
 
+TEST_F(StartUpTest, TheDateQuestionLeavesTheHotKeyLineOff) {
+  vp.SetClock(1980, 1, 1, 8, 0, 0);
+  ASSERT_TRUE(Start(""));
+  const VideoMemory& screen = vp.Snapshot();
+  std::string questionRow;
+  std::string statusRow;
+  for (int col = 1; col <= 80; ++col) {
+    questionRow.push_back(static_cast<char>(screen.At(12, col).code));
+    statusRow.push_back(static_cast<char>(screen.At(25, col).code));
+  }
+  EXPECT_NE(questionRow.find("Enter todays date MM/DD/YY :"), std::string::npos);
+  EXPECT_EQ(statusRow.substr(2, 67), std::string(67, ' '));
+}
+
 TEST_F(StartUpTest, MonochromeReadsTheMonochromeColourFile) {
   std::ofstream(vp.DriveFolder('C') / "TRAVO.CLN") << "0,7,7,99\r\n";
   std::ofstream(vp.DriveFolder('C') / "TRAVO.CLY") << "1,30,30,55\r\n";
@@ -114,6 +128,25 @@ TEST_F(StartUpTest, MonochromeReadsTheMonochromeColourFile) {
   EXPECT_EQ(monoSystem.state.colourFileLetter, "N");
   EXPECT_EQ(monoSystem.colours.menuSelectColour, 98);
   EXPECT_FALSE(mono.Video().colourEnabled);
+}
+
+}  // namespace
+}  // namespace travo
+
+namespace travo {
+namespace {
+
+TEST_F(StartUpTest, AFailureShownDuringStartUpDoesNotCostTheRestOfIt) {
+  std::filesystem::create_directory(vp.DriveFolder('C') / "TRAVO.CLY");
+  std::ofstream(vp.DriveFolder('C') / "FRENCH.ALT") << "18,130\r\n";
+  vp.Type("x");  // dismisses the failure's number
+  ASSERT_TRUE(Start(""));
+  EXPECT_EQ(sys.state.noticeLine, kNoticeLine);
+  EXPECT_EQ(sys.state.altFileCount, 2);
+  EXPECT_EQ(sys.state.altFileNames[2], "FRENCH");
+  std::string row23;
+  for (int col = 1; col <= 80; ++col) row23.push_back(static_cast<char>(vp.Video().At(23, col).code));
+  EXPECT_NE(row23.find(std::string(kNoticeLine)), std::string::npos);
 }
 
 }  // namespace
