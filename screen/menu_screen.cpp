@@ -83,8 +83,9 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
       DrawItem(sys, items, current, count, column, sys.colours.menuSelectColour);
       std::int16_t scan = 0;
       std::int16_t idleShown = 0;
-      std::int16_t menuSlot = slot;
-      WaitWithMarquee(sys, key, scan, idleShown, marquee, menuSlot, drillMarker);
+      // The colour editor reached through Alt-C hands back the window it edited;
+      // the menu is redrawn in that window's colours.
+      WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, drillMarker);
       if (key == "\x01" || key == "\x1b") {
         choice = key;
         return;

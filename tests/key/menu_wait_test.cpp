@@ -98,5 +98,23 @@ TEST_F(MenuWait, AKeyEndingTheIdleScreenRedrawsTheMenuOnTheSameItem) {
   EXPECT_EQ(Text(9, 33, 15), "B - Begin Drill");
 }
 
+TEST_F(MenuWait, AWindowPickedInTheColourEditorColoursTheRedrawnMenu) {
+  vp.SetClock(2026, 12, 22, 10, 26, 59);
+  vp.SetIdleLimit(1e6);
+  vp.PressAt(1, keys::Alt(keys::kAltC));
+  vp.TypeAt(2, "5\r");
+  vp.PressAt(3, keys::kEsc);     // leaves the editor at its first field
+  vp.PressAt(130, keys::kEnter);  // ends the idle screen only
+  vp.OnWait([](VirtualPlatform& p) {
+    if (p.MonotonicSeconds() > 130 && p.PendingKeys() == 0) p.SetIdleLimit(0.5);
+  });
+  Run([&] { MainMenuLoop(sys); });
+  EXPECT_EQ(Text(9, 33, 15), "B - Begin Drill");
+  EXPECT_EQ(Attr(1, 3), sys.colours.boxColour[5]);
+  EXPECT_EQ(Attr(2, 8), sys.colours.titleColour[5]);
+  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[5]);
+  EXPECT_EQ(Attr(4, 64), sys.colours.boxColour[15]);
+}
+
 }  // namespace
 }  // namespace travo
