@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/platform.h"
+
+namespace travo::fuzzing {
+
+// Files kept in memory, so that each input costs no disk work.
+class MemoryFiles : public FileSystem {
+ public:
+  int ReadFile(std::string_view path, std::string& bytes) override {
+    auto found = files_.find(std::string(path));
+    if (found == files_.end()) return error::kFileNotFound;
+    bytes = found->second;
+    return 0;
+  }
+  int ReplaceFile(std::string_view path, std::string_view bytes) override {
+    files_[std::string(path)] = std::string(bytes);
+    return 0;
+  }
+  bool FileExists(std::string_view path) override { return files_.count(std::string(path)) != 0; }
+  int DeleteFile(std::string_view path) override {
+    return files_.erase(std::string(path)) != 0 ? 0 : error::kFileNotFound;
+  }
+  int ListNames(std::string_view, std::string_view, std::vector<std::string>& names) override {
+    names.clear();
+    return 0;
+  }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+// Only the files are real; nothing waits or draws, and a key is always there,
+// so the error handler's wait for one ends at once.
+class FilesOnlyPlatform : public Platform {
+ public:
+  VideoMemory& Video() override { return video_; }
+  std::optional<PcKey> ReadKeyNoWait() override { return PcKey{"\r"}; }
+  LockState Locks() override { return {}; }
+  double MonotonicSeconds() override { return 0; }
+  void WaitForInput(double) override {}
+  void WaitUntil(double) override {}
+  CivilTime Now() override { return {}; }
+  bool SetProgramDate(int, int, int) override { return true; }
+  void Beep() override {}
+  void Tone(int, double) override {}
+  void PlayBackground(std::string_view) override {}
+  FileSystem& Files() override { return files_; }
+  MemoryFigures Memory() override { return {}; }
+
+ private:
+  VideoMemory video_;
+  MemoryFiles files_;
+};
+
+}  // namespace travo::fuzzing
