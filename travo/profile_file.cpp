@@ -1,6 +1,5 @@
 #include "travo/profile_file.h"
 
-#include <cmath>
 
 #include "sub1/field_reader.h"
 #include "sub1/number_text.h"
@@ -24,13 +23,13 @@ bool ReadInt16(FieldReader& reader, std::int16_t& target) {
   return true;
 }
 
-bool ReadSingle(FieldReader& reader, float& target) {
+// A flash speed is taken as F2 takes it: above 0 and below 1000. A larger one
+// from a hand-edited file would keep a word on the screen for hours.
+bool ReadFlashSpeed(FieldReader& reader, float& target) {
   double value = 0;
   FieldReader::Result result = reader.ReadNumber(value);
   if (result == FieldReader::Result::kPastEnd) return false;
-  if (result == FieldReader::Result::kRead && std::isfinite(static_cast<float>(value))) {
-    target = static_cast<float>(value);
-  }
+  if (result == FieldReader::Result::kRead && value > 0 && value < 1000) target = static_cast<float>(value);
   return true;
 }
 
@@ -50,7 +49,7 @@ void ApplyProfileText(ProgramState& state, std::string_view bytes) {
   for (int i = 1; i <= 9; ++i) {
     if (!ReadInt16(reader, state.options[static_cast<std::size_t>(i)])) return;
   }
-  if (!ReadSingle(reader, state.flashSpeed)) return;
+  if (!ReadFlashSpeed(reader, state.flashSpeed)) return;
   std::string name;
   if (reader.ReadText(name) == FieldReader::Result::kPastEnd) return;
   // The name becomes a path on the data drive: a hand-edited profile must not lead elsewhere.
