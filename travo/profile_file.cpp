@@ -29,7 +29,8 @@ bool ReadFlashSpeed(FieldReader& reader, float& target) {
   double value = 0;
   FieldReader::Result result = reader.ReadNumber(value);
   if (result == FieldReader::Result::kPastEnd) return false;
-  if (result == FieldReader::Result::kRead && value > 0 && value < 1000) target = static_cast<float>(value);
+  const auto speed = static_cast<float>(value);  // judged as it will be kept and written
+  if (result == FieldReader::Result::kRead && speed > 0 && speed < 1000) target = speed;
   return true;
 }
 

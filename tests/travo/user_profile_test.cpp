@@ -73,6 +73,8 @@ TEST(ProfileFile, FieldsThatCannotBeReadKeepTheirValues) {
       {"fields on one line", "1,2,3,4,5,6,7,8,9,10,C.LST\r\n11", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, "C.LST", 11},
       {"speed outside what F2 takes", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1E+30 \r\nE.LST\r\n 0 \r\n",
        {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "E.LST", 0},
+      {"speed that a single rounds to 1000", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 999.99999 \r\nG.LST\r\n 0 \r\n",
+       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "G.LST", 0},
       {"speed of zero", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 0 \r\nF.LST\r\n 0 \r\n",
        {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "F.LST", 0},
       {"word size outside 0 to 16", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\nD.LST\r\n 17 \r\n",
