@@ -12,27 +12,10 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/posix/host_file.h"
 
 namespace travo {
 namespace {
-
-int ErrorFromErrno(int err) {
-  switch (err) {
-    case ENOENT: return error::kFileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return error::kPermissionDenied;
-    case ENOSPC:
-    case EDQUOT: return error::kDiskFull;
-    case EMFILE:
-    case ENFILE: return error::kTooFewFiles;
-    case EISDIR:
-    case ENOTDIR: return error::kPathNotFound;
-    case ENAMETOOLONG:
-    case EINVAL: return error::kBadFileName;
-    default: return error::kDeviceIo;
-  }
-}
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -59,42 +42,6 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { Close(); }
-  int get() const { return fd_; }
-  // The error of close() matters after a write: it may be the first report of a full disk.
-  int Close() {
-    int result = 0;
-    if (fd_ >= 0) result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
-void SyncFolder(const std::string& folder) {
-  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-}
 
 }  // namespace
 
@@ -199,44 +146,7 @@ int DiskFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   std::string fullPath;
   bool exists = false;
   if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
-
-  mode_t mode = 0666;  // narrowed by the umask on creation
-  if (exists) {
-    struct stat info {};
-    if (::stat(fullPath.c_str(), &info) == 0) {
-      if (S_ISDIR(info.st_mode)) return error::kPathNotFound;
-      // A read-only file stays as it is, as it would on a write-protected disk.
-      if (::faccessat(AT_FDCWD, fullPath.c_str(), W_OK, AT_EACCESS) != 0) {
-        return ErrorFromErrno(errno);
-      }
-      mode = info.st_mode & 07777;
-    }
-  }
-
-  const std::string folder = fullPath.substr(0, fullPath.rfind('/'));
-  std::string tempPath;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = folder + "/.travo-" + std::to_string(::getpid()) + "-" +
-               std::to_string(tempCounter_++) + ".tmp";
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return ErrorFromErrno(errno);
-  }
-  if (fd < 0) return error::kDeviceIo;
-
-  FileDescriptor temp(fd);
-  int failure = 0;
-  if (exists && ::fchmod(temp.get(), mode) != 0) failure = errno;
-  if (failure == 0) failure = WriteAll(temp.get(), bytes);
-  if (failure == 0 && ::fsync(temp.get()) != 0) failure = errno;
-  if (temp.Close() != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(tempPath.c_str(), fullPath.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(tempPath.c_str());
-    return ErrorFromErrno(failure);
-  }
-  SyncFolder(folder);
-  return error::kNone;
+  return ReplaceHostFile(fullPath, bytes);
 }
 
 bool DiskFileSystem::FileExists(std::string_view path) {

@@ -40,7 +40,6 @@ class DiskFileSystem : public FileSystem {
   std::array<std::string, 6> folders_;
   char currentDrive_;
   std::string none_;
-  unsigned tempCounter_ = 0;
 };
 
 }  // namespace travo
