@@ -8,7 +8,8 @@
 
 #include "platform/virtual/virtual_platform.h"
 #include "travo/sort_word_list.h"
-#include "travo/system.h"
+#include "context/system.h"
+#include "travo/clear_word_list.h"
 #include "travo/word_list_file.h"
 
 namespace travo::bench {

@@ -8,7 +8,7 @@
 #include "support/files_only_platform.h"
 #include "travo/alt_keys.h"
 #include "travo/error_handler.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 using travo::fuzzing::FilesOnlyPlatform;
 

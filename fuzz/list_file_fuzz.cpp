@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "support/files_only_platform.h"
-#include "travo/system.h"
-#include "travo/word_list.h"
+#include "context/system.h"
+#include "context/word_list.h"
 #include "travo/word_list_file.h"
 
 namespace {

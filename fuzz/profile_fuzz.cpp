@@ -8,7 +8,7 @@
 
 #include "sub1/number_text.h"
 #include "travo/profile_file.h"
-#include "travo/program_state.h"
+#include "context/program_state.h"
 
 namespace {
 

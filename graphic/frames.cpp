@@ -3,7 +3,7 @@
 #include <string>
 
 #include "graphic/screen_ops.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

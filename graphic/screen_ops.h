@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "graphic/colour_scheme.h"
+#include "context/colour_scheme.h"
 
 namespace travo {
 

@@ -3,7 +3,7 @@
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "sub1/text_edit.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -4,7 +4,7 @@
 
 #include "graphic/screen_ops.h"
 #include "sub1/clock_text.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

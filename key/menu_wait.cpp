@@ -3,7 +3,7 @@
 #include "graphic/screen_ops.h"
 #include "key/idle_screen.h"
 #include "key/read_key.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

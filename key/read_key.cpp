@@ -10,7 +10,7 @@
 #include "travo/drill_clock.h"
 #include "travo/flash_speed.h"
 #include "travo/setup_options.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

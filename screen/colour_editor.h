@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "graphic/colour_scheme.h"
+#include "context/colour_scheme.h"
 
 namespace travo {
 

@@ -9,7 +9,7 @@
 #include "key/read_key.h"
 #include "screen/menu_screen.h"
 #include "sub1/number_text.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

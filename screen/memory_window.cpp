@@ -9,7 +9,7 @@
 #include "key/read_key.h"
 #include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -6,7 +6,7 @@
 #include "key/read_key.h"
 #include "sub1/clock_text.h"
 #include "sub1/number_text.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

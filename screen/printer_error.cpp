@@ -3,7 +3,7 @@
 #include "graphic/frames.h"
 #include "key/read_key.h"
 #include "sub1/row_buffer.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -4,7 +4,7 @@
 
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

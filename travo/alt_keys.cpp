@@ -10,7 +10,7 @@
 #include "sub1/number_text.h"
 #include "sub1/trim.h"
 #include "travo/error_handler.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

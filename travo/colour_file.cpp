@@ -6,7 +6,7 @@
 #include "sub1/field_reader.h"
 #include "sub1/number_text.h"
 #include "travo/error_handler.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphic/colour_scheme.h"
+#include "context/colour_scheme.h"
 
 namespace travo {
 

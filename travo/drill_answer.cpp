@@ -2,7 +2,7 @@
 
 #include "sub1/trim.h"
 
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -7,7 +7,7 @@
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "sub1/number_text.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -5,7 +5,7 @@
 #include "travo/drill_range.h"
 #include "travo/drill_screen.h"
 #include "travo/drill_word.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

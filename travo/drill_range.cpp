@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

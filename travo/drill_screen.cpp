@@ -6,7 +6,7 @@
 #include "sub1/number_text.h"
 #include "travo/drill_answer.h"
 #include "travo/drill_range.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

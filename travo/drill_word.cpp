@@ -11,7 +11,7 @@
 #include "travo/drill_pass.h"
 #include "travo/drill_range.h"
 #include "travo/drill_screen.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

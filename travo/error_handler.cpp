@@ -7,7 +7,7 @@
 #include "platform/file_system.h"
 #include "screen/printer_error.h"
 #include "sub1/number_text.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -7,7 +7,7 @@
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "sub1/number_text.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -13,7 +13,8 @@
 #include "travo/list_grid.h"
 #include "travo/save_list.h"
 #include "travo/sort_word_list.h"
-#include "travo/system.h"
+#include "context/system.h"
+#include "travo/clear_word_list.h"
 
 namespace travo {
 

@@ -4,7 +4,7 @@
 
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

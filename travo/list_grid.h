@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "graphic/colour_scheme.h"
+#include "context/colour_scheme.h"
 
 namespace travo {
 

@@ -8,7 +8,8 @@
 #include "screen/prompt_rows.h"
 #include "sub1/number_text.h"
 #include "travo/pick_list_file.h"
-#include "travo/system.h"
+#include "context/system.h"
+#include "travo/clear_word_list.h"
 #include "travo/word_list_file.h"
 
 namespace travo {

@@ -11,7 +11,7 @@
 #include "travo/list_editor.h"
 #include "travo/load_list.h"
 #include "travo/save_list.h"
-#include "travo/system.h"
+#include "context/system.h"
 #include "travo/user_profile.h"
 
 namespace travo {

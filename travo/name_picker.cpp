@@ -3,7 +3,7 @@
 #include "platform/file_system.h"
 #include "travo/error_handler.h"
 #include "travo/list_grid.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

@@ -13,7 +13,7 @@
 #include "travo/error_handler.h"
 #include "travo/list_grid.h"
 #include "travo/name_picker.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

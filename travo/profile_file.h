@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "travo/program_state.h"
+#include "context/program_state.h"
 
 namespace travo {
 

@@ -8,7 +8,7 @@
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
 #include "sub1/row_buffer.h"
-#include "travo/system.h"
+#include "context/system.h"
 #include "travo/word_list_file.h"
 
 namespace travo {

@@ -14,7 +14,7 @@
 #include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
 #include "travo/alt_keys.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

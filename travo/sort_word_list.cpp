@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sub1/sort_names.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo {
 

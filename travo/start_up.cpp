@@ -7,9 +7,10 @@
 #include "travo/colour_file.h"
 #include "travo/error_handler.h"
 #include "travo/main_menu.h"
-#include "travo/system.h"
+#include "context/system.h"
+#include "travo/clear_word_list.h"
 #include "travo/user_profile.h"
-#include "travo/word_list.h"
+#include "context/word_list.h"
 
 namespace travo {
 

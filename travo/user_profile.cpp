@@ -10,7 +10,8 @@
 #include "travo/load_list.h"
 #include "travo/pick_user.h"
 #include "travo/profile_file.h"
-#include "travo/system.h"
+#include "context/system.h"
+#include "travo/clear_word_list.h"
 
 namespace travo {
 

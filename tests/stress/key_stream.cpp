@@ -9,7 +9,7 @@
 
 #include "platform/virtual/virtual_platform.h"
 #include "travo/start_up.h"
-#include "travo/system.h"
+#include "context/system.h"
 
 namespace travo::stress {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "screen/default_colours.h"
-#include "travo/word_list.h"
+#include "context/word_list.h"
 
 namespace travo::testing {
 

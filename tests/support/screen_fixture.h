@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/virtual/virtual_platform.h"
-#include "travo/system.h"
+#include "context/system.h"
+#include "travo/clear_word_list.h"
 
 namespace travo::testing {
 

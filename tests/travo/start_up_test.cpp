@@ -4,7 +4,7 @@
 
 #include "platform/virtual/virtual_platform.h"
 #include "support/screen_fixture.h"
-#include "travo/program_state.h"
+#include "context/program_state.h"
 
 namespace travo {
 namespace {

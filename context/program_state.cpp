@@ -1,4 +1,4 @@
-#include "travo/program_state.h"
+#include "context/program_state.h"
 
 namespace travo {
 

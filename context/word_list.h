@@ -28,8 +28,4 @@ class WordList {
   std::string entries_;
 };
 
-// Re-creates the word list with indices 0 to the rounded word capacity.
-struct System;
-void ClearWordList(System& sys);
-
 }  // namespace travo

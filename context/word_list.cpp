@@ -1,7 +1,4 @@
-#include "travo/word_list.h"
-
-#include "sub1/number_text.h"
-#include "travo/system.h"
+#include "context/word_list.h"
 
 namespace travo {
 
@@ -23,10 +20,6 @@ void WordList::Store(int i, std::string_view text) {
 
 char WordList::FirstByte(int i) const {
   return Holds(i) ? entries_[static_cast<std::size_t>(i) * kEntryLength] : ' ';
-}
-
-void ClearWordList(System& sys) {
-  sys.words.Create(static_cast<int>(RoundHalfEven(sys.state.wordCapacity)));
 }
 
 }  // namespace travo

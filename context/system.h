@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "graphic/colour_scheme.h"
+#include "context/colour_scheme.h"
 #include "platform/platform.h"
-#include "platform/random_source.h"
-#include "travo/program_state.h"
-#include "travo/word_list.h"
+#include "context/random_source.h"
+#include "context/program_state.h"
+#include "context/word_list.h"
 
 namespace travo {
 
