@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "context/colour_scheme.h"
+#include "context/hot_keys.h"
 #include "platform/platform.h"
 #include "context/random_source.h"
 #include "context/program_state.h"
@@ -29,6 +30,7 @@ struct System {
   WordList words;
   MarqueeState marquee;
   RandomSource random;
+  HotKeyHandlers hotKeys;
 };
 
 }  // namespace travo

@@ -4,12 +4,7 @@
 
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
-#include "screen/colour_editor.h"
-#include "screen/memory_window.h"
 #include "sub1/clock_text.h"
-#include "travo/drill_clock.h"
-#include "travo/flash_speed.h"
-#include "travo/setup_options.h"
 #include "context/system.h"
 
 namespace travo {
@@ -126,7 +121,7 @@ KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std:
     }
     RefreshMenuClock(sys);
     ScrollHelpLine(sys);
-    if (drillMarker == kDrillMarker) ShowDrillClock(sys);
+    if (drillMarker == kDrillMarker && sys.hotKeys.drillClock) sys.hotKeys.drillClock(sys);
     if (press.ascii != 0 || press.scan != 0) break;
     // A NUL character is no key at all.
     press = KeyPress{};
@@ -140,18 +135,23 @@ KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std:
     press.text[0] = static_cast<char>(press.ascii);
   }
   ShowCursor(sys, false);
+  HotKeyHandlers& hotKeys = sys.hotKeys;
   switch (press.scan) {
     case key::kF1:
-      SetupOptions(sys);
+      if (!hotKeys.setupOptions) return press;
+      hotKeys.setupOptions(sys);
       return KeyPress{};
     case key::kF2:
-      ChangeFlashSpeed(sys, drillMarker);
+      if (!hotKeys.flashSpeed) return press;
+      hotKeys.flashSpeed(sys, drillMarker);
       return KeyPress{};
     case key::kAltM:
-      ShowMemory(sys);
+      if (!hotKeys.memoryWindow) return press;
+      hotKeys.memoryWindow(sys);
       return KeyPress{};
     case key::kAltC:
-      EditColours(sys, slot);
+      if (!hotKeys.colourEditor) return press;
+      hotKeys.colourEditor(sys, slot);
       return KeyPress{};
     default:
       return press;

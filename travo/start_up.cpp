@@ -9,6 +9,7 @@
 #include "travo/main_menu.h"
 #include "context/system.h"
 #include "travo/clear_word_list.h"
+#include "travo/install_hot_keys.h"
 #include "travo/user_profile.h"
 #include "context/word_list.h"
 
@@ -48,6 +49,7 @@ bool HasSwitch(std::string_view commandLine, std::string_view switchText) {
 
 bool StartUp(System& sys, std::string_view commandLine) {
   ProgramState& state = sys.state;
+  InstallHotKeys(sys);
   state.wordCapacity = WordCapacity(sys.platform);
   if (state.wordCapacity < kFewestWords) {
     PrintAtCursor(sys, "Out of memory");

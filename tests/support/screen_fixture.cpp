@@ -4,11 +4,13 @@
 #include <iterator>
 
 #include "screen/default_colours.h"
+#include "travo/install_hot_keys.h"
 #include "context/word_list.h"
 
 namespace travo::testing {
 
 ScreenTest::ScreenTest() {
+  InstallHotKeys(sys);
   LoadColourDefaults(sys);
   sys.state.wordCapacity = 5000;
   ClearWordList(sys);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace travo {
+
+struct System;
+
+// What the key reader serves while it waits. The program fills the table at
+// start-up, so the reader never names the windows that answer; an empty entry
+// leaves the key to the caller.
+struct HotKeyHandlers {
+  std::function<void(System&)> setupOptions;                         // F1
+  std::function<void(System&, std::int16_t drillMarker)> flashSpeed;  // F2
+  std::function<void(System&)> memoryWindow;                         // Alt-M
+  std::function<void(System&, std::int16_t& slot)> colourEditor;     // Alt-C
+  std::function<void(System&)> drillClock;                           // every poll of a drill
+};
+
+}  // namespace travo
