@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string farewell;
-  const int status = travo::RunTrainer(*platform, commandLine, &farewell);
+  const int status = travo::RunTrainer(platform->Parts(), commandLine, &farewell);
   platform.reset();
   if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
   return status;

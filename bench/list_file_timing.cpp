@@ -74,7 +74,7 @@ std::vector<std::string> Pairs(const System& sys) {
 
 bool MeasureListFiles(int entries, int repetitions, ListFileFigures& figures, std::string& failure) {
   VirtualPlatform machine;
-  System sys(machine);
+  System sys(machine.Parts());
   sys.state.wordCapacity = static_cast<float>(entries);
   const std::vector<std::string> list = RandomList(entries);
   const std::string source = FileBytes(list);

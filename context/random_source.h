@@ -1,7 +1,7 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <random>
 
 namespace travo {
@@ -10,8 +10,7 @@ namespace travo {
 class RandomSource {
  public:
   void Seed(double timer) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &timer, sizeof bits);
+    const auto bits = std::bit_cast<std::uint64_t>(timer);
     engine_.seed(bits ^ (bits >> 29));
   }
   double Fraction() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }

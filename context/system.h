@@ -17,14 +17,24 @@ struct MarqueeState {
   float nextTick = 0;
 };
 
-// Everything the screens share. The platform must outlive the system.
+// Everything the screens share. The parts of the machine must outlive the system.
 struct System {
-  explicit System(Platform& machine) : platform(machine), video(machine.Video()) {}
+  explicit System(const Platform& machine)
+      : video(machine.display.Video()),
+        keyboard(machine.keyboard),
+        clock(machine.clock),
+        speaker(machine.speaker),
+        files(machine.files),
+        memory(machine.memory) {}
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
-  Platform& platform;
   VideoMemory& video;
+  Keyboard& keyboard;
+  Clock& clock;
+  Speaker& speaker;
+  FileSystem& files;
+  MemoryMeter& memory;
   ProgramState state;
   ColourScheme colours;
   WordList words;

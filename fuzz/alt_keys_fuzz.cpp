@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   FilesOnlyPlatform machine;
   machine.Files().ReplaceFile("KEYS.ALT", bytes);
-  travo::System sys(machine);
+  travo::System sys(machine.Parts());
   travo::ProgramState& state = sys.state;
   state.altFileNames[2] = "KEYS";
   state.altFileCount = 2;

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   FilesOnlyPlatform machine;
   machine.Files().ReplaceFile(kPath, bytes);
-  travo::System sys(machine);
+  travo::System sys(machine.Parts());
   sys.state.wordCapacity = kCapacity;
   for (int wordSize = 0; wordSize <= 16; ++wordSize) {
     travo::ClearWordList(sys);

@@ -40,13 +40,12 @@ void ShowNotice(System& sys, std::string_view message, double seconds) {
   OpenWindow(sys, "", 39 - h, 11, 42 + h, 13, 1, 7);
   WriteAt(sys, sys.colours.warningColour[7], 12, 41 - h, message);
   double whole = RoundHalfEven(seconds);
-  Platform& machine = sys.platform;
-  double deadline = machine.MonotonicSeconds() + whole;
+  double deadline = sys.clock.MonotonicSeconds() + whole;
   while (true) {
-    if (machine.ReadKeyNoWait()) break;
-    double now = machine.MonotonicSeconds();
+    if (sys.keyboard.ReadKeyNoWait()) break;
+    double now = sys.clock.MonotonicSeconds();
     if (whole > 0 && now >= deadline) break;
-    machine.WaitForInput(whole > 0 ? deadline : now + 3600);
+    sys.keyboard.WaitForInput(whole > 0 ? deadline : now + 3600, InputWait::kOther);
   }
   FlushKeys(sys);
 }

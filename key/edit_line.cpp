@@ -47,7 +47,7 @@ void EditLine(System& sys, std::string& text, std::int16_t maxLen, std::int16_t 
     if (press.ascii == key::kEnter) return;
     if (press.ascii == key::kBackspace) {
       if (text.empty()) {
-        sys.platform.Beep();
+        sys.speaker.Beep();
         continue;
       }
       text.pop_back();
@@ -59,7 +59,7 @@ void EditLine(System& sys, std::string& text, std::int16_t maxLen, std::int16_t 
     int code = press.text.size() == 1 ? static_cast<std::uint8_t>(press.text[0]) : 0;
     // The field can only hold what a 16-bit length allows; a negative length holds nothing.
     if (!Accepts(mode, code) || static_cast<int>(text.size()) >= maxLen) {
-      sys.platform.Beep();
+      sys.speaker.Beep();
       continue;
     }
     text.push_back(static_cast<char>(code));

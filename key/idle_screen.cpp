@@ -18,7 +18,7 @@ IdleScreen::IdleScreen(System& sys) : sys_(sys) {
 }
 
 std::string IdleScreen::DateTimeText(bool shortClock) {
-  CivilTime now = sys_.platform.Now();
+  CivilTime now = sys_.clock.Now();
   if (shortClock) return "DATE:" + DateText(now) + " TIME:" + ShortClockText(now) + "  ";
   return "DATE:" + DateText(now) + " TIME:" + TimeText24(now) + "    ";
 }

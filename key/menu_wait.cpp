@@ -12,7 +12,7 @@ namespace {
 // Keeps the wandering texts readable and the processor free.
 constexpr double kAnimationPause = 0.02;
 
-int MinuteUnitsDigit(System& sys) { return sys.platform.Now().minute % 10; }
+int MinuteUnitsDigit(System& sys) { return sys.clock.Now().minute % 10; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int
                      std::string_view marqueeText, std::int16_t& slot, std::int16_t drillMarker) {
   sys.random.Seed(Timer(sys));
   IdleScreen idle(sys);
-  int trigger = IdleTriggerDigit(sys.platform.Now().minute);
+  int trigger = IdleTriggerDigit(sys.clock.Now().minute);
   idleShown = 0;
   key.clear();
   scan = 0;
@@ -51,10 +51,10 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int
       idle.Start();
     }
     if (idleShown == 1) {
-      if (std::optional<PcKey> raw = sys.platform.ReadKeyNoWait()) {
+      if (std::optional<PcKey> raw = sys.keyboard.ReadKeyNoWait()) {
         key = raw->text;
       } else {
-        sys.platform.WaitForInput(sys.platform.MonotonicSeconds() + kAnimationPause);
+        sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kAnimationPause, InputWait::kOther);
       }
     } else {
       MarqueeStep(sys, marqueeText);

@@ -36,10 +36,10 @@ bool ApplyAlternateKey(System& sys, KeyPress& press) {
 
 }  // namespace
 
-double Timer(System& sys) { return sys.platform.Now().secondsSinceMidnight; }
+double Timer(System& sys) { return sys.clock.Now().secondsSinceMidnight; }
 
 LockState ShowLockStatus(System& sys) {
-  LockState locks = sys.platform.Locks();
+  LockState locks = sys.keyboard.Locks();
   std::string text = std::string(locks.numLock ? "NUM" : "   ") + (locks.capsLock ? " CAPS" : "     ");
   WriteStatus(sys, 70, text);
   return locks;
@@ -63,7 +63,7 @@ void RefreshMenuClock(System& sys) {
   int first = ReadCellChar(sys, 5, 66);
   int second = ReadCellChar(sys, 5, 67);
   if (first >= '0' && first <= '9' && second == ':') {
-    WriteAt(sys, sys.colours.infoColour[15], 5, 65, ClockText(sys.platform.Now()));
+    WriteAt(sys, sys.colours.infoColour[15], 5, 65, ClockText(sys.clock.Now()));
   }
 }
 
@@ -87,7 +87,7 @@ void StopHelpText(System& sys) {
 }
 
 void FlushKeys(System& sys) {
-  while (sys.platform.ReadKeyNoWait()) {
+  while (sys.keyboard.ReadKeyNoWait()) {
   }
 }
 
@@ -109,7 +109,7 @@ KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std:
   bool altHeld = false;
   while (true) {
     ShowLockStatus(sys);
-    std::optional<PcKey> key = sys.platform.ReadKeyNoWait();
+    std::optional<PcKey> key = sys.keyboard.ReadKeyNoWait();
     if (key && !key->text.empty()) {
       altHeld = key->alt;
       press.text = key->text.size() > 2 ? key->text.substr(0, 2) : key->text;
@@ -125,7 +125,7 @@ KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std:
     if (press.ascii != 0 || press.scan != 0) break;
     // A NUL character is no key at all.
     press = KeyPress{};
-    sys.platform.WaitForInput(sys.platform.MonotonicSeconds() + kPollInterval);
+    sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kPollInterval, InputWait::kKeyReader);
     if (pollOnce != 0) return press;
   }
   if (altHeld) {

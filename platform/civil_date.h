@@ -1,15 +1,15 @@
 #pragma once
 
+#include <chrono>
+
 namespace travo {
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
-constexpr long long DaysFromCivil(int year, int month, int day) {
-  long long y = year - (month <= 2 ? 1 : 0);
-  long long era = (y >= 0 ? y : y - 399) / 400;
-  long long yearOfEra = y - era * 400;
-  long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
+inline long long DaysFromCivil(int year, int month, int day) {
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                            std::chrono::day{static_cast<unsigned>(day)}};
+  return sys_days{date}.time_since_epoch().count();
 }
 
 struct CivilDate {
@@ -18,28 +18,25 @@ struct CivilDate {
   int day;
 };
 
-constexpr CivilDate CivilFromDays(long long days) {
-  days += 719468;
-  long long era = (days >= 0 ? days : days - 146096) / 146097;
-  long long dayOfEra = days - era * 146097;
-  long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  long long mp = (5 * dayOfYear + 2) / 153;
-  int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-  int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-  return {year, month, day};
+inline CivilDate CivilFromDays(long long days) {
+  using namespace std::chrono;
+  const year_month_day date{sys_days{std::chrono::days{days}}};
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
-constexpr bool IsValidDate(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999) return false;
-  return CivilFromDays(DaysFromCivil(year, month, day)).day == day;
+inline bool IsValidDate(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999) return false;
+  using namespace std::chrono;
+  return year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                        std::chrono::day{static_cast<unsigned>(day)}}
+      .ok();
 }
 
 // 0 = Sunday.
-constexpr int WeekdayFromDays(long long days) {
-  long long w = (days + 4) % 7;
-  return static_cast<int>(w < 0 ? w + 7 : w);
+inline int WeekdayFromDays(long long days) {
+  using namespace std::chrono;
+  return static_cast<int>(weekday{sys_days{std::chrono::days{days}}}.c_encoding());
 }
 
 }  // namespace travo

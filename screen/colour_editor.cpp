@@ -94,7 +94,7 @@ bool AskWindowNumber(System& sys, int& window) {
       window = static_cast<int>(number);
       return true;
     }
-    sys.platform.Beep();
+    sys.speaker.Beep();
   }
 }
 

@@ -43,15 +43,15 @@ bool CheckDateAnswer(std::string_view answer, int& month, int& day, int& year) {
 
 void DateEntry(System& sys) {
   DrawDateScreen(sys);
-  while (sys.platform.Now().year < kFirstPlausibleYear) {
+  while (sys.clock.Now().year < kFirstPlausibleYear) {
     std::string answer;
     std::int16_t exitKey = 0;
     AskQuestion(sys, answer, "Enter todays date MM/DD/YY :", 8, edit_mode::kCapitals, exitKey, kNoDrillMarker);
     int month = 0;
     int day = 0;
     int year = 0;
-    if (CheckDateAnswer(answer, month, day, year) && sys.platform.SetProgramDate(year, month, day)) return;
-    sys.platform.Beep();
+    if (CheckDateAnswer(answer, month, day, year) && sys.clock.SetProgramDate(year, month, day)) return;
+    sys.speaker.Beep();
     ShowNotice(sys, "PLEASE ENTER DATE IN MM/DD/YY FORMAT", 2);
   }
 }

@@ -30,7 +30,7 @@ void ShowMemory(System& sys) {
   OpenWindow(sys, " MEMORY ", 3, 1, 23, 8, 1, kSlot);
   const ColourAttr info = sys.colours.infoColour[kSlot];
   WriteAt(sys, sys.colours.questionColour[kSlot], 8, 5, "Press [ESC]");
-  const MemoryFigures figures = sys.platform.Memory();
+  const MemoryFigures figures = sys.memory.Figures();
   WriteAt(sys, info, 3, 5, "Stack : " + FigureText(figures.stackLeft));
   WriteAt(sys, info, 4, 5, "String: " + FigureText(figures.freeStringSpace));
   WriteAt(sys, info, 5, 5, "Memory: " + FigureText(figures.freeTableSpace));

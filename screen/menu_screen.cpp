@@ -47,7 +47,7 @@ void DrawTitleScreen(System& sys, std::string_view title, int slot) {
 void DrawClockPanel(System& sys) {
   const ColourScheme& c = sys.colours;
   DrawWindow(sys, "", 64, 4, 76, 8, 1, c.boxColour[15], c.titleColour[0], c.shadowColour[0], "1");
-  CivilTime now = sys.platform.Now();
+  CivilTime now = sys.clock.Now();
   WriteAt(sys, c.infoColour[15], 5, 65, ClockText(now));
   WriteAt(sys, c.infoColour[15], 6, 66, DateText(now));
   std::string weekday = WeekdayText(now.weekday);

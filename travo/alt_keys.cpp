@@ -69,7 +69,7 @@ void ListAltKeyFiles(System& sys) {
   state.altFileNames[1] = "NONE";
   state.altFileCount = 1;
   std::vector<std::string> found;
-  int result = UnderErrorHandler(sys, [&] { return sys.platform.Files().ListNames("", kExtension, found); });
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ListNames("", kExtension, found); });
   if (result != 0) return;
   for (const std::string& file : found) {
     std::string name = ChoiceName(file);
@@ -87,7 +87,7 @@ void LoadAltKeyTable(System& sys) {
   if (name.empty()) return;
   std::string bytes;
   const std::string path = name + std::string(kExtension);
-  int result = UnderErrorHandler(sys, [&] { return sys.platform.Files().ReadFile(path, bytes); });
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(path, bytes); });
   if (result != 0) {
     if (result == error::kFileNotFound) state.lastError = 0;
     return;

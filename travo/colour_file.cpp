@@ -32,7 +32,7 @@ bool ReadInto(FieldReader& reader, std::int16_t& target) {
 void ReadColourFile(System& sys, std::string_view name) {
   sys.state.lastError = 0;
   std::string bytes;
-  int error = UnderErrorHandler(sys, [&] { return sys.platform.Files().ReadFile(name, bytes); });
+  int error = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(name, bytes); });
   if (error != 0) {
     sys.state.lastError = 0;
     return;
@@ -75,7 +75,7 @@ std::string ColourFileText(const System& sys, int lastSlot) {
 
 void WriteColourFile(System& sys, std::string_view name, int lastSlot) {
   std::string text = ColourFileText(sys, lastSlot);
-  UnderErrorHandler(sys, [&] { return sys.platform.Files().ReplaceFile(name, text); });
+  UnderErrorHandler(sys, [&] { return sys.files.ReplaceFile(name, text); });
 }
 
 }  // namespace travo

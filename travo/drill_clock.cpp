@@ -46,14 +46,13 @@ void ShowDrillClock(System& sys) {
 }
 
 void WaitWithClock(System& sys, double seconds) {
-  Platform& machine = sys.platform;
   // Measured on the monotonic clock, so a wait across midnight lasts as long as any other.
-  const double end = machine.MonotonicSeconds() + (seconds > 0 ? seconds : 0);
+  const double end = sys.clock.MonotonicSeconds() + (seconds > 0 ? seconds : 0);
   while (true) {
     ShowDrillClock(sys);
-    double now = machine.MonotonicSeconds();
+    double now = sys.clock.MonotonicSeconds();
     if (now >= end) return;
-    machine.WaitUntil(std::min(end, now + kClockStep));
+    sys.keyboard.WaitUntil(std::min(end, now + kClockStep));
   }
 }
 

@@ -44,7 +44,7 @@ std::string AskYesNo(System& sys, std::string_view question) {
 // After a pass: true when the user asks for a pass over the missed words.
 bool WantsMissedPass(System& sys, const DrillRun& run, int missed) {
   if (missed == 0) {
-    sys.platform.PlayBackground(kPerfectTune);
+    sys.speaker.PlayBackground(kPerfectTune);
     AskKey(sys, "Perfect!!! Press any key for menu");
     return false;
   }

@@ -46,14 +46,14 @@ WordEnd DrillOneWord(System& sys, DrillRun& run, int pos, int& missed) {
     AskQuestion(sys, answer, AnswerPrompt(attempt, state.options[6]), 16, state.answerLowercase, exitKey,
                 kDrillMarker);
     if (exitKey == exit_key::kEsc) {
-      sys.platform.Beep();
+      sys.speaker.Beep();
       if (AskKey(sys, "Exit Drill (Y/N):") == "Y") return WordEnd::kDrillEnded;
     }
     if (IsRightAnswer(state.options[6], answer, word)) return WordEnd::kNext;
-    sys.platform.Tone(kWrongTone, kToneTicks);
+    sys.speaker.Tone(kWrongTone, kToneTicks);
     ++attempt;
     if (attempt < 2) continue;
-    sys.platform.Tone(kMissedTone, kToneTicks);
+    sys.speaker.Tone(kMissedTone, kToneTicks);
     if (attempt != 2) return WordEnd::kNext;
     ShowCorrectSpelling(sys, word);
     run.marks[static_cast<std::size_t>(pos - 1)] = mark::kMissed;

@@ -17,8 +17,8 @@ namespace {
   SetColour(sys, 143);
   LocateCursor(sys, 1, 1);
   PrintAtCursor(sys, NumberText(error) + " ");
-  while (!sys.platform.ReadKeyNoWait()) {
-    sys.platform.WaitForInput(sys.platform.MonotonicSeconds() + 1.0);
+  while (!sys.keyboard.ReadKeyNoWait()) {
+    sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + 1.0, InputWait::kOther);
   }
   throw BackToMainMenu{};
 }

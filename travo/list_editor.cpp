@@ -93,7 +93,7 @@ class EditorVisit {
     ProgramState& state = sys_.state;
     const int entry = grid_.CursorItem();
     if (entry > Capacity()) {
-      sys_.platform.Beep();
+      sys_.speaker.Beep();
       return false;
     }
     const int cell = grid_.cursorCell;
@@ -163,7 +163,7 @@ class EditorVisit {
   bool ClearList() {
     ProgramState& state = sys_.state;
     StopHelpText(sys_);
-    sys_.platform.Beep();
+    sys_.speaker.Beep();
     lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
     if (lastKey_ == "Y") {
       state.listModified = 0;
@@ -190,7 +190,7 @@ class EditorVisit {
   void InsertEntry(int entry) {
     ProgramState& state = sys_.state;
     if (state.wordCount >= Capacity()) {
-      sys_.platform.Beep();
+      sys_.speaker.Beep();
       return;
     }
     state.listModified = 1;

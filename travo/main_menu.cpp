@@ -32,9 +32,9 @@ MenuItems MainMenuItems() {
 // Returns the answer key. The list counts as saved only when it was written:
 // a save that was refused or failed keeps the question coming.
 std::string AskToSaveList(System& sys) {
-  sys.platform.Beep();
-  sys.platform.Beep();
-  sys.platform.ReadKeyNoWait();
+  sys.speaker.Beep();
+  sys.speaker.Beep();
+  sys.keyboard.ReadKeyNoWait();
   std::string answer = AskKey(sys, "Word list not Saved..Save word list (Y/N):");
   if (answer == "Y" && SaveList(sys)) sys.state.listModified = 0;
   return answer;
@@ -43,7 +43,7 @@ std::string AskToSaveList(System& sys) {
 // True when the program is to end.
 bool Quit(System& sys) {
   if (sys.state.listModified == 1 && AskToSaveList(sys) == "\x1b") return false;
-  sys.platform.Beep();
+  sys.speaker.Beep();
   if (AskKey(sys, "Exit program (Y/N):") != "Y") return false;
   SaveUserProfile(sys);
   if (sys.state.coloursChanged == 1) {
@@ -75,7 +75,7 @@ bool MainMenuPass(System& sys) {
 
   if (choice == "B") {
     if (state.wordCount < 1) {
-      sys.platform.Beep();
+      sys.speaker.Beep();
       ShowNotice(sys, "No Words Loaded", 2);
       state.menuChoice = "L";
     } else {

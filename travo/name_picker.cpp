@@ -27,7 +27,7 @@ std::string ShownName(std::string_view found, std::string_view extension) {
 bool FindPickerNames(System& sys, std::string_view drive, std::string_view extension,
                      std::vector<std::string>& names, int& count) {
   std::vector<std::string> found;
-  int result = UnderErrorHandler(sys, [&] { return sys.platform.Files().ListNames(drive, extension, found); });
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ListNames(drive, extension, found); });
   count = 0;
   if (result == error::kDiskNotReady) {
     sys.state.lastError = 0;

@@ -37,7 +37,7 @@ std::string PickListFile(System& sys) {
     std::vector<std::string> names;
     int count = 0;
     if (!FindPickerNames(sys, state.dataDrive, kExtension, names, count)) {
-      sys.platform.Beep();
+      sys.speaker.Beep();
       ShowNotice(sys, "Drive " + state.dataDrive + " Not Ready..Check Your SETUP OPTIONS", 4);
       return "";
     }
@@ -60,16 +60,16 @@ std::string PickListFile(System& sys) {
       if (press.ascii == key::kEnter) {
         if (onName) return std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())])) + ".LST";
         // The cell past the last name holds no file to load.
-        sys.platform.Beep();
+        sys.speaker.Beep();
       } else if (press.scan == key::kF10) {
         if (!onName) continue;
         StopHelpText(sys);
-        sys.platform.Beep();
+        sys.speaker.Beep();
         lastKey = AskKey(sys, "Delete File....Are You Sure (Y/N):");
         if (lastKey == "Y") {
           std::string path =
               state.dataDrive + std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())])) + ".LST";
-          UnderErrorHandler(sys, [&] { return sys.platform.Files().DeleteFile(path); });
+          UnderErrorHandler(sys, [&] { return sys.files.DeleteFile(path); });
           searchAgain = true;
         } else {
           StartHelpText(sys, PickerArrowHelp("select file"));

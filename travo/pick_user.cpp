@@ -82,12 +82,12 @@ void PickUser(System& sys, std::string& name) {
       if (press.scan == key::kF10) {
         if (!onName) continue;
         StopHelpText(sys);
-        sys.platform.Beep();
+        sys.speaker.Beep();
         lastKey = AskKey(sys, "Delete File....Are You Sure (Y/N):");
         if (lastKey == "Y") {
           std::string path = std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())])) +
                              std::string(kExtension);
-          UnderErrorHandler(sys, [&] { return sys.platform.Files().DeleteFile(path); });
+          UnderErrorHandler(sys, [&] { return sys.files.DeleteFile(path); });
           searchAgain = true;
         } else if (lastKey != "\x1b") {
           StartHelpText(sys, PickerArrowHelp("select file"));

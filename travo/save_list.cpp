@@ -15,7 +15,7 @@ namespace travo {
 
 namespace {
 
-bool FileExists(System& sys, std::string_view path) { return sys.platform.Files().FileExists(path); }
+bool FileExists(System& sys, std::string_view path) { return sys.files.FileExists(path); }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -38,7 +38,7 @@ bool SaveList(System& sys) {
 
   const std::string path = state.dataDrive + answer + ".LST";
   if (FileExists(sys, path)) {
-    sys.platform.Beep();
+    sys.speaker.Beep();
     if (AskKey(sys, "File already exists..Overwrite file (Y/N):") != "Y") return false;
   }
   ShowPleaseWait(sys, " Saving ");
@@ -50,7 +50,7 @@ bool SaveList(System& sys) {
   RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
   if (failure != 0) {
     state.lastError = 0;
-    sys.platform.Beep();
+    sys.speaker.Beep();
     ShowNotice(sys, "FILE NOT SAVED", 2);
     return false;
   }

@@ -76,7 +76,7 @@ class SetupWindow {
       DrawValue(option, Colours().dataColour[kSlot]);
       if (press.ascii != key::kEsc) continue;
       if (sys_.state.options[1] > sys_.state.options[2]) {
-        sys_.platform.Beep();
+        sys_.speaker.Beep();
         option = 1;
         ShowNotice(sys_, "Starting Number Larger Than Ending Number", 2);
         continue;

@@ -18,7 +18,7 @@ void SortWordList(System& sys) {
   ProgramState& state = sys.state;
   WordList& words = sys.words;
   const int count = state.wordCount;
-  if (static_cast<std::int64_t>(count) * kKeyBytes - 5000 > sys.platform.Memory().freeTableSpace) return;
+  if (static_cast<std::int64_t>(count) * kKeyBytes - 5000 > sys.memory.Figures().freeTableSpace) return;
 
   std::vector<std::string> keys(static_cast<std::size_t>(count > 0 ? count : 0) + 1);
   int pairs = 0;

@@ -20,8 +20,8 @@ namespace {
 constexpr float kMostWords = 5000;
 constexpr float kFewestWords = 100;
 
-float WordCapacity(Platform& platform) {
-  auto free = static_cast<double>(platform.Memory().freeTableSpace);
+float WordCapacity(MemoryMeter& memory) {
+  auto free = static_cast<double>(memory.Figures().freeTableSpace);
   auto capacity = static_cast<float>((free - 10000) / 16);
   return capacity > kMostWords ? kMostWords : capacity;
 }
@@ -50,7 +50,7 @@ bool HasSwitch(std::string_view commandLine, std::string_view switchText) {
 bool StartUp(System& sys, std::string_view commandLine) {
   ProgramState& state = sys.state;
   InstallHotKeys(sys);
-  state.wordCapacity = WordCapacity(sys.platform);
+  state.wordCapacity = WordCapacity(sys.memory);
   if (state.wordCapacity < kFewestWords) {
     PrintAtCursor(sys, "Out of memory");
     LocateCursor(sys, sys.video.cursorRow + 1, 1);
@@ -96,17 +96,16 @@ bool StartUp(System& sys, std::string_view commandLine) {
   return true;
 }
 
-int RunTrainer(Platform& platform, std::string_view commandLine, std::string* farewell) {
+int RunTrainer(const Platform& platform, std::string_view commandLine, std::string* farewell) {
   System sys(platform);
   return RunTrainer(sys, commandLine, farewell);
 }
 
 int RunTrainer(System& sys, std::string_view commandLine, std::string* farewell) {
-  Platform& platform = sys.platform;
   try {
     bool started = StartUp(sys, commandLine);
     if (!started) {
-      platform.WaitUntil(platform.MonotonicSeconds());
+      sys.keyboard.WaitUntil(sys.clock.MonotonicSeconds());
       if (farewell != nullptr) *farewell = "Out of memory";
       return 0;
     }

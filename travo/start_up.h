@@ -5,7 +5,7 @@
 
 namespace travo {
 
-class Platform;
+struct Platform;
 struct System;
 
 // The wording of the notice on the date screen and in the marquee.
@@ -19,7 +19,7 @@ bool StartUp(System& sys, std::string_view commandLine);
 // program last said, when it ended before its screens existed ("Out of
 // memory"), is left in `farewell` for the caller to print once the terminal
 // is its own again.
-int RunTrainer(Platform& platform, std::string_view commandLine, std::string* farewell = nullptr);
+int RunTrainer(const Platform& platform, std::string_view commandLine, std::string* farewell = nullptr);
 // The same on a system the caller owns (and may look into).
 int RunTrainer(System& sys, std::string_view commandLine, std::string* farewell = nullptr);
 

@@ -40,7 +40,7 @@ void SaveUserProfile(System& sys) {
   const std::string path = ProfilePath(state);
   // A profile that cannot be written costs a beep and nothing more: sent to
   // the error handler, a read-only folder would keep the program from quitting.
-  if (sys.platform.Files().ReplaceFile(path, text) != 0) sys.platform.Beep();
+  if (sys.files.ReplaceFile(path, text) != 0) sys.speaker.Beep();
   state.lastError = 0;
 }
 
@@ -51,10 +51,10 @@ void LoadUserProfile(System& sys) {
   if (state.userName.empty()) return;
   std::string bytes;
   const std::string path = ProfilePath(state);
-  int result = UnderErrorHandler(sys, [&] { return sys.platform.Files().ReadFile(path, bytes); });
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(path, bytes); });
   if (result == error::kFileNotFound) {
     state.lastError = 0;
-    sys.platform.Beep();
+    sys.speaker.Beep();
     if (AskKey(sys, "Create New User File (Y/N):") == "N") {
       state.userName = std::string(kPickAgain);
       return;

@@ -52,7 +52,7 @@ class ListFileLoader {
 
 int ReadListFile(System& sys, std::string_view path, int wordSize) {
   std::string bytes;
-  int result = UnderErrorHandler(sys, [&] { return sys.platform.Files().ReadFile(path, bytes); });
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(path, bytes); });
   if (result != 0) {
     // A missing file or a drive that is not ready is an empty list.
     sys.state.lastError = 0;
@@ -98,7 +98,7 @@ int WriteListFile(System& sys, std::string_view path) {
     bytes.append(text);
     bytes.push_back(kListSeparator);
   }
-  return UnderErrorHandler(sys, [&] { return sys.platform.Files().ReplaceFile(path, bytes); });
+  return UnderErrorHandler(sys, [&] { return sys.files.ReplaceFile(path, bytes); });
 }
 
 }  // namespace travo

@@ -39,21 +39,24 @@ class MemoryFiles : public FileSystem {
 
 // Only the files are real; nothing waits or draws, and a key is always there,
 // so the error handler's wait for one ends at once.
-class FilesOnlyPlatform : public Platform {
+class FilesOnlyPlatform : public Display, public Keyboard, public Clock, public Speaker, public MemoryMeter {
  public:
+  Platform Parts() { return Platform{*this, *this, *this, *this, files_, *this}; }
+  FileSystem& Files() { return files_; }
+
   VideoMemory& Video() override { return video_; }
+  void Present() override {}
   std::optional<PcKey> ReadKeyNoWait() override { return PcKey{"\r"}; }
   LockState Locks() override { return {}; }
-  double MonotonicSeconds() override { return 0; }
-  void WaitForInput(double) override {}
+  void WaitForInput(double, InputWait) override {}
   void WaitUntil(double) override {}
+  double MonotonicSeconds() override { return 0; }
   CivilTime Now() override { return {}; }
   bool SetProgramDate(int, int, int) override { return true; }
   void Beep() override {}
   void Tone(int, double) override {}
   void PlayBackground(std::string_view) override {}
-  FileSystem& Files() override { return files_; }
-  MemoryFigures Memory() override { return {}; }
+  MemoryFigures Figures() override { return {}; }
 
  private:
   VideoMemory video_;

@@ -113,7 +113,9 @@ double TerminalPlatform::MonotonicSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void TerminalPlatform::WaitForInput(double deadline) {
+void TerminalPlatform::Present() { display_->Present(video_); }
+
+void TerminalPlatform::WaitForInput(double deadline, InputWait /*who*/) {
   display_->Present(video_);
   for (;;) {
     const double now = MonotonicSeconds();
@@ -172,7 +174,7 @@ void TerminalPlatform::Tone(int /*frequency*/, double ticks) {
 
 void TerminalPlatform::PlayBackground(std::string_view /*tune*/) { display_->Bell(); }
 
-MemoryFigures TerminalPlatform::Memory() {
+MemoryFigures TerminalPlatform::Figures() {
   int stackMark = 0;
   const auto here = reinterpret_cast<std::uintptr_t>(&stackMark);
   rlimit limit{};

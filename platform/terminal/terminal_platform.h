@@ -13,7 +13,7 @@ namespace travo {
 
 // The machine as a terminal gives it: the screen through curses, the
 // keyboard from standard input, the files on disk, the system clock.
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public Display, public Keyboard, public Clock, public Speaker, public MemoryMeter {
  // Only Open can make one; the key keeps the constructor to it.
   class OpenKey {
     friend class TerminalPlatform;
@@ -28,19 +28,22 @@ class TerminalPlatform : public Platform {
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
+  Platform Parts() { return Platform{*this, *this, *this, *this, files_, *this}; }
+
   VideoMemory& Video() override { return video_; }
+  void Present() override;
   std::optional<PcKey> ReadKeyNoWait() override;
   LockState Locks() override;
   double MonotonicSeconds() override;
-  void WaitForInput(double deadline) override;
+  void WaitForInput(double deadline, InputWait who) override;
   void WaitUntil(double deadline) override;
   CivilTime Now() override;
   bool SetProgramDate(int year, int month, int day) override;
   void Beep() override;
   void Tone(int frequency, double ticks) override;
   void PlayBackground(std::string_view tune) override;
-  FileSystem& Files() override { return files_; }
-  MemoryFigures Memory() override;
+  FileSystem& Files() { return files_; }
+  MemoryFigures Figures() override;
 
  private:
   // Waits up to `seconds` for keyboard bytes and hands what came to the decoder.

@@ -1,7 +1,9 @@
 #include "platform/virtual/virtual_platform.h"
 
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/civil_date.h"
@@ -10,9 +12,12 @@ namespace travo {
 
 namespace {
 
+// The destructor removes this folder, so it must be the machine's own.
 std::filesystem::path MakeTemporaryRoot() {
   std::string pattern = (std::filesystem::temp_directory_path() / "travo-vp-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "no temporary folder for the virtual drives");
+  }
   return pattern;
 }
 
@@ -99,8 +104,6 @@ std::optional<PcKey> VirtualPlatform::ReadKeyNoWait() {
   if (!KeyReady()) return std::nullopt;
   ScriptedKey next = std::move(script_.front());
   script_.pop_front();
-  // The poll that took a key does not wait; what waits next is another poll.
-  locksPolled_ = false;
   locks_.numLock = next.locks.numLock;
   locks_.capsLock = next.locks.capsLock;
   idleWaited_ = 0;
@@ -119,9 +122,8 @@ bool VirtualPlatform::RefillScript() {
   return false;
 }
 
-void VirtualPlatform::WaitForInput(double deadline) {
-  waitInKeyReader_ = locksPolled_;
-  locksPolled_ = false;
+void VirtualPlatform::WaitForInput(double deadline, InputWait who) {
+  waitInKeyReader_ = who == InputWait::kKeyReader;
   if (observer_) observer_(*this);
   if (KeyReady()) return;
   if (!RefillScript()) {

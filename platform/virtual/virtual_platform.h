@@ -33,30 +33,49 @@ struct ScriptedKey {
 
 // A machine for tests: scripted keys, a clock that moves only when the program
 // waits, a recording speaker, a real temporary folder per drive A to F.
-class VirtualPlatform : public Platform {
+class VirtualPlatform : public Display,
+                        public Keyboard,
+                        public Clock,
+                        public Speaker,
+                        public FileSystem,
+                        public MemoryMeter {
  public:
   VirtualPlatform();
   ~VirtualPlatform() override;
   VirtualPlatform(const VirtualPlatform&) = delete;
   VirtualPlatform& operator=(const VirtualPlatform&) = delete;
 
-  // --- Platform
+  // Every part of the machine is this one object.
+  Platform Parts() { return Platform{*this, *this, *this, *this, *this, *this}; }
+
+  // --- Display
   VideoMemory& Video() override { return video_; }
+  void Present() override {}
+  // --- Keyboard
   std::optional<PcKey> ReadKeyNoWait() override;
-  LockState Locks() override {
-    locksPolled_ = true;
-    return locks_;
-  }
-  double MonotonicSeconds() override { return now_; }
-  void WaitForInput(double deadline) override;
+  LockState Locks() override { return locks_; }
+  void WaitForInput(double deadline, InputWait who) override;
   void WaitUntil(double deadline) override;
+  // --- Clock
+  double MonotonicSeconds() override { return now_; }
   CivilTime Now() override;
   bool SetProgramDate(int year, int month, int day) override;
+  // --- Speaker
   void Beep() override;
   void Tone(int frequency, double ticks) override;
   void PlayBackground(std::string_view tune) override;
-  FileSystem& Files() override { return fileOverride_ ? *fileOverride_ : *disk_; }
-  MemoryFigures Memory() override { return memory_; }
+  // --- Files: the drive folders, or the file system a test put in their place.
+  int ReadFile(std::string_view path, std::string& bytes) override { return Files().ReadFile(path, bytes); }
+  int ReplaceFile(std::string_view path, std::string_view bytes) override {
+    return Files().ReplaceFile(path, bytes);
+  }
+  bool FileExists(std::string_view path) override { return Files().FileExists(path); }
+  int DeleteFile(std::string_view path) override { return Files().DeleteFile(path); }
+  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+    return Files().ListNames(drive, extension, names);
+  }
+  // --- Memory figures
+  MemoryFigures Figures() override { return memory_; }
 
   // --- Script
   void Type(std::string_view characters);  // one key per byte
@@ -86,6 +105,7 @@ class VirtualPlatform : public Platform {
   void SetMemory(MemoryFigures figures) { memory_ = figures; }
   void SetFreeTableSpace(std::int64_t bytes) { memory_.freeTableSpace = bytes; }
   void UseFileSystem(FileSystem* files) { fileOverride_ = files; }
+  FileSystem& Files() { return fileOverride_ ? *fileOverride_ : *disk_; }
   DiskFileSystem& Disk() { return *disk_; }
   std::filesystem::path DriveFolder(char letter) const;
   // Drops a drive's folder so that it is not ready.
@@ -111,7 +131,6 @@ class VirtualPlatform : public Platform {
   double idleLimit_ = 5;
   double idleWaited_ = 0;
   LockState locks_;
-  bool locksPolled_ = false;
   bool waitInKeyReader_ = false;
   double now_ = 0;
   double clockStart_ = 0;      // seconds since 1970 of monotonic 0, local time

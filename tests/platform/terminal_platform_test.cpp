@@ -23,7 +23,7 @@ std::vector<std::string> ReadKeys(TerminalPlatform& platform, std::size_t count,
     if (auto key = platform.ReadKeyNoWait()) {
       keys.push_back(Describe(*key));
     } else {
-      platform.WaitForInput(end);
+      platform.WaitForInput(end, InputWait::kOther);
     }
   }
   return keys;
@@ -64,9 +64,9 @@ TEST(TerminalPlatformTest, LoneEscapeEndsTheWaitOnceTheDelayHasPassed) {
   ASSERT_TRUE(WithPlatform([&](TerminalPlatform& platform, RedirectedTerminal& terminal) {
     terminal.Type("\x1b");
     const double start = platform.MonotonicSeconds();
-    platform.WaitForInput(start + 0.005);
+    platform.WaitForInput(start + 0.005, InputWait::kOther);
     noKeyBeforeTheDelay = !platform.ReadKeyNoWait().has_value();
-    platform.WaitForInput(start + 30);
+    platform.WaitForInput(start + 30, InputWait::kOther);
     waited = platform.MonotonicSeconds() - start;
     keys = ReadKeys(platform, 1, 1);
   }));
@@ -82,7 +82,7 @@ TEST(TerminalPlatformTest, WaitsLastUntilTheirDeadline) {
   ASSERT_TRUE(WithPlatform([&](TerminalPlatform& platform, RedirectedTerminal& terminal) {
     terminal.Drain();
     double start = platform.MonotonicSeconds();
-    platform.WaitForInput(start + 0.05);
+    platform.WaitForInput(start + 0.05, InputWait::kOther);
     inputWait = platform.MonotonicSeconds() - start;
     keyAfterWait = platform.ReadKeyNoWait().has_value();
 
@@ -136,14 +136,14 @@ __attribute__((noinline)) std::int64_t StackLeftDeeper(TerminalPlatform& platfor
   volatile char ballast[64 * 1024];
   ballast[0] = 1;
   ballast[sizeof ballast - 1] = ballast[0];
-  return platform.Memory().stackLeft;
+  return platform.Figures().stackLeft;
 }
 
 TEST(TerminalPlatformTest, MemoryFigures) {
   MemoryFigures top;
   std::int64_t deeper = 0;
   ASSERT_TRUE(WithPlatform([&](TerminalPlatform& platform, RedirectedTerminal&) {
-    top = platform.Memory();
+    top = platform.Figures();
     deeper = StackLeftDeeper(platform);
   }));
   EXPECT_GT(top.stackLeft, 0);

@@ -147,7 +147,7 @@ class KeyStream {
     vp.OnWait([this](VirtualPlatform& p) { Watch(p); });
     while (report_.keysSent < options_.keys && report_.failure.empty()) {
       ++report_.programRuns;
-      System sys(vp);
+      System sys(vp.Parts());
       system_ = &sys;
       try {
         RunTrainer(sys, (random_() % 4 == 0) ? "/M" : "");

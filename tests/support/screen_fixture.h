@@ -34,7 +34,7 @@ class ScreenTest : public ::testing::Test {
   bool FileThere(char drive, const std::string& name) const;
 
   VirtualPlatform vp;
-  System sys{vp};
+  System sys{vp.Parts()};
 };
 
 }  // namespace travo::testing

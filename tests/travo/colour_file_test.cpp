@@ -10,7 +10,7 @@ using testing::ScreenTest;
 using ColourFile = ScreenTest;
 
 TEST_F(ColourFile, DefaultsLeaveDashedRolesAndSlotTwentyAtZero) {
-  System fresh(vp);
+  System fresh(vp.Parts());
   LoadColourDefaults(fresh);
   EXPECT_EQ(fresh.colours.warningColour[2], 0);
   EXPECT_EQ(fresh.colours.warningColour[19], 0);
@@ -34,7 +34,7 @@ TEST_F(ColourFile, RoundTripsAllOneHundredFiftyOneValues) {
   }
   sys.colours.menuSelectColour = 42;
   WriteColourFile(sys, "TRAVO.CLY", 20);
-  System other(vp);
+  System other(vp.Parts());
   ReadColourFile(other, "travo.cly");
   EXPECT_EQ(ColourFileText(other, 20), ColourFileText(sys, 20));
   EXPECT_EQ(other.colours.menuSelectColour, 42);

@@ -58,7 +58,7 @@ class StartUpTest : public ::testing::Test {
     }
   }
   VirtualPlatform vp;
-  System sys{vp};
+  System sys{vp.Parts()};
 };
 
 TEST_F(StartUpTest, SizesTheWordTableFromFreeMemory) {
@@ -71,7 +71,7 @@ TEST_F(StartUpTest, SizesTheWordTableFromFreeMemory) {
   for (const auto& c : cases) {
     VirtualPlatform machine;
     machine.SetFreeTableSpace(c.free);
-    System fresh(machine);
+    System fresh(machine.Parts());
     bool started = StartUp(fresh, "");
     EXPECT_EQ(started, c.starts) << c.free;
     EXPECT_FLOAT_EQ(fresh.state.wordCapacity, c.capacity) << c.free;
@@ -120,7 +120,7 @@ TEST_F(StartUpTest, MonochromeReadsTheMonochromeColourFile) {
   VirtualPlatform mono;
   mono.Video().videoMode = 7;
   std::ofstream(mono.DriveFolder('C') / "TRAVO.CLN") << "0,7,7,98\r\n";
-  System monoSystem(mono);
+  System monoSystem(mono.Parts());
   try {
     StartUp(monoSystem, "");
   } catch (const ScenarioEnd&) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace travo {
+
+struct LockState {
+  bool numLock = false;
+  bool capsLock = false;
+  bool alt = false;
+};
+
+// One key in its PC form: a character ("A", "\r", "\x1b") or an extended key
+// ("\0" followed by the scan code), with whether Alt was held.
+struct PcKey {
+  std::string text;
+  bool alt = false;
+};
+
+// Who waits: the key reader's poll (where hot keys are served) or any other
+// wait for a key (a notice, the idle screen, the error report).
+enum class InputWait { kKeyReader, kOther };
+
+// The keyboard of a front end, and the waits, because only the front end
+// knows what must go on while the program waits (presenting the screen,
+// window events). Deadlines are monotonic seconds of the Clock.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
+  // Never waits. Presents the screen first.
+  virtual std::optional<PcKey> ReadKeyNoWait() = 0;
+  virtual LockState Locks() = 0;
+  // Presents the screen, then returns when a key is ready or `deadline` has passed.
+  virtual void WaitForInput(double deadline, InputWait who) = 0;
+  // Presents the screen, then waits until `deadline` whatever is typed.
+  virtual void WaitUntil(double deadline) = 0;
+};
+
+}  // namespace travo
