@@ -3,6 +3,7 @@
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "context/system.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -13,12 +14,12 @@ bool Accepts(std::int16_t mode, int& code) {
   switch (mode) {
     case edit_mode::kCapitals:
     case edit_mode::kContinue:
-      if (code >= 'a' && code <= 'z') code -= 32;
+      code = UpperAscii(code);
       return true;
     case edit_mode::kNumber:
       return code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9');
     case edit_mode::kFileName:
-      if (code >= 'a' && code <= 'z') code -= 32;
+      code = UpperAscii(code);
       return code >= '0' && code <= 'Z' && !(code > '9' && code < '?');
     default:
       return true;

@@ -60,17 +60,11 @@ std::int16_t& ValueOf(ColourScheme& scheme, Role role, int slot) {
   return scheme.menuSelectColour;
 }
 
-// The digits without sign, padded with "0" and cut to the last three.
-std::string ThreeDigits(int value) {
-  std::string digits = "00" + std::to_string(std::abs(value));
-  return digits.substr(digits.size() - 3);
-}
-
 void DrawChart(System& sys) {
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       const int attr = 16 * background + foreground;
-      WriteAt(sys, static_cast<ColourAttr>(attr), 13 + background, 12 + 4 * foreground, " " + ThreeDigits(attr));
+      WriteAt(sys, static_cast<ColourAttr>(attr), 13 + background, 12 + 4 * foreground, " " + PaddedDigits(attr, 3));
     }
   }
 }
@@ -107,7 +101,7 @@ bool EditField(System& sys, const Field& field, int window) {
     SetColour(sys, sys.colours.infoColour[kSlot]);
     PrintAtCursor(sys, field.label);
     SetColour(sys, sys.colours.dataColour[kSlot]);
-    PrintAtCursor(sys, ThreeDigits(value));
+    PrintAtCursor(sys, PaddedDigits(value, 3));
     LocateCursor(sys, field.row, valueColumn);
     std::string answer;
     std::int16_t exitKey = exit_key::kEnter;

@@ -7,6 +7,7 @@
 #include "sub1/clock_text.h"
 #include "sub1/number_text.h"
 #include "context/system.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -104,9 +105,8 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
         normal();
         current = current == 1 ? count : current - 1;
       }
-      std::string upper = key;
-      if (upper.size() == 1 && upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 32);
-      if (!upper.empty() && upper.size() == 1 && hotLetters.find(upper) != std::string::npos) {
+      const std::string upper = UpperAscii(key);
+      if (upper.size() == 1 && hotLetters.find(upper) != std::string::npos) {
         normal();
         choice = upper;
         return;

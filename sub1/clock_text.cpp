@@ -1,25 +1,16 @@
 #include "sub1/clock_text.h"
 
 #include <array>
-#include <cstdio>
+
+#include "sub1/number_text.h"
 
 namespace travo {
-
-namespace {
-
-std::string TwoDigits(int value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
-  return buffer;
-}
-
-}  // namespace
 
 std::string ClockText(const CivilTime& time) {
   int hour = time.hour % 12;
   if (hour == 0) hour = 12;
   std::string hourText = hour < 10 ? " " + std::to_string(hour) : std::to_string(hour);
-  return hourText + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second) +
+  return hourText + ":" + PaddedDigits(time.minute, 2) + ":" + PaddedDigits(time.second, 2) +
          (time.hour < 12 ? " AM" : " PM");
 }
 
@@ -30,19 +21,17 @@ std::string WeekdayText(int weekday) {
 }
 
 std::string ShortClockText(const CivilTime& time) {
-  std::string minutes = ":" + TwoDigits(time.minute);
+  std::string minutes = ":" + PaddedDigits(time.minute, 2);
   if (time.hour >= 13) return std::to_string(time.hour - 12) + minutes + " PM";
-  return TwoDigits(time.hour) + minutes + (time.hour < 12 ? " AM" : " PM");
+  return PaddedDigits(time.hour, 2) + minutes + (time.hour < 12 ? " AM" : " PM");
 }
 
 std::string DateText(const CivilTime& time) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", time.month % 100, time.day % 100, time.year % 10000);
-  return buffer;
+  return PaddedDigits(time.month, 2) + "-" + PaddedDigits(time.day, 2) + "-" + PaddedDigits(time.year, 4);
 }
 
 std::string TimeText24(const CivilTime& time) {
-  return TwoDigits(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second);
+  return PaddedDigits(time.hour, 2) + ":" + PaddedDigits(time.minute, 2) + ":" + PaddedDigits(time.second, 2);
 }
 
 }  // namespace travo

@@ -95,4 +95,11 @@ std::int16_t ToInt16(double value) {
   return static_cast<std::int16_t>(rounded);
 }
 
+std::string PaddedDigits(long long value, int width) {
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  std::string digits = std::string(static_cast<std::size_t>(width), '0') + std::to_string(magnitude);
+  return digits.substr(digits.size() - static_cast<std::size_t>(width));
+}
+
 }  // namespace travo

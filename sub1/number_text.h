@@ -17,6 +17,10 @@ std::string NumberText(int value);
 // number (sign, digits, one point, an exponent).
 double ReadNumber(std::string_view text);
 
+// The last `width` digits of the value without its sign, padded with "0"
+// ("07", "030").
+std::string PaddedDigits(long long value, int width);
+
 // Round to the nearest integer, a half to the even neighbour.
 double RoundHalfEven(double value);
 

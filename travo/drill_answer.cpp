@@ -3,6 +3,7 @@
 #include "sub1/trim.h"
 
 #include "context/system.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -15,13 +16,6 @@ std::string WithoutTrailingBlanks(std::string_view text) { return std::string(Tr
 
 }  // namespace
 
-std::string ToCapitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
 DrillWord ReadDrillWord(const System& sys, int pos) {
   DrillWord word;
   word.main = WithoutTrailingBlanks(sys.words.Entry(pos));
@@ -31,8 +25,8 @@ DrillWord ReadDrillWord(const System& sys, int pos) {
     word.hasAlternate = !word.alternate.empty();
   }
   if (sys.state.answerLowercase == 0) {
-    word.main = ToCapitals(word.main);
-    word.alternate = ToCapitals(word.alternate);
+    word.main = UpperAscii(word.main);
+    word.alternate = UpperAscii(word.alternate);
   }
   return word;
 }

@@ -26,6 +26,5 @@ bool IsRightAnswer(int correctAnswer, std::string_view answer, const DrillWord& 
 // "Enter word:", "Enter translation:" or "Enter the correct spelling:".
 std::string AnswerPrompt(int attempt, int correctAnswer);
 // The letters a to z as capitals; every other byte unchanged.
-std::string ToCapitals(std::string text);
 
 }  // namespace travo

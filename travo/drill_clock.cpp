@@ -17,16 +17,11 @@ constexpr double kSecondsPerDay = 86400;
 // The clock is redrawn at least this often while a wait runs.
 constexpr double kClockStep = 0.01;
 
-std::string TwoDigits(long long value) {
-  std::string text = "00" + NumberText(static_cast<int>(value)).substr(1);
-  return text.substr(text.size() - 2);
-}
-
 std::string ElapsedText(double elapsed) {
   auto whole = static_cast<long long>(std::floor(elapsed));
   long long hours = whole / 3600;
   long long minutes = whole / 60 - 60 * hours;
-  return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(whole % 60);
+  return PaddedDigits(hours, 2) + ":" + PaddedDigits(minutes, 2) + ":" + PaddedDigits(whole % 60, 2);
 }
 
 // The start is a seconds-since-midnight single, so a pass that crosses

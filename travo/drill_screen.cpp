@@ -7,6 +7,7 @@
 #include "travo/drill_answer.h"
 #include "travo/drill_range.h"
 #include "context/system.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -91,7 +92,7 @@ void ShowMissedList(System& sys, const std::string& marks) {
   ColourAttr colour = sys.colours.dataColour[kSpellingSlot];
   auto asShown = [&](int pos) {
     std::string entry = sys.words.Entry(pos);
-    return sys.state.answerLowercase == 0 ? ToCapitals(entry) : entry;
+    return sys.state.answerLowercase == 0 ? UpperAscii(entry) : entry;
   };
   int row = 5;
   // Past row 20 the list keeps writing on its two bottom rows.

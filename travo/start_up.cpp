@@ -12,6 +12,7 @@
 #include "travo/install_hot_keys.h"
 #include "travo/user_profile.h"
 #include "context/word_list.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -40,11 +41,7 @@ void GoOnAfterFailure(Step&& step) {
 }  // namespace
 
 bool HasSwitch(std::string_view commandLine, std::string_view switchText) {
-  std::string upper(commandLine);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper.find(switchText) != std::string::npos;
+  return UpperAscii(commandLine).find(switchText) != std::string::npos;
 }
 
 bool StartUp(System& sys, std::string_view commandLine) {

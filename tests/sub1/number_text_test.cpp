@@ -55,5 +55,17 @@ TEST(ToInt16, ClampsIntoTheSixteenBitRange) {
   EXPECT_FALSE(FitsInt16(32767.6));
 }
 
+TEST(PaddedDigits, PadsWithZerosKeepsTheLastDigitsAndDropsTheSign) {
+  struct Case {
+    long long value;
+    int width;
+    const char* text;
+  };
+  for (const Case& c : {Case{7, 2, "07"}, Case{30, 3, "030"}, Case{255, 3, "255"}, Case{1987, 2, "87"},
+                        Case{-5, 2, "05"}, Case{0, 4, "0000"}, Case{123456, 4, "3456"}}) {
+    EXPECT_EQ(PaddedDigits(c.value, c.width), c.text) << c.value << " in " << c.width;
+  }
+}
+
 }  // namespace
 }  // namespace travo

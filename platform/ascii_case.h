@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+// Upper case of the ASCII letters only: code page 437's accented letters
+// stay as typed, as the system's own comparisons want them.
+constexpr int UpperAscii(int code) { return code >= 'a' && code <= 'z' ? code - 32 : code; }
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+inline std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+}  // namespace travo
