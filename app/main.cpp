@@ -6,6 +6,7 @@
 
 #include "platform/terminal/terminal_platform.h"
 #include "travo/start_up.h"
+#include "travo/version.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--version") {
-      std::printf("travo %s\n", TRAVO_VERSION);
+      std::printf("travo %s\n", std::string(travo::ProgramVersion()).c_str());
       return 0;
     }
     if (i > 1) commandLine += ' ';

@@ -10,6 +10,7 @@
 #include "context/system.h"
 #include "travo/clear_word_list.h"
 #include "travo/install_hot_keys.h"
+#include "travo/version.h"
 #include "travo/user_profile.h"
 #include "context/word_list.h"
 #include "platform/ascii_case.h"
@@ -79,7 +80,7 @@ bool StartUp(System& sys, std::string_view commandLine) {
   state.listFileName = "NONE";
   state.helpLineOn = 1;
   state.listNeedsSort = 1;
-  state.noticeLine = std::string(kNoticeLine);
+  state.noticeLine = NoticeLine();
   state.listModified = 0;
   state.menuChoice = "U";
   GoOnAfterFailure([&] { ReadColourFile(sys, "TRAVO.CL" + state.colourFileLetter); });

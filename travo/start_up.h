@@ -8,8 +8,6 @@ namespace travo {
 struct Platform;
 struct System;
 
-// The wording of the notice on the date screen and in the marquee.
-inline constexpr std::string_view kNoticeLine = "Drill trainer for the terminal - version " TRAVO_VERSION;
 
 // Sizes the word table, reads the switches, prepares the screen and the
 // colours and shows the date screen; false when too little memory is free.

@@ -5,6 +5,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "support/screen_fixture.h"
 #include "context/program_state.h"
+#include "travo/version.h"
 
 namespace travo {
 namespace {
@@ -141,12 +142,12 @@ TEST_F(StartUpTest, AFailureShownDuringStartUpDoesNotCostTheRestOfIt) {
   std::ofstream(vp.DriveFolder('C') / "FRENCH.ALT") << "18,130\r\n";
   vp.Type("x");  // dismisses the failure's number
   ASSERT_TRUE(Start(""));
-  EXPECT_EQ(sys.state.noticeLine, kNoticeLine);
+  EXPECT_EQ(sys.state.noticeLine, NoticeLine());
   EXPECT_EQ(sys.state.altFileCount, 2);
   EXPECT_EQ(sys.state.altFileNames[2], "FRENCH");
   std::string row23;
   for (int col = 1; col <= 80; ++col) row23.push_back(static_cast<char>(vp.Video().At(23, col).code));
-  EXPECT_NE(row23.find(std::string(kNoticeLine)), std::string::npos);
+  EXPECT_NE(row23.find(NoticeLine()), std::string::npos);
 }
 
 }  // namespace
