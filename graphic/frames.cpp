@@ -31,14 +31,15 @@ void WriteCentred(System& sys, std::string_view text, int row, ColourAttr colour
   WriteAt(sys, colour, row, 40 - static_cast<int>(text.size()) / 2, text);
 }
 
-void DrawFrame(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-               ColourAttr boxAttr, ColourAttr titleAttr) {
+void DrawFrame(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
+               ColourAttr titleAttr) {
+  const auto [left, top, right, bottom] = box;
   DrawTopLine(sys, left, top, right, boxAttr);
   if (!title.empty()) {
     WriteAt(sys, titleAttr, top, left + (right - left) / 2 - static_cast<int>(title.size()) / 2 + 1, title);
   }
   for (int row = top + 1; row <= bottom - 1; ++row) {
-    if (fill != 0) {
+    if (interior == Interior::kClear) {
       DrawFilledSide(sys, left, row, right, boxAttr);
     } else {
       WriteAt(sys, boxAttr, row, left, std::string(1, glyph::kVertical));
@@ -48,21 +49,21 @@ void DrawFrame(System& sys, std::string_view title, int left, int top, int right
   DrawBottomLine(sys, left, bottom, right, boxAttr);
 }
 
-void DrawSlotFrame(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-                   int slot) {
+void DrawSlotFrame(System& sys, std::string_view title, Box box, Interior interior, int slot) {
   int s = SlotIndex(slot);
-  DrawFrame(sys, title, left, top, right, bottom, fill, sys.colours.boxColour[s], sys.colours.titleColour[s]);
+  DrawFrame(sys, title, box, interior, sys.colours.boxColour[s], sys.colours.titleColour[s]);
 }
 
-void DrawWindow(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-                ColourAttr boxAttr, ColourAttr titleAttr, ColourAttr shadowAttr, std::string_view style) {
-  bool solid = style == "1";
+void DrawWindow(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
+                ColourAttr titleAttr, ColourAttr shadowAttr, Shadow shadow) {
+  const auto [left, top, right, bottom] = box;
+  const bool solid = shadow == Shadow::kSolid;
   std::string sideShadow = solid ? std::string(1, glyph::kBlock) : Repeat(glyph::kShade, 2);
   DrawTopLine(sys, left, top, right, boxAttr);
   if (!title.empty()) {
     WriteAt(sys, titleAttr, top, left + (right - left + 1) / 2 - static_cast<int>(title.size()) / 2, title);
   }
-  if (fill != 0) {
+  if (interior == Interior::kClear) {
     for (int row = top + 1; row <= bottom - 1; ++row) {
       DrawFilledSide(sys, left, row, right, boxAttr);
       WriteAt(sys, shadowAttr, row, right + 1, sideShadow);
@@ -77,11 +78,10 @@ void DrawWindow(System& sys, std::string_view title, int left, int top, int righ
   }
 }
 
-void OpenWindow(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-                int slot) {
+void OpenWindow(System& sys, std::string_view title, Box box, Interior interior, int slot) {
   int s = SlotIndex(slot);
-  DrawWindow(sys, title, left, top, right, bottom, fill, sys.colours.boxColour[s], sys.colours.titleColour[s],
-             sys.colours.shadowColour[s], "");
+  DrawWindow(sys, title, box, interior, sys.colours.boxColour[s], sys.colours.titleColour[s],
+             sys.colours.shadowColour[s], Shadow::kShade);
 }
 
 void DrawTitleDivider(System& sys, int row, ColourAttr colour) {

@@ -23,16 +23,27 @@ inline constexpr char kTeeRight = '\xC3';
 inline constexpr char kTeeLeft = '\xB4';
 }  // namespace glyph
 
+// A rectangle of the screen by its edges, 1-based and inclusive. Frames name
+// their edges; cells elsewhere are (row, column).
+struct Box {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+// Whether a frame blanks the cells inside it or leaves them as they are.
+enum class Interior { kKeep, kClear };
+// The shadow of a window: the shade characters, or solid blocks.
+enum class Shadow { kShade, kSolid };
+
 void WriteCentred(System& sys, std::string_view text, int row, ColourAttr colour);
-void DrawFrame(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-               ColourAttr boxAttr, ColourAttr titleAttr);
-void DrawSlotFrame(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-                   int slot);
-// `style` "1" draws the solid shadow, anything else the shade.
-void DrawWindow(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-                ColourAttr boxAttr, ColourAttr titleAttr, ColourAttr shadowAttr, std::string_view style);
-void OpenWindow(System& sys, std::string_view title, int left, int top, int right, int bottom, int fill,
-                int slot);
+void DrawFrame(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
+               ColourAttr titleAttr);
+void DrawSlotFrame(System& sys, std::string_view title, Box box, Interior interior, int slot);
+void DrawWindow(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
+                ColourAttr titleAttr, ColourAttr shadowAttr, Shadow shadow);
+void OpenWindow(System& sys, std::string_view title, Box box, Interior interior, int slot);
 // The divider under a screen title: a tee, 74 lines, a tee, on columns 3 to 78.
 void DrawTitleDivider(System& sys, int row, ColourAttr colour);
 

@@ -15,7 +15,7 @@ void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std:
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(prompt.size());
   int h = static_cast<int>(RoundHalfEven((length + maxLen) / 2.0));
-  OpenWindow(sys, "", 37 - h, 11, 41 + h, 13, 1, 7);
+  OpenWindow(sys, "", {.left = 37 - h, .top = 11, .right = 41 + h, .bottom = 13}, Interior::kClear, 7);
   WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, prompt);
   LocateCursor(sys, 12, 39 - h + length);
   std::int16_t slot = 7;
@@ -26,7 +26,7 @@ std::string AskKey(System& sys, std::string_view message) {
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(message.size());
   int h = length / 2;
-  OpenWindow(sys, "", 37 - h, 11, 42 + h, 13, 1, 7);
+  OpenWindow(sys, "", {.left = 37 - h, .top = 11, .right = 42 + h, .bottom = 13}, Interior::kClear, 7);
   WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, message);
   LocateCursor(sys, 12, 39 - h + length);
   KeyPress press;
@@ -37,7 +37,7 @@ std::string AskKey(System& sys, std::string_view message) {
 void ShowNotice(System& sys, std::string_view message, double seconds) {
   SavedRows saved(sys, 11, 14);
   int h = static_cast<int>(RoundHalfEven(static_cast<double>(message.size()) / 2.0));
-  OpenWindow(sys, "", 39 - h, 11, 42 + h, 13, 1, 7);
+  OpenWindow(sys, "", {.left = 39 - h, .top = 11, .right = 42 + h, .bottom = 13}, Interior::kClear, 7);
   WriteAt(sys, sys.colours.warningColour[7], 12, 41 - h, message);
   double whole = RoundHalfEven(seconds);
   double deadline = sys.clock.MonotonicSeconds() + whole;

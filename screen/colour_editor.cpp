@@ -70,7 +70,7 @@ void DrawChart(System& sys) {
 }
 
 void DrawSample(System& sys, int slot) {
-  OpenWindow(sys, " TITLE ", 35, 5, 65, 9, 1, slot);
+  OpenWindow(sys, " TITLE ", {.left = 35, .top = 5, .right = 65, .bottom = 9}, Interior::kClear, slot);
   WriteAt(sys, sys.colours.infoColour[slot], 7, 37, "INFO:");
   WriteAt(sys, sys.colours.dataColour[slot], 7, 42, "DATA");
   WriteAt(sys, sys.colours.questionColour[slot], 9, 37, "QUESTION");
@@ -124,7 +124,7 @@ void EditColours(System& sys, std::int16_t& slot) {
   int window = 0;
   if (!AskWindowNumber(sys, window)) return;
   slot = static_cast<std::int16_t>(window);
-  OpenWindow(sys, " Change Color ", 10, 2, 77, 22, 1, kSlot);
+  OpenWindow(sys, " Change Color ", {.left = 10, .top = 2, .right = 77, .bottom = 22}, Interior::kClear, kSlot);
   WriteAt(sys, sys.colours.questionColour[kSlot], 22, 12, "Press [ESC] to enter.");
   DrawChart(sys);
   DrawSample(sys, window);

@@ -27,7 +27,7 @@ std::string FigureText(std::int64_t bytes) {
 
 void ShowMemory(System& sys) {
   SavedRows saved(sys, 1, 9);
-  OpenWindow(sys, " MEMORY ", 3, 1, 23, 8, 1, kSlot);
+  OpenWindow(sys, " MEMORY ", {.left = 3, .top = 1, .right = 23, .bottom = 8}, Interior::kClear, kSlot);
   const ColourAttr info = sys.colours.infoColour[kSlot];
   WriteAt(sys, sys.colours.questionColour[kSlot], 8, 5, "Press [ESC]");
   const MemoryFigures figures = sys.memory.Figures();

@@ -40,14 +40,14 @@ void DrawTitleScreen(System& sys, std::string_view title, int slot) {
   int s = SlotIndex(slot);
   ClearScreen(sys);
   ShowCursor(sys, false);
-  DrawSlotFrame(sys, "", 3, 1, 78, 24, 0, s);
+  DrawSlotFrame(sys, "", {.left = 3, .top = 1, .right = 78, .bottom = 24}, Interior::kKeep, s);
   WriteCentred(sys, title, 2, sys.colours.titleColour[s]);
   DrawTitleDivider(sys, 3, sys.colours.boxColour[s]);
 }
 
 void DrawClockPanel(System& sys) {
   const ColourScheme& c = sys.colours;
-  DrawWindow(sys, "", 64, 4, 76, 8, 1, c.boxColour[15], c.titleColour[0], c.shadowColour[0], "1");
+  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear, c.boxColour[15], c.titleColour[0], c.shadowColour[0], Shadow::kSolid);
   CivilTime now = sys.clock.Now();
   WriteAt(sys, c.infoColour[15], 5, 65, ClockText(now));
   WriteAt(sys, c.infoColour[15], 6, 66, DateText(now));
@@ -70,8 +70,7 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
     hotLetters += extraLetters;
     DrawClockPanel(sys);
     WriteAt(sys, sys.colours.questionColour[0], 25, 3, std::string(76, ' '));
-    DrawWindow(sys, "", 17, 20, 62, 22, 1, sys.colours.boxColour[19], sys.colours.titleColour[19],
-               sys.colours.shadowColour[19], "1");
+    DrawWindow(sys, "", {.left = 17, .top = 20, .right = 62, .bottom = 22}, Interior::kClear, sys.colours.boxColour[19], sys.colours.titleColour[19], sys.colours.shadowColour[19], Shadow::kSolid);
     std::string marquee = MarqueeText(sys);
 
     std::string key;

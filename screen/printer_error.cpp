@@ -9,7 +9,7 @@ namespace travo {
 
 int ShowPrinterError(System& sys) {
   SavedRows saved(sys, 9, 16);
-  OpenWindow(sys, " PRINTER ERROR ", 14, 9, 65, 15, 1, 7);
+  OpenWindow(sys, " PRINTER ERROR ", {.left = 14, .top = 9, .right = 65, .bottom = 15}, Interior::kClear, 7);
   const char* message = "";
   switch (sys.state.lastError) {
     case 27: message = "Please INSERT PAPER into printer"; break;

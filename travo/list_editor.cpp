@@ -65,10 +65,10 @@ class EditorVisit {
       SortWordList(sys_);
       ClearPromptRows(sys_, kSlot);
     }
-    DrawSlotFrame(sys_, " Edit/Add List ", 1, 1, 80, 24, 1, kSlot);
+    DrawSlotFrame(sys_, " Edit/Add List ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, kSlot);
     WriteCentred(sys_, "Current File:" + state.listFileName, 2, sys_.colours.dataColour[kSlot]);
     WriteAt(sys_, sys_.colours.questionColour[0], 25, 1, std::string(80, ' '));
-    OpenWindow(sys_, "", 3, 3, 77, 20, 1, kBoxSlot);
+    OpenWindow(sys_, "", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kBoxSlot);
     WriteAt(sys_, sys_.colours.questionColour[kSlot], 20, 5, "[F5]-Save List   [F10]-Clear List   [Esc]-Exit");
   }
 

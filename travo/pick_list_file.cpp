@@ -22,9 +22,9 @@ namespace {
 constexpr std::string_view kExtension = ".LST";
 
 void DrawPicker(System& sys) {
-  DrawSlotFrame(sys, " Load File ", 1, 1, 80, 24, 1, 9);
+  DrawSlotFrame(sys, " Load File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, 9);
   WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
-  OpenWindow(sys, " Select file name to load ", 3, 3, 77, 20, 1, 10);
+  OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, 10);
   WriteAt(sys, sys.colours.questionColour[10], 20, 5, "[F10]-Delete File   [Enter]-Select   [Esc]-Abort");
 }
 

@@ -25,9 +25,9 @@ constexpr int kListSlot = 12;
 constexpr std::string_view kExtension = ".SET";
 
 void DrawPicker(System& sys) {
-  DrawSlotFrame(sys, " Load User File ", 1, 1, 80, 24, 1, kSlot);
+  DrawSlotFrame(sys, " Load User File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, kSlot);
   WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
-  OpenWindow(sys, " Select file name to load ", 3, 3, 77, 20, 1, kListSlot);
+  OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kListSlot);
   WriteAt(sys, sys.colours.questionColour[kListSlot], 20, 5,
           "[F5]-Add User   [F10]-Delete File   [Enter]-Select   [Esc]-Abort");
 }

@@ -92,7 +92,7 @@ class SetupWindow {
     const ProgramState& state = sys_.state;
     const ColourAttr info = Colours().infoColour[kSlot];
     const ColourAttr data = Colours().dataColour[kSlot];
-    OpenWindow(sys_, " SETUP OPTIONS ", 20, 5, 60, 22, 1, kSlot);
+    OpenWindow(sys_, " SETUP OPTIONS ", {.left = 20, .top = 5, .right = 60, .bottom = 22}, Interior::kClear, kSlot);
     WriteAt(sys_, Colours().questionColour[kSlot], 22, 22, "Press [Esc] when finished");
     WriteAt(sys_, info, 7, 22, "User Name          : ");
     WriteAt(sys_, info, 8, 22, "Current File       : ");

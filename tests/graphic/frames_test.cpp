@@ -40,9 +40,9 @@ TEST_F(Frames, TitlesOfFramesAndWindowsFollowTheirOwnRule) {
   for (const auto& c : cases) {
     ClearScreen(sys);
     if (c.window) {
-      DrawWindow(sys, c.title, c.left, 3, c.right, 6, 1, 30, 31, 8, "");
+      DrawWindow(sys, c.title, {.left = c.left, .top = 3, .right = c.right, .bottom = 6}, Interior::kClear, 30, 31, 8, Shadow::kShade);
     } else {
-      DrawFrame(sys, c.title, c.left, 3, c.right, 6, 1, 30, 31);
+      DrawFrame(sys, c.title, {.left = c.left, .top = 3, .right = c.right, .bottom = 6}, Interior::kClear, 30, 31);
     }
     EXPECT_EQ(FindTitle(Text(3), c.title), c.column) << c.left << "-" << c.right << " window " << c.window;
     EXPECT_EQ(Attr(3, c.column), 31);
@@ -50,7 +50,7 @@ TEST_F(Frames, TitlesOfFramesAndWindowsFollowTheirOwnRule) {
 }
 
 TEST_F(Frames, OpenWindowDrawsTheShadeShadowOneRowDownTwoColumnsRight) {
-  OpenWindow(sys, "", 32, 11, 48, 13, 1, 7);
+  OpenWindow(sys, "", {.left = 32, .top = 11, .right = 48, .bottom = 13}, Interior::kClear, 7);
   EXPECT_EQ(Text(11, 32, 17), "\xDA" + std::string(15, '\xC4') + "\xBF");
   EXPECT_EQ(Text(12, 32, 19), "\xB3" + std::string(15, ' ') + "\xB3\xB0\xB0");
   EXPECT_EQ(Text(13, 32, 19), "\xC0" + std::string(15, '\xC4') + "\xD9\xB0\xB0");
@@ -61,7 +61,7 @@ TEST_F(Frames, OpenWindowDrawsTheShadeShadowOneRowDownTwoColumnsRight) {
 }
 
 TEST_F(Frames, SolidShadowUsesBlocksAndUpperHalves) {
-  DrawWindow(sys, "", 64, 4, 76, 8, 1, 32, 29, 24, "1");
+  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear, 32, 29, 24, Shadow::kSolid);
   EXPECT_EQ(Text(5, 77, 2), "\xDB ");
   EXPECT_EQ(Text(8, 77, 1), "\xDB");
   EXPECT_EQ(Text(9, 64, 15), " " + std::string(13, '\xDF') + " ");
@@ -69,12 +69,12 @@ TEST_F(Frames, SolidShadowUsesBlocksAndUpperHalves) {
 
 TEST_F(Frames, AFrameWithoutFillLeavesTheInsideAlone) {
   WriteAt(sys, 99, 5, 10, "inside");
-  DrawFrame(sys, "", 3, 1, 78, 24, 0, 30, 30);
+  DrawFrame(sys, "", {.left = 3, .top = 1, .right = 78, .bottom = 24}, Interior::kKeep, 30, 30);
   EXPECT_EQ(Text(5, 10, 6), "inside");
   EXPECT_EQ(Attr(5, 10), 99);
   EXPECT_EQ(Text(5, 3, 1), "\xB3");
   // A window without fill does not touch its side rows at all.
-  DrawWindow(sys, "", 5, 4, 20, 8, 0, 30, 30, 30, "");
+  DrawWindow(sys, "", {.left = 5, .top = 4, .right = 20, .bottom = 8}, Interior::kKeep, 30, 30, 30, Shadow::kShade);
   EXPECT_EQ(Text(5, 10, 6), "inside");
   EXPECT_EQ(Text(5, 5, 1), " ");
 }
