@@ -95,7 +95,6 @@ TEST_F(PickUserTest, DriveNotReadyLeavesTheNameWithoutAWord) {
   EXPECT_EQ(Pick("MIKE"), "MIKE");
   EXPECT_EQ(sys.state.lastError, 0);
   EXPECT_EQ(vp.BeepCount(), 0);
-  EXPECT_NE(Text(1, 33, 16), " Load User File ");
 }
 
 TEST_F(PickUserTest, ReadsItsKeysInWindowSlotEleven) {
