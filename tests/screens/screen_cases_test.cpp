@@ -96,8 +96,8 @@ TEST(ScreenCaseScreen, WritesTheCellsAsUtf8AndComparesThem) {
                       "\xE2\x86\x92\n");
   EXPECT_EQ(CompareScreen(text, screen), "");
   // Rows left off at the end are blank rows.
-  EXPECT_NE(CompareScreen(text.substr(0, text.size() - 4), screen).find("-  25|\n+  25|\xE2\x86\x92\n     |^ column 1\n"),
-            std::string::npos);
+  const std::string lastRowLeftOff = CompareScreen(text.substr(0, text.size() - 4), screen);
+  EXPECT_NE(lastRowLeftOff.find("-  25|\n+  25|\xE2\x86\x92\n     |^ column 1\n"), std::string::npos);
 }
 
 TEST(ScreenCaseScreen, MarksTheDifferingRowAndColumn) {

@@ -196,7 +196,8 @@ std::vector<std::string> CheckExpectations(const std::string& text, VirtualPlatf
       }
     } else if (what == "cursor" && words.size() == 3) {
       const std::string at = std::to_string(screen.cursorRow) + " " + std::to_string(screen.cursorColumn);
-      if (at != words[1] + " " + words[2]) failures.push_back("expected the cursor at " + words[1] + " " + words[2] + ", it is at " + at);
+      const std::string want = words[1] + " " + words[2];
+      if (at != want) failures.push_back("expected the cursor at " + want + ", it is at " + at);
     } else if ((what == "file" && words.size() >= 3) || (what == "no-file" && words.size() == 2)) {
       const auto path = drivePath(words[1]);
       if (!path) {

@@ -107,13 +107,11 @@ struct AttrSheet {
 
 std::optional<int> HexByte(std::string_view text) {
   if (text.empty() || text.size() > 2) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + digit;
-  }
-  return value;
+  const std::string digits(text);
+  char* end = nullptr;
+  const long value = std::strtol(digits.c_str(), &end, 16);
+  if (*end != '\0' || digits.find_first_of("+- ") != std::string::npos) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 AttrSheet ReadAttrSheet(std::string_view text) {
@@ -143,7 +141,9 @@ AttrSheet ReadAttrSheet(std::string_view text) {
         const std::u32string entry = points.substr(i, end - i);
         std::optional<int> attr;
         if (entry.size() >= 3 && entry[1] == U'=') attr = HexByte(Utf8(entry.substr(2)));
-        if (!attr || entry[0] == kUnchecked) return fail("a key entry is a symbol, '=' and a hex attribute: " + Utf8(entry));
+        if (!attr || entry[0] == kUnchecked) {
+          return fail("a key entry is a symbol, '=' and a hex attribute: " + Utf8(entry));
+        }
         sheet.key[entry[0]] = *attr;
         i = end;
       }
@@ -151,8 +151,9 @@ AttrSheet ReadAttrSheet(std::string_view text) {
     }
     const std::size_t space = line.find(' ');
     const std::string number = TrimEnd(line.substr(0, space));
-    const bool digits = !number.empty() && number.size() <= 2 && number.find_first_not_of("0123456789") == std::string::npos;
-    const int row = digits ? std::atoi(number.c_str()) : 0;
+    const bool isNumber =
+        !number.empty() && number.size() <= 2 && number.find_first_not_of("0123456789") == std::string::npos;
+    const int row = isNumber ? std::atoi(number.c_str()) : 0;
     if (row < 1 || row > kRows) return fail("a row begins with its number (1 to 25) and a blank");
     // A bare row number asks for the row; the update mode fills it in.
     std::u32string cells = space == std::string::npos ? U"" : CodePoints(line).substr(space + 1);
