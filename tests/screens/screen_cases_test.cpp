@@ -12,18 +12,27 @@ namespace {
 
 const std::filesystem::path kCaseRoot = TRAVO_SOURCE_DIR "/tests/screens";
 
+// The case folders relative to the root, which is what the test list shows.
+std::vector<std::string> CaseFolders() {
+  std::vector<std::string> folders;
+  for (const auto& folder : FindScreenCases(kCaseRoot)) {
+    folders.push_back(std::filesystem::relative(folder, kCaseRoot).generic_string());
+  }
+  return folders;
+}
+
 // One test per case folder, named <area>__<case>, so that ctest -R picks one.
-class ScreenCases : public ::testing::TestWithParam<std::filesystem::path> {};
+class ScreenCases : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScreenCases, Play) {
   const char* update = std::getenv("TRAVO_SCREEN_UPDATE");
   const bool updating = update != nullptr && std::string_view(update) == "1";
-  for (const std::string& failure : PlayScreenCase(GetParam(), updating)) ADD_FAILURE() << failure;
+  for (const std::string& failure : PlayScreenCase(kCaseRoot / GetParam(), updating)) ADD_FAILURE() << failure;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenCases, ::testing::ValuesIn(FindScreenCases(kCaseRoot)),
-                         [](const ::testing::TestParamInfo<std::filesystem::path>& param) {
-                           return ScreenCaseName(kCaseRoot, param.param);
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenCases, ::testing::ValuesIn(CaseFolders()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           return ScreenCaseName(kCaseRoot, kCaseRoot / param.param);
                          });
 
 // --- the runner's own parts: a comparison that cannot fail would pass every case.
