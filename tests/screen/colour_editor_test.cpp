@@ -43,37 +43,6 @@ TEST_F(ColourEditor, EscAtTheWindowQuestionChangesNothing) {
   EXPECT_EQ(sys.colours.boxColour, scheme.boxColour);
 }
 
-TEST_F(ColourEditor, DrawsItsWindowChartAndTheSampleOfTheChosenSlot) {
-  vp.Type("5\r");
-  Edit();
-  EXPECT_EQ(slot, 5);
-  EXPECT_EQ(Text(2, 37, 14), " Change Color ");
-  EXPECT_EQ(Attr(2, 10), sys.colours.boxColour[6]);
-  EXPECT_EQ(Text(22, 12, 21), "Press [ESC] to enter.");
-  EXPECT_EQ(Attr(22, 12), sys.colours.questionColour[6]);
-  // Foreground 14 on background 1.
-  EXPECT_EQ(Text(14, 68, 4), " 030");
-  EXPECT_EQ(Attr(14, 68), 30);
-  EXPECT_EQ(Attr(14, 71), 30);
-  EXPECT_EQ(Text(13, 12, 4), " 000");
-  EXPECT_EQ(Text(20, 72, 4), " 127");
-  EXPECT_EQ(Attr(20, 72), 127);
-  EXPECT_EQ(Text(5, 47, 7), " TITLE ");
-  EXPECT_EQ(Attr(5, 35), sys.colours.boxColour[5]);
-  EXPECT_EQ(Attr(5, 47), sys.colours.titleColour[5]);
-  EXPECT_EQ(Attr(6, 66), sys.colours.shadowColour[5]);
-  EXPECT_EQ(Text(7, 37, 9), "INFO:DATA");
-  EXPECT_EQ(Attr(7, 37), sys.colours.infoColour[5]);
-  EXPECT_EQ(Attr(7, 42), sys.colours.dataColour[5]);
-  EXPECT_EQ(Text(9, 37, 8), "QUESTION");
-  EXPECT_EQ(Attr(9, 37), sys.colours.questionColour[5]);
-  EXPECT_EQ(Text(3, 12, 16), "Box Color   :059");
-  EXPECT_EQ(Attr(3, 12), sys.colours.infoColour[6]);
-  EXPECT_EQ(Attr(3, 25), sys.colours.dataColour[6]);
-  EXPECT_EQ(Screen().cursorRow, 3);
-  EXPECT_EQ(Screen().cursorColumn, 25);
-}
-
 TEST_F(ColourEditor, WalkingEveryFieldOfAWindowMarksTheSchemeChanged) {
   const ColourScheme scheme = sys.colours;
   vp.Type("5\r");
@@ -94,31 +63,12 @@ TEST_F(ColourEditor, WindowZeroGoesOnToTheThreeScreenColours) {
   Edit();
   EXPECT_EQ(slot, 0);
   EXPECT_EQ(sys.state.coloursChanged, 0);
-  EXPECT_EQ(Text(10, 12, 19), "Back Ground    :001");
-  EXPECT_EQ(Text(9, 12, 19), "Warning Color  :207");
-  EXPECT_EQ(Text(7, 12, 17), "Shadow Color :024");
-  EXPECT_EQ(Screen().cursorColumn, 28);
 
   vp.Press(keys::kEnter);
   Enters(10);
   EditColours(sys, slot);
   EXPECT_EQ(sys.state.coloursChanged, 1);
   EXPECT_EQ(vp.PendingKeys(), 0u);
-}
-
-TEST_F(ColourEditor, ATypedColourShowsAtOnceAndTheFieldIsAskedAgain) {
-  vp.Type("5\r30\r");
-  Edit();
-  EXPECT_EQ(sys.colours.boxColour[5], 30);
-  EXPECT_EQ(Attr(5, 35), 30);
-  EXPECT_EQ(Attr(8, 65), 30);
-  EXPECT_EQ(Text(3, 12, 16), "Box Color   :030");
-  EXPECT_EQ(Screen().cursorRow, 3);
-
-  vp.Type("5\r30\r\r");
-  Edit();
-  EXPECT_EQ(Text(4, 12, 16), "Data Color  :046");
-  EXPECT_EQ(Screen().cursorRow, 4);
 }
 
 TEST_F(ColourEditor, EscInTheWalkKeepsWhatWasTypedButDoesNotMarkIt) {

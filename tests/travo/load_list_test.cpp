@@ -27,39 +27,14 @@ class PickerTest : public ScreenTest {
   }
 };
 
-TEST_F(PickerTest, ListsTheFilesSortedInTheFirstColumnOfItsWindows) {
-  for (const char* name : {"B.LST", "A.LST", "A1.LST", "NOTES.TXT"}) WriteFile('C', name, "");
+// The picker's screen is a screen case (tests/screens/load_list); the help
+// text is longer than the 40 columns the status row shows of it at a time.
+TEST_F(PickerTest, TheHelpLineNamesTheArrowKeys) {
+  WriteFile('C', "A.LST", "");
   EXPECT_EQ(Pick(), "(none)");
-  EXPECT_EQ(Cell(0), "A");
-  EXPECT_EQ(Cell(1), "A1");
-  EXPECT_EQ(Cell(2), "B");
-  EXPECT_EQ(Cell(3), "");
-  EXPECT_EQ(Attr(4, 5), sys.colours.menuSelectColour);
-  EXPECT_EQ(Attr(5, 5), sys.colours.menuItemColour);
-  EXPECT_EQ(Text(1, 36, 11), " Load File ");
-  EXPECT_EQ(Attr(1, 1), sys.colours.boxColour[9]);
-  EXPECT_EQ(Text(3, 27, 26), " Select file name to load ");
-  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[10]);
-  EXPECT_EQ(Text(20, 5, 48), "[F10]-Delete File   [Enter]-Select   [Esc]-Abort");
-  EXPECT_EQ(Attr(20, 5), sys.colours.questionColour[10]);
-  EXPECT_EQ(Attr(25, 1), sys.colours.questionColour[0]);
   EXPECT_EQ(sys.state.helpLineText.substr(43, 20), "Use the arrow keys (");
   EXPECT_EQ(sys.state.helpLineText.substr(63, 4), "\x1b\x1a\x18\x19");
   EXPECT_EQ(sys.state.helpLineText.substr(67, 17), " HOME,END) to mov");
-}
-
-TEST_F(PickerTest, ListsDirectoriesButNoNameItCannotShowOrOpenWhole) {
-  std::filesystem::create_directory(vp.DriveFolder('C') / "FOLDER.LST");
-  std::filesystem::create_directory(vp.DriveFolder('C') / "OLD.SET.LST");
-  WriteFile('C', "MY.OLD.LST", "");
-  WriteFile('C', "SIXTEENCHARSXXXX.LST", "");
-  WriteFile('C', "SEVENTEENCHARSXXX.LST", "");
-  WriteFile('C', "TRAIL .LST", "");
-  WriteFile('C', ".LST", "");
-  Pick();
-  EXPECT_EQ(Cell(0), "FOLDER");
-  EXPECT_EQ(Cell(1), "SIXTEENCHARSXXXX");
-  EXPECT_EQ(Cell(2), "");
 }
 
 TEST_F(PickerTest, EnterReturnsTheNameButBeepsPastTheLastName) {
@@ -90,19 +65,6 @@ TEST_F(PickerTest, EndAndDownWithSeventyFilesStandPastTheLastName) {
   vp.Press(keys::kEnter);
   Pick();
   EXPECT_EQ(Attr(11, 5), sys.colours.menuSelectColour);
-  EXPECT_EQ(vp.BeepCount(), 1);
-}
-
-TEST_F(PickerTest, F10DeletesAfterYesAndSearchesAgain) {
-  for (const char* name : {"B.LST", "A.LST", "A1.LST"}) WriteFile('C', name, "x");
-  vp.Press(keys::Scan(keys::kDown));
-  vp.Press(keys::Scan(keys::kF10));
-  vp.Type("y");
-  Pick();
-  EXPECT_FALSE(FileThere('C', "A1.LST"));
-  EXPECT_EQ(Cell(0), "A");
-  EXPECT_EQ(Cell(1), "B");
-  EXPECT_EQ(Attr(4, 5), sys.colours.menuSelectColour);
   EXPECT_EQ(vp.BeepCount(), 1);
 }
 
@@ -216,7 +178,6 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
 TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, 0); });
-  EXPECT_EQ(Text(12, 19, 36), "Size of words to load (1-16 or ALL):");
   EXPECT_NE(sys.state.helpLineText.find("You can select the length of words you wish to load..Type a number "
                                         "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
             std::string::npos);

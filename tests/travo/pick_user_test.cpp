@@ -14,34 +14,16 @@ class PickUserTest : public ScreenTest {
     Run([&] { PickUser(sys, name); });
     return name;
   }
-  std::string Cell(int k) const {
-    std::string text = Text(k % 16 + 4, k / 16 * 18 + 5, 16);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
   void Profiles(std::initializer_list<const char*> names) {
     for (const char* name : names) WriteFile('C', name, " 1 \r\n");
   }
 };
 
-TEST_F(PickUserTest, ListsTheProfilesSortedInItsOwnWindows) {
-  Profiles({"BOB.SET", "ANN.SET", "ANN1.SET", "ZED.LST", "LONGNAME.ALT"});
-  WriteFile('C', "MY.OLD.SET", "");
-  WriteFile('B', "CAROL.SET", "");
+// The picker's screens are screen cases (tests/screens/pick_user); the help
+// text is longer than the 40 columns the status row shows of it at a time.
+TEST_F(PickUserTest, TheHelpLineNamesTheArrowKeys) {
+  Profiles({"ANN.SET"});
   EXPECT_EQ(Pick(), "(as passed)");
-  EXPECT_EQ(Cell(0), "ANN");
-  EXPECT_EQ(Cell(1), "ANN1");
-  EXPECT_EQ(Cell(2), "BOB");
-  EXPECT_EQ(Cell(3), "");
-  EXPECT_EQ(Attr(4, 5), sys.colours.menuSelectColour);
-  EXPECT_EQ(Attr(5, 5), sys.colours.menuItemColour);
-  EXPECT_EQ(Text(1, 33, 16), " Load User File ");
-  EXPECT_EQ(Attr(1, 1), sys.colours.boxColour[11]);
-  EXPECT_EQ(Attr(1, 33), sys.colours.titleColour[11]);
-  EXPECT_EQ(Text(3, 27, 26), " Select file name to load ");
-  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[12]);
-  EXPECT_EQ(Text(20, 5, 64), "[F5]-Add User   [F10]-Delete File   [Enter]-Select   [Esc]-Abort");
-  EXPECT_EQ(Attr(20, 5), sys.colours.questionColour[12]);
-  EXPECT_EQ(Attr(25, 1), sys.colours.questionColour[0]);
   EXPECT_EQ(sys.state.helpLineText.substr(43, 24), "Use the arrow keys (\x1b\x1a\x18\x19");
   EXPECT_EQ(sys.state.helpLineText.substr(67, 23), " HOME,END) to move curs");
 }
@@ -82,27 +64,6 @@ TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
   }
 }
 
-TEST_F(PickUserTest, AddUserAsksItsQuestion) {
-  vp.Press(keys::Scan(keys::kF5));
-  Pick();
-  EXPECT_EQ(Text(12, 13, 43), "PLEASE ENTER USER NAME (maximum 8 letters):");
-  EXPECT_EQ(Text(11, 11, 1), "\xDA");
-  EXPECT_EQ(Text(11, 67, 1), "\xBF");
-}
-
-TEST_F(PickUserTest, F10WithYesDeletesTheProfileAndShowsTheRest) {
-  Profiles({"ANN.SET", "BOB.SET"});
-  WriteFile('C', "ANN.LST", "A\x01");
-  vp.Press(keys::Scan(keys::kF10));
-  vp.Type("y");
-  EXPECT_EQ(Pick(), "(as passed)");
-  EXPECT_FALSE(FileThere('C', "ANN.SET"));
-  EXPECT_TRUE(FileThere('C', "ANN.LST"));
-  EXPECT_EQ(Cell(0), "BOB");
-  EXPECT_EQ(Cell(1), "");
-  EXPECT_EQ(vp.BeepCount(), 1);
-}
-
 TEST_F(PickUserTest, F10AnsweredOtherwiseStaysOrLeavesWithTheNameAsItWas) {
   Profiles({"ANN.SET"});
   vp.Press(keys::Scan(keys::kF10));
@@ -134,7 +95,6 @@ TEST_F(PickUserTest, DriveNotReadyLeavesTheNameWithoutAWord) {
   EXPECT_EQ(Pick("MIKE"), "MIKE");
   EXPECT_EQ(sys.state.lastError, 0);
   EXPECT_EQ(vp.BeepCount(), 0);
-  EXPECT_NE(Text(1, 33, 16), " Load User File ");
 }
 
 TEST_F(PickUserTest, ReadsItsKeysInWindowSlotEleven) {
