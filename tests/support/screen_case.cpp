@@ -165,7 +165,7 @@ Outcome Play(VirtualPlatform& vp, const KeyScript& script, const Machine& machin
   vp.SetIdleLimit(script.finalPause);
   Outcome outcome;
   try {
-    outcome.exitStatus = RunTrainer(vp, machine.commandLine);
+    outcome.exitStatus = RunTrainer(vp.Parts(), machine.commandLine);
   } catch (const ScenarioEnd&) {
   } catch (const std::exception& e) {
     outcome.thrown = e.what();
