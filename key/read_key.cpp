@@ -39,6 +39,23 @@ bool ApplyAlternateKey(System& sys, KeyPress& press) {
   return false;
 }
 
+bool IsHotKey(const KeyPress& press) {
+  return press.scan == key::kF1 || press.scan == key::kF2 || press.scan == key::kAltM || press.scan == key::kAltC;
+}
+
+// Counts a hot-key window for as long as it is open, also when the error
+// handler leaves it by a jump.
+class HotKeyWindow {
+ public:
+  explicit HotKeyWindow(System& sys) : sys_(sys) { ++sys_.hotKeyWindows; }
+  ~HotKeyWindow() { --sys_.hotKeyWindows; }
+  HotKeyWindow(const HotKeyWindow&) = delete;
+  HotKeyWindow& operator=(const HotKeyWindow&) = delete;
+
+ private:
+  System& sys_;
+};
+
 }  // namespace
 
 double Timer(System& sys) { return sys.platform.Now().secondsSinceMidnight; }
@@ -140,22 +157,27 @@ KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std:
     press.text[0] = static_cast<char>(press.ascii);
   }
   ShowCursor(sys, false);
+  if (!IsHotKey(press)) return press;
+  if (sys.hotKeyWindows >= kMostHotKeyWindows) {
+    sys.platform.Beep();
+    return KeyPress{};
+  }
+  HotKeyWindow open(sys);
   switch (press.scan) {
     case key::kF1:
       SetupOptions(sys);
-      return KeyPress{};
+      break;
     case key::kF2:
       ChangeFlashSpeed(sys, drillMarker);
-      return KeyPress{};
+      break;
     case key::kAltM:
       ShowMemory(sys);
-      return KeyPress{};
-    case key::kAltC:
-      EditColours(sys, slot);
-      return KeyPress{};
+      break;
     default:
-      return press;
+      EditColours(sys, slot);
+      break;
   }
+  return KeyPress{};
 }
 
 }  // namespace travo
