@@ -32,22 +32,22 @@ struct SaveCase {
   const char* name;
   std::vector<PcKey> afterF5;
   WriteFault fault;
-  bool saved;
+  std::string writes;  // the file the save wrote, "" when none
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
 
 const SaveCase kCases[] = {
-    {"EscAtTheName", {keys::kEsc}, WriteFault::kNone, false},
-    {"EscAfterAName", Join(Typed("new"), {keys::kEsc}), WriteFault::kNone, false},
-    {"AnEmptyName", {keys::kEnter}, WriteFault::kNone, false},
-    {"NAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('n')}), WriteFault::kNone, false},
-    {"EscAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::kEsc}), WriteFault::kNone, false},
-    {"ADriveThatIsNotReady", Join(Typed("new"), {keys::kEnter}), WriteFault::kNotReady, false},
+    {"EscAtTheName", {keys::kEsc}, WriteFault::kNone, ""},
+    {"EscAfterAName", Join(Typed("new"), {keys::kEsc}), WriteFault::kNone, ""},
+    {"AnEmptyName", {keys::kEnter}, WriteFault::kNone, ""},
+    {"NAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('n')}), WriteFault::kNone, ""},
+    {"EscAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::kEsc}), WriteFault::kNone, ""},
+    {"ADriveThatIsNotReady", Join(Typed("new"), {keys::kEnter}), WriteFault::kNotReady, ""},
     // The error number waits for a key, then the menu starts again.
-    {"AFullDisk", Join(Typed("new"), {keys::kEnter, keys::kEnter}), WriteFault::kDiskFull, false},
-    {"ANewFile", Join(Typed("new"), {keys::kEnter}), WriteFault::kNone, true},
-    {"YAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('y')}), WriteFault::kNone, true},
+    {"AFullDisk", Join(Typed("new"), {keys::kEnter, keys::kEnter}), WriteFault::kDiskFull, ""},
+    {"ANewFile", Join(Typed("new"), {keys::kEnter}), WriteFault::kNone, "NEW.LST"},
+    {"YAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('y')}), WriteFault::kNone, "PETS.LST"},
 };
 
 // The whole program from the menu: load a list, change a word in the editor,
@@ -93,17 +93,17 @@ TEST_P(SaveCancelTest, OnlyASaveThatWroteTheFileLetsQuitGoWithoutAsking) {
   script.insert(script.end(), {keys::kEsc, keys::Char('q'), keys::kEsc});
   Script(script);
 
-  EXPECT_EQ(FirstQuitQuestion(), c.saved ? kExitQuestion : kSaveQuestion);
-  EXPECT_EQ(sys.state.listModified, c.saved ? 0 : 1);
+  const bool saved = !c.writes.empty();
+  EXPECT_EQ(FirstQuitQuestion(), saved ? kExitQuestion : kSaveQuestion);
+  EXPECT_EQ(sys.state.listModified, saved ? 0 : 1);
   EXPECT_EQ(sys.words.Entry(1).substr(0, 5), "MOUSE");
-  const bool overwritten = c.saved && std::string(c.name).find("Overwrite") != std::string::npos;
-  EXPECT_EQ(ReadFile('C', "PETS.LST"), overwritten ? "MOUSE\x01^MAISON\x01" : kPets);
-  EXPECT_EQ(FileThere('C', "NEW.LST"), c.saved && !overwritten);
+  EXPECT_EQ(ReadFile('C', "PETS.LST"), c.writes == "PETS.LST" ? "MOUSE\x01^MAISON\x01" : kPets);
+  EXPECT_EQ(FileThere('C', "NEW.LST"), c.writes == "NEW.LST");
   EXPECT_EQ(vp.PendingKeys(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, SaveCancelTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SaveCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace travo
