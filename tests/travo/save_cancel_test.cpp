@@ -37,18 +37,20 @@ struct SaveCase {
 
 void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
 
-const SaveCase kCases[] = {
-    {"EscAtTheName", {keys::kEsc}, WriteFault::kNone, ""},
-    {"EscAfterAName", Join(Typed("new"), {keys::kEsc}), WriteFault::kNone, ""},
-    {"AnEmptyName", {keys::kEnter}, WriteFault::kNone, ""},
-    {"NAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('n')}), WriteFault::kNone, ""},
-    {"EscAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::kEsc}), WriteFault::kNone, ""},
-    {"ADriveThatIsNotReady", Join(Typed("new"), {keys::kEnter}), WriteFault::kNotReady, ""},
-    // The error number waits for a key, then the menu starts again.
-    {"AFullDisk", Join(Typed("new"), {keys::kEnter, keys::kEnter}), WriteFault::kDiskFull, ""},
-    {"ANewFile", Join(Typed("new"), {keys::kEnter}), WriteFault::kNone, "NEW.LST"},
-    {"YAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('y')}), WriteFault::kNone, "PETS.LST"},
-};
+std::vector<SaveCase> Cases() {
+  return {
+      {"EscAtTheName", {keys::kEsc}, WriteFault::kNone, ""},
+      {"EscAfterAName", Join(Typed("new"), {keys::kEsc}), WriteFault::kNone, ""},
+      {"AnEmptyName", {keys::kEnter}, WriteFault::kNone, ""},
+      {"NAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('n')}), WriteFault::kNone, ""},
+      {"EscAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::kEsc}), WriteFault::kNone, ""},
+      {"ADriveThatIsNotReady", Join(Typed("new"), {keys::kEnter}), WriteFault::kNotReady, ""},
+      // The error number waits for a key, then the menu starts again.
+      {"AFullDisk", Join(Typed("new"), {keys::kEnter, keys::kEnter}), WriteFault::kDiskFull, ""},
+      {"ANewFile", Join(Typed("new"), {keys::kEnter}), WriteFault::kNone, "NEW.LST"},
+      {"YAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('y')}), WriteFault::kNone, "PETS.LST"},
+  };
+}
 
 // The whole program from the menu: load a list, change a word in the editor,
 // F5 and what the case types, leave the editor, Quit.
@@ -102,7 +104,7 @@ TEST_P(SaveCancelTest, OnlyASaveThatWroteTheFileLetsQuitGoWithoutAsking) {
   EXPECT_EQ(vp.PendingKeys(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWayOut, SaveCancelTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, SaveCancelTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<SaveCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
