@@ -39,6 +39,8 @@ struct System {
   ColourScheme colours;
   WordList words;
   MarqueeState marquee;
+  // Hot-key windows open now, one inside the other; the key reader keeps it.
+  int hotKeyWindows = 0;
   RandomSource random;
   HotKeyHandlers hotKeys;
 };

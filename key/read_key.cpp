@@ -34,6 +34,30 @@ bool ApplyAlternateKey(System& sys, KeyPress& press) {
   return false;
 }
 
+// A hot key the program has a window for.
+bool IsServed(const HotKeyHandlers& hotKeys, const KeyPress& press) {
+  switch (press.scan) {
+    case key::kF1: return static_cast<bool>(hotKeys.setupOptions);
+    case key::kF2: return static_cast<bool>(hotKeys.flashSpeed);
+    case key::kAltM: return static_cast<bool>(hotKeys.memoryWindow);
+    case key::kAltC: return static_cast<bool>(hotKeys.colourEditor);
+    default: return false;
+  }
+}
+
+// Counts a hot-key window for as long as it is open, also when the error
+// handler leaves it by a jump.
+class HotKeyWindow {
+ public:
+  explicit HotKeyWindow(System& sys) : sys_(sys) { ++sys_.hotKeyWindows; }
+  ~HotKeyWindow() { --sys_.hotKeyWindows; }
+  HotKeyWindow(const HotKeyWindow&) = delete;
+  HotKeyWindow& operator=(const HotKeyWindow&) = delete;
+
+ private:
+  System& sys_;
+};
+
 }  // namespace
 
 double Timer(System& sys) { return sys.clock.Now().secondsSinceMidnight; }
@@ -136,26 +160,27 @@ KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std:
   }
   ShowCursor(sys, false);
   HotKeyHandlers& hotKeys = sys.hotKeys;
+  if (!IsServed(hotKeys, press)) return press;
+  if (sys.hotKeyWindows >= kMostHotKeyWindows) {
+    sys.speaker.Beep();
+    return KeyPress{};
+  }
+  HotKeyWindow open(sys);
   switch (press.scan) {
     case key::kF1:
-      if (!hotKeys.setupOptions) return press;
       hotKeys.setupOptions(sys);
-      return KeyPress{};
+      break;
     case key::kF2:
-      if (!hotKeys.flashSpeed) return press;
       hotKeys.flashSpeed(sys, drillMarker);
-      return KeyPress{};
+      break;
     case key::kAltM:
-      if (!hotKeys.memoryWindow) return press;
       hotKeys.memoryWindow(sys);
-      return KeyPress{};
-    case key::kAltC:
-      if (!hotKeys.colourEditor) return press;
-      hotKeys.colourEditor(sys, slot);
-      return KeyPress{};
+      break;
     default:
-      return press;
+      hotKeys.colourEditor(sys, slot);
+      break;
   }
+  return KeyPress{};
 }
 
 }  // namespace travo

@@ -28,6 +28,12 @@ inline constexpr int kAltC = 46, kAltM = 50;
 inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlA = 1;
 }  // namespace key
 
+// Hot-key windows open one inside the other at most; a hot key pressed with
+// this many open is refused. Four levels let every window open inside every
+// other; sixteen leave room for any use on purpose, while a key held on
+// auto-repeat stops there, a small and fixed amount of stack and saved rows.
+inline constexpr int kMostHotKeyWindows = 16;
+
 inline constexpr std::int16_t kDrillMarker = -2;
 inline constexpr std::int16_t kNoDrillMarker = -1;
 

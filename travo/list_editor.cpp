@@ -135,8 +135,8 @@ class EditorVisit {
       case key::kF10:
         return ClearList();
       case key::kF5:
-        state.listModified = 0;
-        SaveList(sys_);
+        // Only a save that wrote the file makes the list saved; a cancel keeps the edits marked.
+        if (SaveList(sys_)) state.listModified = 0;
         ClearSpan(sys_, 2, 10, 60, kSlot);
         WriteCentred(sys_, "Current File:" + state.listFileName + "      ", 2, sys_.colours.dataColour[kSlot]);
         return false;

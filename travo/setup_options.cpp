@@ -75,7 +75,8 @@ class SetupWindow {
       if (ChangesOption(press)) Change(option, press);
       DrawValue(option, Colours().dataColour[kSlot]);
       if (press.ascii != key::kEsc) continue;
-      if (sys_.state.options[1] > sys_.state.options[2]) {
+      // With no words loaded the range means nothing and must not hold the window.
+      if (sys_.state.wordCount > 0 && sys_.state.options[1] > sys_.state.options[2]) {
         sys_.speaker.Beep();
         option = 1;
         ShowNotice(sys_, "Starting Number Larger Than Ending Number", 2);

@@ -1,5 +1,7 @@
 #include "key/read_key.h"
 
+#include <algorithm>
+
 #include "graphic/screen_ops.h"
 #include "support/screen_fixture.h"
 
@@ -101,6 +103,19 @@ TEST_F(ReadKeyTest, MenuClockIsRefreshedOnlyWhileItIsOnScreen) {
   WriteAt(sys, 0, 5, 66, "\xB3");
   ReadKey(sys, 0, 1, 0, kNoDrillMarker);
   EXPECT_EQ(Text(5, 66, 1), "\xB3");
+}
+
+TEST_F(ReadKeyTest, AHotKeyWindowLeftByAJumpNoLongerCounts) {
+  // The scenario ends inside three setup windows, as the error handler's jump would leave them.
+  for (int i = 0; i < 3; ++i) vp.Press(keys::Scan(keys::kF1));
+  Run([&] { ReadKey(sys, 0, 0, 0, kNoDrillMarker); });
+  EXPECT_EQ(sys.hotKeyWindows, 0);
+  int deepest = 0;
+  vp.OnWait([&](VirtualPlatform&) { deepest = std::max(deepest, sys.hotKeyWindows); });
+  for (int i = 0; i < kMostHotKeyWindows; ++i) vp.Press(keys::Alt(keys::kAltM));
+  Run([&] { ReadKey(sys, 0, 0, 0, kNoDrillMarker); });
+  EXPECT_EQ(deepest, kMostHotKeyWindows);
+  EXPECT_EQ(vp.BeepCount(), 0);
 }
 
 TEST_F(ReadKeyTest, FlushKeysDropsEverythingTypedAhead) {

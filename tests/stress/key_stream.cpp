@@ -1,12 +1,15 @@
 #include "stress/key_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 #include <vector>
 
+#include "key/read_key.h"
 #include "platform/virtual/virtual_platform.h"
 #include "travo/start_up.h"
 #include "context/system.h"
@@ -199,6 +202,9 @@ class KeyStream {
   // A hang shows as the program waiting on and on without asking for a key.
   void Watch(VirtualPlatform& p) {
     if (p.MonotonicSeconds() - lastKeyAt_ > 3600) Fail("no key asked for in an hour of virtual time");
+    if (system_ != nullptr && (system_->hotKeyWindows < 0 || system_->hotKeyWindows > kMostHotKeyWindows)) {
+      Fail(std::to_string(system_->hotKeyWindows) + " hot-key windows open at once");
+    }
   }
 
   bool NextKey(VirtualPlatform& p) {
@@ -210,10 +216,16 @@ class KeyStream {
       if (!p.WaitingInKeyReader()) return SendRandom(p);
       std::string difference = DifferentCell(probeBefore_, p.Video());
       if (!difference.empty()) Fail("a window did not restore what it covered: " + difference);
+      if (system_ != nullptr && system_->hotKeyWindows != probeWindows_) {
+        Fail("hot-key windows open went from " + std::to_string(probeWindows_) + " to " +
+             std::to_string(system_->hotKeyWindows));
+      }
       probe_ = false;
       ++report_.restoreProbes;
     }
     CheckInvariants(p);
+    if (random_() % kHeldEvery == 0) return HoldHotKey(p);
+    if (random_() % kFloodEvery == 0) return Flood(p);
     if (p.WaitingInKeyReader() && !HotKeysMapped() && random_() % 40 == 0) return StartProbe(p);
     if (random_() % 5000 == 0) {
       ++report_.idlePeriods;
@@ -233,28 +245,70 @@ class KeyStream {
     return true;
   }
 
-  // A hot-key window opened and closed at once must leave the screen as it was.
-  bool StartProbe(VirtualPlatform& p) {
-    probeBefore_ = p.Video();
-    probe_ = true;
+  // The three hot keys whose windows one key closes for certain, with that key.
+  // (The setup window refuses Esc while its range is upside down.)
+  std::pair<PcKey, PcKey> ClosableHotKey() {
     switch (random_() % 3) {
       case 0:
-        p.Press(keys::Alt(keys::kAltM));
-        p.Press(keys::Char('x'));
-        break;
+        return {keys::Alt(keys::kAltM), keys::Char('x')};
       case 1:
-        p.Press(keys::Scan(keys::kF2));
-        p.Press(keys::kEnter);
-        break;
+        return {keys::Scan(keys::kF2), keys::kEnter};
       default:
-        p.Press(keys::Alt(keys::kAltC));
-        p.Press(keys::kEsc);
-        break;
+        return {keys::Alt(keys::kAltC), keys::kEsc};
     }
-    report_.keysSent += 2;
+  }
+
+  // Hot-key windows opened and closed at once must leave the screen as it was.
+  bool StartProbe(VirtualPlatform& p, const PcKey& open, const PcKey& close, std::uint64_t presses) {
+    probeBefore_ = p.Video();
+    probeWindows_ = system_ != nullptr ? system_->hotKeyWindows : 0;
+    probe_ = true;
+    for (std::uint64_t i = 0; i < presses; ++i) p.Press(open);
+    // Presses past the deepest window are refused and open nothing.
+    const auto opened = std::min<std::uint64_t>(presses, static_cast<std::uint64_t>(kMostHotKeyWindows - probeWindows_));
+    for (std::uint64_t i = 0; i < opened; ++i) p.Press(close);
+    report_.keysSent += presses + opened;
     lastKeyAt_ = p.MonotonicSeconds();
     return true;
   }
+
+  bool StartProbe(VirtualPlatform& p) {
+    auto [open, close] = ClosableHotKey();
+    return StartProbe(p, open, close, 1);
+  }
+
+  // A hot key held on auto-repeat: always past the deepest window.
+  bool HoldHotKey(VirtualPlatform& p) {
+    ++report_.heldRuns;
+    const std::uint64_t presses = kMostHotKeyWindows + 1 + random_() % 600;
+    report_.keysPerScreen[ScreenName(p.Video())] += presses;
+    if (random_() % 4 != 0 && p.WaitingInKeyReader() && !HotKeysMapped()) {
+      auto [open, close] = ClosableHotKey();
+      return StartProbe(p, open, close, presses);
+    }
+    // Setup windows, or keys the alternate table may turn into characters:
+    // held, then left to the random keys to close.
+    const PcKey held = random_() % 2 == 0 ? keys::Scan(keys::kF1) : ClosableHotKey().first;
+    for (std::uint64_t i = 0; i < presses; ++i) p.Press(held);
+    report_.keysSent += presses;
+    lastKeyAt_ = p.MonotonicSeconds();
+    return true;
+  }
+
+  // Thousands of keys typed ahead at once, as a paste sends them.
+  bool Flood(VirtualPlatform& p) {
+    ++report_.floods;
+    const std::uint64_t count = 1000 + random_() % 4000;
+    report_.keysPerScreen[ScreenName(p.Video())] += count;
+    for (std::uint64_t i = 0; i < count; ++i) p.Press(RandomKey(random_));
+    report_.keysSent += count;
+    lastKeyAt_ = p.MonotonicSeconds();
+    return true;
+  }
+
+  // One in so many keys starts a held hot key, or a flood.
+  static constexpr std::uint64_t kHeldEvery = 1500;
+  static constexpr std::uint64_t kFloodEvery = 15000;
 
   KeyStreamOptions options_;
   std::mt19937_64 random_;
@@ -262,6 +316,7 @@ class KeyStream {
   double lastKeyAt_ = 0;
   bool probe_ = false;
   VideoMemory probeBefore_;
+  int probeWindows_ = 0;
   System* system_ = nullptr;
 };
 

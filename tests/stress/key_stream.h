@@ -17,6 +17,8 @@ struct KeyStreamReport {
   std::uint64_t programRuns = 0;
   std::uint64_t restoreProbes = 0;
   std::uint64_t idlePeriods = 0;
+  std::uint64_t heldRuns = 0;  // a hot key pressed past the deepest window
+  std::uint64_t floods = 0;    // thousands of keys typed ahead at once
   double virtualSeconds = 0;
   // How many keys were sent while each screen or window was showing.
   std::map<std::string, std::uint64_t> keysPerScreen;

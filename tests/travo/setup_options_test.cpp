@@ -3,6 +3,7 @@
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "support/screen_fixture.h"
+#include "travo/load_list.h"
 
 namespace travo {
 namespace {
@@ -188,6 +189,7 @@ TEST_F(SetupOptionsTest, NumberAnswers) {
 }
 
 TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
+  LoadWords({"ONE", "TWO"});
   sys.state.options[1] = 30;
   sys.state.options[2] = 25;
   bool noticed = false;
@@ -204,6 +206,37 @@ TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
   EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
   EXPECT_EQ(Attr(14, 43), sys.colours.dataColour[4]);
   EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
+}
+
+TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
+  struct Case {
+    const char* name;
+    std::string listBytes;
+    std::vector<PcKey> inWindow;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"an empty list gives the range 1 to 0", "", {keys::kEsc}, true},
+      {"a list of words keeps the check", "ONE\x01TWO\x01", {keys::Char('5'), keys::kEnter, keys::kEsc}, false},
+  };
+  for (const auto& c : cases) {
+    WriteFile('C', "ONLY.LST", c.listBytes);
+    vp.Press(keys::kEnter);  // the one file
+    vp.Press(keys::kEnter);  // words of every size
+    vp.Press(keys::Scan(keys::kF1));
+    for (const auto& key : c.inWindow) vp.Press(key);
+    vp.Type("z");
+    std::string after = "(window still open)";
+    const int beeps = vp.BeepCount();
+    Run([&] {
+      LoadList(sys, 0);
+      KeyPress press;
+      while (press.Empty()) press = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
+      after = press.text;
+    });
+    EXPECT_EQ(after, c.closes ? "Z" : "(window still open)") << c.name;
+    EXPECT_EQ(vp.BeepCount() - beeps, c.closes ? 0 : 1) << c.name;
+  }
 }
 
 TEST_F(SetupOptionsTest, F1InsideTheWindowNests) {
