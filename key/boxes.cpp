@@ -11,7 +11,7 @@
 namespace travo {
 
 void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std::int16_t maxLen,
-                 std::int16_t mode, std::int16_t& exitKey, std::int16_t drillMarker) {
+                 EditMode mode, ExitKey& exitKey, DrillMarker drillMarker) {
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(prompt.size());
   int h = static_cast<int>(RoundHalfEven((length + maxLen) / 2.0));
@@ -22,6 +22,15 @@ void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std:
   EditLine(sys, answer, maxLen, mode, exitKey, slot, drillMarker);
 }
 
+std::optional<std::string> Ask(System& sys, std::string_view prompt, std::int16_t maxLen, EditMode mode,
+                               DrillMarker drillMarker) {
+  std::string answer;
+  ExitKey exitKey = ExitKey::kEnter;
+  AskQuestion(sys, answer, prompt, maxLen, mode, exitKey, drillMarker);
+  if (exitKey == ExitKey::kEsc) return std::nullopt;
+  return answer;
+}
+
 std::string AskKey(System& sys, std::string_view message) {
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(message.size());
@@ -30,7 +39,7 @@ std::string AskKey(System& sys, std::string_view message) {
   WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, message);
   LocateCursor(sys, 12, 39 - h + length);
   KeyPress press;
-  while (press.text.empty()) press = ReadKey(sys, 0, 0, 7, kNoDrillMarker);
+  while (press.text.empty()) press = ReadKey(sys, {}, 7);
   return press.text;
 }
 

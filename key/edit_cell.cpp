@@ -44,7 +44,7 @@ void EditCell(System& sys, std::string& text, int firstColumn, int row, int righ
   CellEditor editor(sys, text, firstColumn, row, rightLimit);
   changed = 0;
   while (true) {
-    KeyPress press = ReadKey(sys, keepCase, 0, slot, kNoDrillMarker);
+    KeyPress press = ReadKey(sys, {.keepCase = keepCase}, slot);
     SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
     const int x = sys.video.cursorColumn;
     const int offset = x - firstColumn;

@@ -9,16 +9,16 @@ namespace travo {
 
 namespace {
 
-bool Accepts(std::int16_t mode, int& code) {
+bool Accepts(EditMode mode, int& code) {
   if (code < 13) return false;
   switch (mode) {
-    case edit_mode::kCapitals:
-    case edit_mode::kContinue:
+    case EditMode::kCapitals:
+    case EditMode::kContinue:
       code = UpperAscii(code);
       return true;
-    case edit_mode::kNumber:
+    case EditMode::kNumber:
       return code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9');
-    case edit_mode::kFileName:
+    case EditMode::kFileName:
       code = UpperAscii(code);
       return code >= '0' && code <= 'Z' && !(code > '9' && code < '?');
     default:
@@ -28,20 +28,20 @@ bool Accepts(std::int16_t mode, int& code) {
 
 }  // namespace
 
-void EditLine(System& sys, std::string& text, std::int16_t maxLen, std::int16_t mode, std::int16_t& exitKey,
-              std::int16_t& slot, std::int16_t drillMarker) {
-  if (mode != edit_mode::kContinue) text.clear();
+void EditLine(System& sys, std::string& text, std::int16_t maxLen, EditMode mode, ExitKey& exitKey,
+              std::int16_t& slot, DrillMarker drillMarker) {
+  if (mode != EditMode::kContinue) text.clear();
   SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
-  exitKey = exit_key::kEnter;
+  exitKey = ExitKey::kEnter;
   while (true) {
-    KeyPress press = ReadKey(sys, 1, 0, slot, drillMarker);
+    KeyPress press = ReadKey(sys, {.keepCase = true, .drill = drillMarker}, slot);
     if (press.Empty()) continue;
     if (press.ascii == key::kCtrlA) {
-      exitKey = exit_key::kCtrlA;
+      exitKey = ExitKey::kCtrlA;
       return;
     }
     if (press.ascii == key::kEsc) {
-      exitKey = exit_key::kEsc;
+      exitKey = ExitKey::kEsc;
       return;
     }
     if (press.scan >= key::kHome && press.scan <= key::kPgDn) return;

@@ -35,7 +35,7 @@ void MarqueeStep(System& sys, std::string_view marqueeText) {
 }
 
 void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int16_t& idleShown,
-                     std::string_view marqueeText, std::int16_t& slot, std::int16_t drillMarker) {
+                     std::string_view marqueeText, std::int16_t& slot, DrillMarker drillMarker) {
   sys.random.Seed(Timer(sys));
   IdleScreen idle(sys);
   int trigger = IdleTriggerDigit(sys.clock.Now().minute);
@@ -58,7 +58,7 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int
       }
     } else {
       MarqueeStep(sys, marqueeText);
-      KeyPress press = ReadKey(sys, 0, 1, slot, drillMarker);
+      KeyPress press = ReadKey(sys, {.pollOnce = true, .drill = drillMarker}, slot);
       key = press.text;
       scan = press.scan;
     }

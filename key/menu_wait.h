@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "context/hot_keys.h"
 #include <string_view>
 
 namespace travo {
@@ -11,7 +13,7 @@ struct System;
 // Waits for a key while the marquee scrolls; after two to five quiet minutes
 // the idle screen runs until a key is pressed.
 void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int16_t& idleShown,
-                     std::string_view marqueeText, std::int16_t& slot, std::int16_t drillMarker);
+                     std::string_view marqueeText, std::int16_t& slot, DrillMarker drillMarker);
 
 // One step of the marquee, at most every tenth of a second.
 void MarqueeStep(System& sys, std::string_view marqueeText);

@@ -6,6 +6,7 @@
 #include "graphic/screen_ops.h"
 #include "sub1/clock_text.h"
 #include "context/system.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -115,16 +116,15 @@ void FlushKeys(System& sys) {
   }
 }
 
-KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, int slot,
-                 std::int16_t drillMarker) {
+KeyPress ReadKey(System& sys, KeyReaderOptions options, int slot) {
   auto copy = static_cast<std::int16_t>(slot);
-  return ReadKey(sys, keepCase, pollOnce, copy, drillMarker);
+  return ReadKey(sys, options, copy);
 }
 
-KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t& slot,
-                 std::int16_t drillMarker) {
+KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
+  const DrillMarker drillMarker = options.drill;
   SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
-  if (pollOnce != 1) ShowCursor(sys, true);
+  if (!options.pollOnce) ShowCursor(sys, true);
   KeyPress press;
   if (sys.state.hotKeyLineOn != 0) {
     WriteCentred(sys, "F1-Setup Options   F2-Flash Speed", 25, sys.colours.questionColour[0]);
@@ -150,12 +150,12 @@ KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std:
     // A NUL character is no key at all.
     press = KeyPress{};
     sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kPollInterval, InputWait::kKeyReader);
-    if (pollOnce != 0) return press;
+    if (options.pollOnce) return press;
   }
   if (altHeld) {
     ApplyAlternateKey(sys, press);
-  } else if (keepCase == 0 && press.text.size() == 1 && press.ascii >= 'a' && press.ascii <= 'z') {
-    press.ascii = static_cast<std::int16_t>(press.ascii - 32);
+  } else if (!options.keepCase && press.text.size() == 1) {
+    press.ascii = static_cast<std::int16_t>(UpperAscii(press.ascii));
     press.text[0] = static_cast<char>(press.ascii);
   }
   ShowCursor(sys, false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "context/hot_keys.h"
 #include "platform/platform.h"
 
 namespace travo {
@@ -34,16 +35,18 @@ inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlA = 1;
 // auto-repeat stops there, a small and fixed amount of stack and saved rows.
 inline constexpr int kMostHotKeyWindows = 16;
 
-inline constexpr std::int16_t kDrillMarker = -2;
-inline constexpr std::int16_t kNoDrillMarker = -1;
+struct KeyReaderOptions {
+  bool keepCase = false;  // letters as typed; otherwise a to z come back as capitals
+  bool pollOnce = false;  // one look at the keyboard: an empty key when none is there
+  DrillMarker drill = kNoDrillMarker;
+};
 
 // The one key reader: keeps row 25 alive while it waits and serves F1, F2,
-// Alt-M and Alt-C, which come back as an empty key.
-KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, std::int16_t& slot,
-                 std::int16_t drillMarker);
+// Alt-M and Alt-C, which come back as an empty key. `slot` is the window whose
+// colours the reader uses; the colour editor may change it.
+KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot);
 // For callers whose slot cannot change.
-KeyPress ReadKey(System& sys, std::int16_t keepCase, std::int16_t pollOnce, int slot,
-                 std::int16_t drillMarker);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, int slot);
 
 // Throws away every key typed ahead.
 void FlushKeys(System& sys);

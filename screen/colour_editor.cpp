@@ -79,11 +79,9 @@ void DrawSample(System& sys, int slot) {
 // False after Esc; otherwise `window` is a slot of the scheme.
 bool AskWindowNumber(System& sys, int& window) {
   while (true) {
-    std::string answer;
-    std::int16_t exitKey = exit_key::kEnter;
-    AskQuestion(sys, answer, "Enter Window #", 2, edit_mode::kNumber, exitKey, kNoDrillMarker);
-    if (exitKey == exit_key::kEsc) return false;
-    const double number = RoundHalfEven(ReadNumber(answer));
+    const std::optional<std::string> answer = Ask(sys, "Enter Window #", 2, EditMode::kNumber);
+    if (!answer) return false;
+    const double number = RoundHalfEven(ReadNumber(*answer));
     if (number >= 0 && number < kWindowSlots) {
       window = static_cast<int>(number);
       return true;
@@ -104,10 +102,10 @@ bool EditField(System& sys, const Field& field, int window) {
     PrintAtCursor(sys, PaddedDigits(value, 3));
     LocateCursor(sys, field.row, valueColumn);
     std::string answer;
-    std::int16_t exitKey = exit_key::kEnter;
+    ExitKey exitKey = ExitKey::kEnter;
     std::int16_t slot = kSlot;
-    EditLine(sys, answer, 3, edit_mode::kAnyCase, exitKey, slot, kNoDrillMarker);
-    if (exitKey == exit_key::kEsc) return false;
+    EditLine(sys, answer, 3, EditMode::kAnyCase, exitKey, slot, kNoDrillMarker);
+    if (exitKey == ExitKey::kEsc) return false;
     if (!answer.empty()) {
       value = ToInt16(ReadNumber(answer));
       if (field.role == Role::kBackground) sys.colours.screenAttr = MakeAttr(15, value);

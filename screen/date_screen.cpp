@@ -45,8 +45,8 @@ void DateEntry(System& sys) {
   DrawDateScreen(sys);
   while (sys.clock.Now().year < kFirstPlausibleYear) {
     std::string answer;
-    std::int16_t exitKey = 0;
-    AskQuestion(sys, answer, "Enter todays date MM/DD/YY :", 8, edit_mode::kCapitals, exitKey, kNoDrillMarker);
+    ExitKey exitKey = ExitKey::kEnter;
+    AskQuestion(sys, answer, "Enter todays date MM/DD/YY :", 8, EditMode::kCapitals, exitKey, kNoDrillMarker);
     int month = 0;
     int day = 0;
     int year = 0;

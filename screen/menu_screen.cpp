@@ -56,7 +56,7 @@ void DrawClockPanel(System& sys) {
 }
 
 void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std::string& choice,
-                std::string_view extraLetters, std::int16_t slot, std::int16_t drillMarker) {
+                std::string_view extraLetters, std::int16_t slot, DrillMarker drillMarker) {
   if (column == 1) column = static_cast<int>(RoundHalfEven(39 - static_cast<double>(items[1].size()) / 2));
   while (true) {
     DrawTitleScreen(sys, items[0], slot);

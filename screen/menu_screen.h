@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "context/hot_keys.h"
 #include <string_view>
 
 namespace travo {
@@ -17,7 +19,7 @@ std::string MarqueeText(const System& sys);
 // Draws the menu screen and returns the chosen hot letter (or Esc / Ctrl-A)
 // in `choice`, which comes in as the letter to highlight first.
 void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std::string& choice,
-                std::string_view extraLetters, std::int16_t slot, std::int16_t drillMarker);
+                std::string_view extraLetters, std::int16_t slot, DrillMarker drillMarker);
 
 // The clock panel of the date screen and the menu, with time, date and weekday.
 void DrawClockPanel(System& sys);

@@ -20,7 +20,7 @@ int ShowPrinterError(System& sys) {
   WriteCentred(sys, message, 11, sys.colours.warningColour[7]);
   WriteCentred(sys, "Press [Esc] to CANCEL or [Enter] to TRY AGAIN", 13, sys.colours.questionColour[7]);
   KeyPress press;
-  while (press.text.empty()) press = ReadKey(sys, 1, 1, 7, kNoDrillMarker);
+  while (press.text.empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, 7);
   return press.text == "\x1b" ? 1 : 0;
 }
 

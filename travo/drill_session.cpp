@@ -24,13 +24,11 @@ constexpr std::string_view kPerfectTune = "MBL50ABCDEFGFEDCBA";
 // The size of the first pass; 0 when the user leaves the drill.
 int AskDrillSize(System& sys, int available) {
   StartHelpText(sys, "Press [Enter] for all of the words");
-  std::string answer;
-  std::int16_t exitKey = exit_key::kEnter;
-  AskQuestion(sys, answer, "Drill with how many words (1 -" + NumberText(available) + "):", 4,
-              edit_mode::kNumber, exitKey, kNoDrillMarker);
+  const std::optional<std::string> answer =
+      Ask(sys, "Drill with how many words (1 -" + NumberText(available) + "):", 4, EditMode::kNumber);
   StopHelpText(sys);
-  if (exitKey == exit_key::kEsc) return 0;
-  double size = answer.empty() ? available : RoundHalfEven(ReadNumber(answer));
+  if (!answer) return 0;
+  double size = answer->empty() ? available : RoundHalfEven(ReadNumber(*answer));
   if (!(size >= 1 && size <= available)) return 0;
   return static_cast<int>(size);
 }

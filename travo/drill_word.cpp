@@ -42,10 +42,10 @@ WordEnd DrillOneWord(System& sys, DrillRun& run, int pos, int& missed) {
     if (IsPassedOver(word)) return WordEnd::kNext;
     FlashWord(sys, ShownText(word, state.flashAlternate));
     if (attempt == 1 || attempt == 2) ShowWrongAnswer(sys, attempt, answer);
-    std::int16_t exitKey = exit_key::kEnter;
-    AskQuestion(sys, answer, AnswerPrompt(attempt, state.options[6]), 16, state.answerLowercase, exitKey,
-                kDrillMarker);
-    if (exitKey == exit_key::kEsc) {
+    ExitKey exitKey = ExitKey::kEnter;
+    const EditMode mode = state.answerLowercase ? EditMode::kAnyCase : EditMode::kCapitals;
+    AskQuestion(sys, answer, AnswerPrompt(attempt, state.options[6]), 16, mode, exitKey, kDrillMarker);
+    if (exitKey == ExitKey::kEsc) {
       sys.speaker.Beep();
       if (AskKey(sys, "Exit Drill (Y/N):") == "Y") return WordEnd::kDrillEnded;
     }

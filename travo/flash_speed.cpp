@@ -11,14 +11,14 @@
 
 namespace travo {
 
-void ChangeFlashSpeed(System& sys, std::int16_t drillMarker) {
+void ChangeFlashSpeed(System& sys, DrillMarker drillMarker) {
   ProgramState& state = sys.state;
   StartHelpText(sys,
                 "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] "
                 "key for no change.");
   std::string answer;
-  std::int16_t exitKey = exit_key::kEnter;
-  AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, edit_mode::kNumber, exitKey, kNoDrillMarker);
+  ExitKey exitKey = ExitKey::kEnter;
+  AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker);
   // Esc does not cancel: a typed speed counts however the field ended.
   const double speed = ReadNumber(answer);
   if (!answer.empty() && speed > 0 && speed < 1000) state.flashSpeed = static_cast<float>(speed);

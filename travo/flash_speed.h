@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "context/hot_keys.h"
+
 namespace travo {
 
 struct System;
 
-// The F2 question; during a drill (marker -2) it also rewrites the Speed box.
-void ChangeFlashSpeed(System& sys, std::int16_t drillMarker);
+// The F2 question; inside the drill it also rewrites the Speed box.
+void ChangeFlashSpeed(System& sys, DrillMarker drillMarker);
 
 }  // namespace travo

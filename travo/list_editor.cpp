@@ -79,7 +79,7 @@ class EditorVisit {
 
   KeyPress WaitForKey() {
     KeyPress press;
-    while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys_, 1, 1, kSlot, kNoDrillMarker);
+    while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys_, {.keepCase = true, .pollOnce = true}, kSlot);
     return press;
   }
 

@@ -35,15 +35,12 @@ bool ChooseListFile(System& sys) {
   StartHelpText(sys,
                 "You can select the length of words you wish to load..Type a number from 1 to 16 or type the "
                 "word [ALL]...Pressing just [Enter] selects ALL");
-  std::string answer;
-  std::int16_t exitKey = exit_key::kEnter;
-  AskQuestion(sys, answer, "Size of words to load (1-16 or ALL):", 3, edit_mode::kCapitals, exitKey,
-              kNoDrillMarker);
-  if (exitKey == exit_key::kEsc) {
+  const std::optional<std::string> answer = Ask(sys, "Size of words to load (1-16 or ALL):", 3, EditMode::kCapitals);
+  if (!answer) {
     state.listFileName = previousName;
     return false;
   }
-  state.loadWordSize = WordSizeFromAnswer(answer);
+  state.loadWordSize = WordSizeFromAnswer(*answer);
   return true;
 }
 

@@ -62,7 +62,7 @@ bool Quit(System& sys) {
 bool MainMenuPass(System& sys) {
   ProgramState& state = sys.state;
   std::int16_t slot = 0;
-  std::int16_t drillMarker = kNoDrillMarker;
+  DrillMarker drillMarker = kNoDrillMarker;
   state.helpLineText.clear();
   state.hotKeyLineOn = 1;
   MenuItems items = MainMenuItems();

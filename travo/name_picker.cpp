@@ -51,7 +51,7 @@ std::string PickerArrowHelp(std::string_view what) {
 
 KeyPress WaitForPickerKey(System& sys, int slot) {
   KeyPress press;
-  while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys, 0, 1, slot, kNoDrillMarker);
+  while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys, {.pollOnce = true}, slot);
   return press;
 }
 

@@ -37,8 +37,8 @@ std::string AskNewUserName(System& sys) {
                 "Enter a user name so that your progress is saved. Example: MIKE or MIKE1.  Just press [Enter] "
                 "for no storage.");
   std::string answer;
-  std::int16_t exitKey = exit_key::kEnter;
-  AskQuestion(sys, answer, "PLEASE ENTER USER NAME (maximum 8 letters):", 8, edit_mode::kFileName, exitKey,
+  ExitKey exitKey = ExitKey::kEnter;
+  AskQuestion(sys, answer, "PLEASE ENTER USER NAME (maximum 8 letters):", 8, EditMode::kFileName, exitKey,
               kNoDrillMarker);
   EndHelpLine(sys);
   return answer;

@@ -30,11 +30,10 @@ bool SaveList(System& sys) {
   if (state.wordCount < 1) return false;
 
   StartHelpText(sys, "A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288");
-  std::string answer;
-  std::int16_t exitKey = exit_key::kEnter;
-  AskQuestion(sys, answer, "Enter file name to save:", 8, edit_mode::kFileName, exitKey, kNoDrillMarker);
+  const std::optional<std::string> name = Ask(sys, "Enter file name to save:", 8, EditMode::kFileName);
   StopHelpText(sys);
-  if (IsBlank(answer) || exitKey == exit_key::kEsc) return false;
+  if (!name || IsBlank(*name)) return false;
+  const std::string& answer = *name;
 
   const std::string path = state.dataDrive + answer + ".LST";
   if (FileExists(sys, path)) {

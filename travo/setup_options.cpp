@@ -131,7 +131,7 @@ class SetupWindow {
 
   KeyPress WaitForKey() {
     KeyPress press;
-    while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys_, 0, 1, kSlot, kNoDrillMarker);
+    while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys_, {.pollOnce = true}, kSlot);
     return press;
   }
 
@@ -155,9 +155,9 @@ class SetupWindow {
     ShowCursor(sys_, true);
     SetColour(sys_, Colours().dataColour[kSlot]);
     PrintAtCursor(sys_, answer);
-    std::int16_t exitKey = exit_key::kEnter;
+    ExitKey exitKey = ExitKey::kEnter;
     std::int16_t slot = kSlot;
-    EditLine(sys_, answer, 4, edit_mode::kContinue, exitKey, slot, kNoDrillMarker);
+    EditLine(sys_, answer, 4, EditMode::kContinue, exitKey, slot, kNoDrillMarker);
     // Four characters can spell a number far outside 16 bits (9E99); it is clamped.
     if (!answer.empty()) value = ToInt16(ReadNumber(answer));
   }

@@ -15,8 +15,8 @@ TEST_F(Boxes, AskQuestionCentresPromptAndFieldAndPutsTheScreenBack) {
   LocateCursor(sys, 3, 4);
   vp.Type("12");
   std::string answer;
-  std::int16_t exitKey = -1;
-  Run([&] { AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, edit_mode::kNumber, exitKey, -1); });
+  ExitKey exitKey = ExitKey::kCtrlA;
+  Run([&] { AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker); });
   // Inside the question: the window from 21 to 57, the answer from 53.
   EXPECT_EQ(Text(11, 21, 1), "\xDA");
   EXPECT_EQ(Text(11, 57, 1), "\xBF");
@@ -27,8 +27,8 @@ TEST_F(Boxes, AskQuestionCentresPromptAndFieldAndPutsTheScreenBack) {
 
   vp.Press(keys::kEsc);
   std::string again;
-  AskQuestion(sys, again, "Enter new flash speed (1-999):", 3, edit_mode::kNumber, exitKey, -1);
-  EXPECT_EQ(exitKey, exit_key::kEsc);
+  AskQuestion(sys, again, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker);
+  EXPECT_EQ(exitKey, ExitKey::kEsc);
   EXPECT_EQ(Text(12), std::string(80, 'u'));
   EXPECT_EQ(sys.video.cursorRow, 3);
   EXPECT_EQ(sys.video.cursorColumn, 4);
@@ -46,13 +46,13 @@ TEST_F(Boxes, HalfWidthRoundsToTheEvenNeighbour) {
   for (const auto& c : cases) {
     vp.Press(keys::kEnter);
     std::string answer;
-    std::int16_t exitKey = 0;
+    ExitKey exitKey = ExitKey::kEnter;
     std::string prompt(static_cast<std::size_t>(c.promptLength), 'p');
     vp.OnWait([&](VirtualPlatform& p) {
       EXPECT_EQ(p.Video().At(11, c.left).code, 0xDA) << c.promptLength;
       EXPECT_EQ(p.Video().At(11, c.right).code, 0xBF) << c.promptLength;
     });
-    AskQuestion(sys, answer, prompt, static_cast<std::int16_t>(c.maxLen), edit_mode::kAnyCase, exitKey, -1);
+    AskQuestion(sys, answer, prompt, static_cast<std::int16_t>(c.maxLen), EditMode::kAnyCase, exitKey, kNoDrillMarker);
   }
 }
 

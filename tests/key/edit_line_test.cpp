@@ -13,10 +13,10 @@ class EditLineTest : public ScreenTest {
  protected:
   struct Outcome {
     std::string text;
-    std::int16_t exitKey = -1;
+    ExitKey exitKey = ExitKey::kCtrlA;
     int beeps = 0;
   };
-  Outcome Edit(std::int16_t mode, std::int16_t maxLen, const std::vector<PcKey>& typed,
+  Outcome Edit(EditMode mode, std::int16_t maxLen, const std::vector<PcKey>& typed,
                std::string start = "") {
     for (const auto& k : typed) vp.Press(k);
     Outcome outcome;
@@ -41,31 +41,31 @@ class EditLineTest : public ScreenTest {
 
 TEST_F(EditLineTest, ModesAcceptWhatTheyShould) {
   struct Case {
-    std::int16_t mode;
+    EditMode mode;
     const char* typed;
     const char* text;
     int beeps;
   };
   const Case cases[] = {
-      {edit_mode::kCapitals, "abc\x82", "ABC\x82", 0},
-      {edit_mode::kAnyCase, "abC", "abC", 0},
-      {edit_mode::kNumber, "-1.5", "-1.5", 0},
-      {edit_mode::kNumber, "1a, 2", "12", 3},
-      {edit_mode::kFileName, "rep:?@9", "REP?@9", 1},
-      {edit_mode::kFileName, "\x82z", "Z", 1},
-      {edit_mode::kCapitals, "\t\x0e", "\x0e", 1},
-      {edit_mode::kAnyCase, "\x0e", "\x0e", 0},
+      {EditMode::kCapitals, "abc\x82", "ABC\x82", 0},
+      {EditMode::kAnyCase, "abC", "abC", 0},
+      {EditMode::kNumber, "-1.5", "-1.5", 0},
+      {EditMode::kNumber, "1a, 2", "12", 3},
+      {EditMode::kFileName, "rep:?@9", "REP?@9", 1},
+      {EditMode::kFileName, "\x82z", "Z", 1},
+      {EditMode::kCapitals, "\t\x0e", "\x0e", 1},
+      {EditMode::kAnyCase, "\x0e", "\x0e", 0},
   };
   for (const auto& c : cases) {
     Outcome o = Edit(c.mode, 16, Then(Chars(c.typed), keys::kEnter));
-    EXPECT_EQ(o.text, c.text) << "mode " << c.mode << " typed " << c.typed;
-    EXPECT_EQ(o.beeps, c.beeps) << "mode " << c.mode << " typed " << c.typed;
-    EXPECT_EQ(o.exitKey, exit_key::kEnter);
+    EXPECT_EQ(o.text, c.text) << "mode " << static_cast<int>(c.mode) << " typed " << c.typed;
+    EXPECT_EQ(o.beeps, c.beeps) << "mode " << static_cast<int>(c.mode) << " typed " << c.typed;
+    EXPECT_EQ(o.exitKey, ExitKey::kEnter);
   }
 }
 
 TEST_F(EditLineTest, EchoesFoldedCharactersAtTheCursor) {
-  Outcome o = Edit(edit_mode::kFileName, 8, Then(Chars("rep"), keys::kEnter));
+  Outcome o = Edit(EditMode::kFileName, 8, Then(Chars("rep"), keys::kEnter));
   EXPECT_EQ(Text(12, 10, 4), "REP ");
   EXPECT_EQ(Attr(12, 10), sys.colours.dataColour[7]);
   EXPECT_EQ(sys.video.cursorColumn, 13);
@@ -73,7 +73,7 @@ TEST_F(EditLineTest, EchoesFoldedCharactersAtTheCursor) {
 }
 
 TEST_F(EditLineTest, MaxLenRefusesMoreAndBackspaceTakesBack) {
-  Outcome o = Edit(edit_mode::kAnyCase, 3,
+  Outcome o = Edit(EditMode::kAnyCase, 3,
                    {keys::Char('a'), keys::Char('b'), keys::Char('c'), keys::Char('d'), keys::kBackspace,
                     keys::kEnter});
   EXPECT_EQ(o.text, "ab");
@@ -83,25 +83,25 @@ TEST_F(EditLineTest, MaxLenRefusesMoreAndBackspaceTakesBack) {
 }
 
 TEST_F(EditLineTest, BackspaceOnAnEmptyFieldBeepsAndStays) {
-  Outcome o = Edit(edit_mode::kAnyCase, 3, {keys::kBackspace, keys::kEnter});
+  Outcome o = Edit(EditMode::kAnyCase, 3, {keys::kBackspace, keys::kEnter});
   EXPECT_EQ(o.beeps, 1);
   EXPECT_EQ(sys.video.cursorColumn, 10);
 }
 
 TEST_F(EditLineTest, EndingKeys) {
-  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).exitKey, exit_key::kEsc);
-  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).text, "ab");
-  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, {keys::Char('\x01')}).exitKey, exit_key::kCtrlA);
-  Outcome left = Edit(edit_mode::kAnyCase, 8, Then(Chars("x"), keys::Scan(keys::kLeft)));
-  EXPECT_EQ(left.exitKey, exit_key::kEnter);
+  EXPECT_EQ(Edit(EditMode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).exitKey, ExitKey::kEsc);
+  EXPECT_EQ(Edit(EditMode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).text, "ab");
+  EXPECT_EQ(Edit(EditMode::kAnyCase, 8, {keys::Char('\x01')}).exitKey, ExitKey::kCtrlA);
+  Outcome left = Edit(EditMode::kAnyCase, 8, Then(Chars("x"), keys::Scan(keys::kLeft)));
+  EXPECT_EQ(left.exitKey, ExitKey::kEnter);
   EXPECT_EQ(left.text, "x");
-  EXPECT_EQ(Edit(edit_mode::kAnyCase, 8, {keys::Scan(keys::kF5), keys::Scan(82), keys::kEnter}).beeps, 2);
+  EXPECT_EQ(Edit(EditMode::kAnyCase, 8, {keys::Scan(keys::kF5), keys::Scan(82), keys::kEnter}).beeps, 2);
 }
 
 TEST_F(EditLineTest, ContinueModeKeepsTheGivenTextAndItsLimit) {
-  Outcome o = Edit(edit_mode::kContinue, 4, Then(Chars("5x"), keys::kEnter), "7");
+  Outcome o = Edit(EditMode::kContinue, 4, Then(Chars("5x"), keys::kEnter), "7");
   EXPECT_EQ(o.text, "75X");
-  Outcome full = Edit(edit_mode::kContinue, 4, {keys::Char('1'), keys::kBackspace, keys::kEnter}, "1234");
+  Outcome full = Edit(EditMode::kContinue, 4, {keys::Char('1'), keys::kBackspace, keys::kEnter}, "1234");
   EXPECT_EQ(full.text, "123");
   EXPECT_EQ(full.beeps, 1);
 }

@@ -75,7 +75,7 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
   ClearScreen(sys);
   WriteAt(sys, 30, 2, 8, "title");
   WriteAt(sys, 30, 5, 65, " 9:00:00 AM");
-  WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, -1);
+  WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, kNoDrillMarker);
   EXPECT_EQ(idleShown, 1);
   EXPECT_NEAR(idleSeenAt, 180, 0.05);
   EXPECT_EQ(key, std::string("\0;", 2));

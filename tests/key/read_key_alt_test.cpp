@@ -17,7 +17,7 @@ class ReadKeyAlt : public ScreenTest {
   KeyPress Read(PcKey key, std::int16_t keepCase = 0) {
     vp.Press(std::move(key));
     KeyPress press;
-    Run([&] { press = ReadKey(sys, keepCase, 0, 0, kNoDrillMarker); });
+    Run([&] { press = ReadKey(sys, {.keepCase = keepCase}, 0); });
     return press;
   }
 };
@@ -71,8 +71,8 @@ TEST_F(ReadKeyAlt, TableEntriesForAltMAndAltCTakePrecedenceOverTheirWindows) {
   vp.Type("z");
   KeyPress press;
   Run([&] {
-    press = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
-    if (press.Empty()) press = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
+    press = ReadKey(sys, {}, 0);
+    if (press.Empty()) press = ReadKey(sys, {}, 0);
   });
   EXPECT_EQ(press.text, "Z");
 }

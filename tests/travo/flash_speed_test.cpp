@@ -71,10 +71,10 @@ TEST_F(FlashSpeedTest, WorksFromAnyKeyReadThroughF2) {
   vp.Type("33");
   vp.Press(keys::kEnter);
   vp.Type("q");
-  KeyPress first = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
+  KeyPress first = ReadKey(sys, {}, 0);
   EXPECT_TRUE(first.Empty());
   EXPECT_EQ(sys.state.flashSpeed, 33);
-  EXPECT_EQ(ReadKey(sys, 0, 0, 0, kNoDrillMarker).text, "Q");
+  EXPECT_EQ(ReadKey(sys, {}, 0).text, "Q");
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
     Run([&] {
       LoadList(sys, 0);
       KeyPress press;
-      while (press.Empty()) press = ReadKey(sys, 0, 0, 0, kNoDrillMarker);
+      while (press.Empty()) press = ReadKey(sys, {}, 0);
       after = press.text;
     });
     EXPECT_EQ(after, c.closes ? "Z" : "(window still open)") << c.name;
