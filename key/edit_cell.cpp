@@ -39,10 +39,10 @@ class CellEditor {
 
 }  // namespace
 
-void EditCell(System& sys, std::string& text, int firstColumn, int row, int rightLimit, std::int16_t keepCase,
-              std::string_view exitKeys, std::int16_t slot, std::int16_t& exitCode, std::int16_t& changed) {
+CellEdit EditCell(System& sys, std::string& text, int firstColumn, int row, int rightLimit, bool keepCase,
+                  std::string_view exitKeys, std::int16_t slot) {
   CellEditor editor(sys, text, firstColumn, row, rightLimit);
-  changed = 0;
+  CellEdit result;
   while (true) {
     KeyPress press = ReadKey(sys, {.keepCase = keepCase}, slot);
     SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
@@ -53,64 +53,53 @@ void EditCell(System& sys, std::string& text, int firstColumn, int row, int righ
     bool typeIt = false;
 
     if (a != 0 && exitKeys.find(static_cast<char>(a)) != std::string_view::npos) {
-      exitCode = static_cast<std::int16_t>(a);
-      return;
+      return {CellExit::kExitKey, a, result.changed};
     }
     if (a == key::kEnter) {
-      exitCode = 0;
-      return;
+      return {CellExit::kNext, 0, result.changed};
     }
     if (a >= 32 && a <= 125) {
       typeIt = true;
     } else if (c == 1) {
-      exitCode = 1;
-      return;
+      return {CellExit::kCancel, 0, result.changed};
     } else if (c == key::kDown || a == 31) {
-      exitCode = 0;
-      return;
+      return {CellExit::kNext, 0, result.changed};
     } else if (c == key::kHome || c == key::kEnd || c == key::kPgUp || c == key::kPgDn) {
-      exitCode = static_cast<std::int16_t>(c);
-      return;
+      return {CellExit::kCursorPad, c, result.changed};
     } else if (a == 12) {
-      exitCode = 1;
-      return;
+      return {CellExit::kCancel, 0, result.changed};
     } else if (c == key::kUp || a == 30) {
-      exitCode = 2;
-      return;
+      return {CellExit::kUp, 0, result.changed};
     } else if (c == key::kIns || a == 18) {
       InsertText(text, offset, " ");
-      changed = 1;
+      result.changed = true;
       editor.Rewrite(x);
     } else if (c == key::kDel || a == 127) {
       DeleteChar(text, offset);
-      changed = 1;
+      result.changed = true;
       editor.Rewrite(x);
     } else if (c == key::kRight || a == 29) {
       editor.MoveTo(x + 1);
       if (x + 1 >= rightLimit) {
-        exitCode = 0;
-        return;
+        return {CellExit::kNext, 0, result.changed};
       }
     } else if (c == key::kLeft || a == key::kBackspace || a == 28) {
       editor.MoveTo(x - 1);
       if (x - 1 <= firstColumn - 1) {
-        exitCode = 3;
-        return;
+        return {CellExit::kLeftEdge, 0, result.changed};
       }
     } else if (c != 0) {
       // Other extended keys do nothing in a cell.
     } else if (x >= rightLimit) {
-      exitCode = 0;
-      return;
+      return {CellExit::kNext, 0, result.changed};
     } else if (a >= 14) {
       typeIt = true;
     }
 
     if (typeIt) {
-      changed = 1;
+      result.changed = true;
       if (editor.Type(a)) {
-        exitCode = 0;
-        return;
+        return {CellExit::kNext, 0, result.changed};
       }
     }
   }

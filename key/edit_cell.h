@@ -8,15 +8,26 @@ namespace travo {
 
 struct System;
 
+// How the edit of a cell ended.
+enum class CellExit {
+  kNext,       // Enter, Down, or past the field's right end (also by typing its last column)
+  kCancel,     // Ctrl-L, or the scan code 1
+  kUp,         // Up
+  kLeftEdge,   // moved before the field's first column
+  kCursorPad,  // Home, End, PgUp or PgDn; `key` is the scan code
+  kExitKey,    // one of the caller's exit keys; `key` is its character code
+};
+
+struct CellEdit {
+  CellExit exit = CellExit::kNext;
+  int key = 0;
+  bool changed = false;  // a character was typed, inserted or deleted
+};
+
 // Edits one grid cell in place: typing overwrites, Ins opens a blank, Del
 // closes a gap, the arrows move inside the field. The field is the columns
-// `firstColumn` to `rightLimit` - 1 of `row`; the text cursor must stand in
-// it. `exitCode` tells how the edit ended: 0 Enter, Down, or leaving the field
-// on the right (also by typing its last column); 2 Up; 3 leaving it on the
-// left; the scan code of Home, End, PgUp, PgDn; 1 Ctrl-L; the character code
-// of one of `exitKeys`. `changed` is 1 once a character was typed, inserted
-// or deleted.
-void EditCell(System& sys, std::string& text, int firstColumn, int row, int rightLimit, std::int16_t keepCase,
-              std::string_view exitKeys, std::int16_t slot, std::int16_t& exitCode, std::int16_t& changed);
+// `firstColumn` to `rightLimit` - 1 of `row`; the text cursor must stand in it.
+CellEdit EditCell(System& sys, std::string& text, int firstColumn, int row, int rightLimit, bool keepCase,
+                  std::string_view exitKeys, std::int16_t slot);
 
 }  // namespace travo

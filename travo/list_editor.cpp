@@ -114,16 +114,15 @@ class EditorVisit {
     } else {
       text = sys_.words.Entry(entry);
     }
-    std::int16_t exitCode = 0;
-    std::int16_t changed = 0;
-    EditCell(sys_, text, column, row, column + ListGrid::kCellWidth, 1, "\x1b", kBoxSlot, exitCode, changed);
-    if (changed != 0 || empty) {
+    const CellEdit edit =
+        EditCell(sys_, text, column, row, column + ListGrid::kCellWidth, true, "\x1b", kBoxSlot);
+    if (edit.changed || empty) {
       state.listNeedsSort = 1;
       state.listModified = 1;
     }
     GrowList(entry);
     sys_.words.Store(entry, text);
-    press.scan = static_cast<std::int16_t>(exitCode == 2 ? key::kUp : key::kDown);
+    press.scan = static_cast<std::int16_t>(edit.exit == CellExit::kUp ? key::kUp : key::kDown);
     return true;
   }
 
