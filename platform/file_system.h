@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +29,31 @@ inline constexpr int kPathNotFound = 76;
 
 // Paths are DOS-style byte strings in code page 437: an optional drive prefix
 // "A:" to "F:" and a plain name such as "BEELIST.LST". Every call returns 0 or
-// an error number; nothing throws.
+// an error number; nothing throws but an allocation that fails.
 class FileSystem {
  public:
+  // A piece of a file in order: `zeros` bytes of value 0 (a hole of a sparse
+  // file, known without reading it), then `bytes`.
+  struct Block {
+    std::uint64_t zeros = 0;
+    std::string_view bytes;
+  };
+  // Takes one block; false stops the read.
+  using BlockReader = std::function<bool(const Block& block)>;
+
   virtual ~FileSystem() = default;
 
+  // The whole file, however long: for tools and tests. The program reads with
+  // ReadBlocks and ReadFileUpTo, whose memory does not grow with the file.
   virtual int ReadFile(std::string_view path, std::string& bytes) = 0;
+  // Hands the file to `take` from its start, `bytes` at most `blockLength`
+  // long and read into one buffer. The default cuts what ReadFile gives, which
+  // serves files held in memory; a disk overrides it.
+  virtual int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take);
   // Replaces the whole file atomically: the old file stays whole on failure.
   virtual int ReplaceFile(std::string_view path, std::string_view bytes) = 0;
-  // True when the file can be opened for reading.
+  // True when the folder holds the name in any form: a file, a folder, a FIFO,
+  // a device or a link, also one that leads nowhere. Replacing it would remove it.
   virtual bool FileExists(std::string_view path) = 0;
   virtual int DeleteFile(std::string_view path) = 0;
   // Names (upper case, code page 437) in the folder of `drive` ("" = current
@@ -42,6 +61,9 @@ class FileSystem {
   // included, in the order the folder gives them.
   virtual int ListNames(std::string_view drive, std::string_view extension,
                         std::vector<std::string>& names) = 0;
+
+  // The first `limit` bytes of the file, or all of it when it is shorter.
+  int ReadFileUpTo(std::string_view path, std::size_t limit, std::string& bytes);
 };
 
 }  // namespace travo

@@ -20,6 +20,8 @@ constexpr std::string_view kExtension = ".ALT";
 constexpr int kMostChoices = 9;  // "NONE" and eight files
 constexpr int kMostPairs = 20;
 constexpr std::size_t kNameLength = 8;
+// Twenty pairs fill a few hundred bytes; the rest of a longer file is not read.
+constexpr std::size_t kAltFileLimit = 64 * 1024;
 // A code that does not fit the table; none of the numbers the handler tells apart.
 constexpr int kOverflow = 6;
 
@@ -87,7 +89,7 @@ void LoadAltKeyTable(System& sys) {
   if (name.empty()) return;
   std::string bytes;
   const std::string path = name + std::string(kExtension);
-  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(path, bytes); });
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kAltFileLimit, bytes); });
   if (result != 0) {
     if (result == error::kFileNotFound) state.lastError = 0;
     return;

@@ -12,6 +12,9 @@ namespace travo {
 
 namespace {
 
+// A colour file the program writes is about 600 bytes; the rest of a longer one is not read.
+constexpr std::size_t kColourFileLimit = 64 * 1024;
+
 // The order of the roles on each slot line of the file.
 std::array<ColourAttr*, 7> SlotRoles(ColourScheme& s, int slot) {
   return {&s.boxColour[slot],      &s.infoColour[slot],   &s.dataColour[slot], &s.titleColour[slot],
@@ -32,7 +35,7 @@ bool ReadInto(FieldReader& reader, std::int16_t& target) {
 void ReadColourFile(System& sys, std::string_view name) {
   sys.state.lastError = 0;
   std::string bytes;
-  int error = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(name, bytes); });
+  int error = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(name, kColourFileLimit, bytes); });
   if (error != 0) {
     sys.state.lastError = 0;
     return;

@@ -1,5 +1,8 @@
 #include "travo/start_up.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "graphic/screen_ops.h"
 #include "screen/date_screen.h"
 #include "screen/default_colours.h"
@@ -18,6 +21,10 @@
 namespace travo {
 
 namespace {
+
+constexpr std::string_view kOutOfMemory = "Out of memory";
+// Status of a run that memory ended; the start-up check keeps 0.
+constexpr int kOutOfMemoryStatus = 1;
 
 constexpr float kMostWords = 5000;
 constexpr float kFewestWords = 100;
@@ -50,7 +57,7 @@ bool StartUp(System& sys, std::string_view commandLine) {
   InstallHotKeys(sys);
   state.wordCapacity = WordCapacity(sys.memory);
   if (state.wordCapacity < kFewestWords) {
-    PrintAtCursor(sys, "Out of memory");
+    PrintAtCursor(sys, std::string(kOutOfMemory));
     LocateCursor(sys, sys.video.cursorRow + 1, 1);
     return false;
   }
@@ -104,13 +111,22 @@ int RunTrainer(System& sys, std::string_view commandLine, std::string* farewell)
     bool started = StartUp(sys, commandLine);
     if (!started) {
       sys.keyboard.WaitUntil(sys.clock.MonotonicSeconds());
-      if (farewell != nullptr) *farewell = "Out of memory";
+      if (farewell != nullptr) *farewell = kOutOfMemory;
       return 0;
     }
     return MainMenuLoop(sys);
   } catch (const StopProgram& stop) {
     if (farewell != nullptr) *farewell = stop.message;
     return stop.exitStatus;
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out, the program ends as the start-up check ends it, and
+    // the caller restores the terminal; nothing is saved.
+    if (farewell != nullptr) *farewell = kOutOfMemory;
+    return kOutOfMemoryStatus;
+  } catch (const std::length_error&) {
+    // A size too large to ask for at all is out of memory too.
+    if (farewell != nullptr) *farewell = kOutOfMemory;
+    return kOutOfMemoryStatus;
   }
 }
 

@@ -19,6 +19,8 @@ namespace {
 
 // The user name that tells ChooseUser to show the picker again.
 constexpr std::string_view kPickAgain = "\x01";
+// Twelve short lines make a profile; the rest of a longer file is not read.
+constexpr std::size_t kProfileLimit = 64 * 1024;
 
 std::string ProfilePath(const ProgramState& state) { return state.userName + ".SET"; }
 
@@ -51,7 +53,7 @@ void LoadUserProfile(System& sys) {
   if (state.userName.empty()) return;
   std::string bytes;
   const std::string path = ProfilePath(state);
-  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(path, bytes); });
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kProfileLimit, bytes); });
   if (result == error::kFileNotFound) {
     state.lastError = 0;
     sys.speaker.Beep();

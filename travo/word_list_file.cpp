@@ -1,7 +1,10 @@
 #include "travo/word_list_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "platform/file_system.h"
 #include "sub1/number_text.h"
 #include "sub1/trim.h"
 #include "travo/error_handler.h"
@@ -48,45 +51,90 @@ class ListFileLoader {
   int next_ = 1;
 };
 
+// The start of a record that runs on past its block. What can matter of a
+// record is its first 16 bytes (stored), whether it is longer than any word
+// size (16), and whether it is all blanks; so its first 17 bytes stand for it,
+// the 17th made non-blank when any byte after it is.
+class RecordStart {
+ public:
+  static constexpr std::size_t kKept = 17;
+
+  bool Empty() const { return kept_.empty(); }
+  std::string_view Text() const { return kept_; }
+  void Clear() { kept_.clear(); }
+
+  void Append(std::string_view bytes) {
+    const std::size_t room = kKept - kept_.size();
+    kept_.append(bytes.substr(0, room));
+    if (bytes.size() > room && kept_.back() == ' ') {
+      const std::size_t later = bytes.find_first_not_of(' ', room);
+      if (later != std::string_view::npos) kept_.back() = bytes[later];
+    }
+  }
+  void AppendZeros(std::uint64_t count) {
+    const std::size_t room = kKept - kept_.size();
+    kept_.append(static_cast<std::size_t>(std::min<std::uint64_t>(count, room)), '\0');
+    if (count > room && kept_.back() == ' ') kept_.back() = '\0';
+  }
+
+ private:
+  std::string kept_;
+};
+
+// Cuts the blocks of a list file into records for the loader.
+class RecordCutter {
+ public:
+  explicit RecordCutter(ListFileLoader& loader) : loader_(loader) {}
+
+  // False once the loader wants no more.
+  bool Take(const FileSystem::Block& block) {
+    // Zeros hold no separator: they belong to the record under way.
+    if (block.zeros > 0) pending_.AppendZeros(block.zeros);
+    const std::string_view bytes = block.bytes;
+    std::size_t start = 0;
+    for (std::size_t cut = bytes.find(kListSeparator); cut != std::string_view::npos;
+         cut = bytes.find(kListSeparator, start)) {
+      const std::string_view piece = bytes.substr(start, cut - start);
+      bool more = true;
+      if (pending_.Empty()) {
+        more = loader_.Take(piece);
+      } else {
+        pending_.Append(piece);
+        more = loader_.Take(pending_.Text());
+        pending_.Clear();
+      }
+      if (!more) return false;
+      start = cut + 1;
+    }
+    pending_.Append(bytes.substr(start));
+    return true;
+  }
+
+ private:
+  ListFileLoader& loader_;
+  RecordStart pending_;
+};
+
 }  // namespace
 
 int ReadListFile(System& sys, std::string_view path, int wordSize) {
-  std::string bytes;
-  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFile(path, bytes); });
+  int stored = 0;
+  const int result = UnderErrorHandler(sys, [&] {
+    // A retried read starts again from the first entry.
+    ListFileLoader loader(sys, wordSize);
+    RecordCutter cutter(loader);
+    const int read = sys.files.ReadBlocks(
+        path, kBlockLength, [&](const FileSystem::Block& block) { return cutter.Take(block); });
+    stored = loader.Stored();
+    return read;
+  });
   if (result != 0) {
     // A missing file or a drive that is not ready is an empty list.
     sys.state.lastError = 0;
     return 0;
   }
-
-  ListFileLoader loader(sys, wordSize);
-  std::string pending;
-  const std::size_t length = bytes.size();
-  std::size_t position = 0;  // 0-based start of the next block
-  while (position < length) {
-    // The last block takes the rest, so it may hold one byte more than the others.
-    std::size_t blockLength = length - position > kBlockLength + 1 ? kBlockLength : length - position;
-    std::string_view block(bytes.data() + position, blockLength);
-    std::size_t start = 0;
-    for (std::size_t cut = block.find(kListSeparator); cut != std::string_view::npos;
-         cut = block.find(kListSeparator, start)) {
-      std::string_view piece = block.substr(start, cut - start);
-      bool more = true;
-      if (!pending.empty()) {
-        pending.append(piece);
-        more = loader.Take(pending);
-        pending.clear();
-      } else {
-        more = loader.Take(piece);
-      }
-      if (!more) return loader.Stored();
-      start = cut + 1;
-    }
-    // A record longer than a block keeps growing until its separator comes.
-    pending.append(block.substr(start));
-    position += blockLength;
-  }
-  return loader.Stored();
+  // Bytes after the last separator are no record.
+  return stored;
 }
 
 int WriteListFile(System& sys, std::string_view path) {

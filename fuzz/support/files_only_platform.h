@@ -20,6 +20,16 @@ class MemoryFiles : public FileSystem {
     bytes = found->second;
     return 0;
   }
+  int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override {
+    auto found = files_.find(std::string(path));
+    if (found == files_.end()) return error::kFileNotFound;
+    const std::string_view whole = found->second;
+    const std::size_t step = blockLength == 0 ? 1 : blockLength;
+    for (std::size_t start = 0; start < whole.size(); start += step) {
+      if (!take(Block{0, whole.substr(start, step)})) break;
+    }
+    return 0;
+  }
   int ReplaceFile(std::string_view path, std::string_view bytes) override {
     files_[std::string(path)] = std::string(bytes);
     return 0;

@@ -113,6 +113,17 @@ int DiskFileSystem::Resolve(std::string_view path, std::string& fullPath, bool& 
 }
 
 int DiskFileSystem::ReadFile(std::string_view path, std::string& bytes) {
+  std::string content;
+  const int result = ReadBlocks(path, 65536, [&](const Block& block) {
+    content.append(static_cast<std::size_t>(block.zeros), '\0');
+    content.append(block.bytes);
+    return true;
+  });
+  if (result == error::kNone) bytes = std::move(content);
+  return result;
+}
+
+int DiskFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) {
   std::string fullPath;
   bool exists = false;
   if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
@@ -125,37 +136,21 @@ int DiskFileSystem::ReadFile(std::string_view path, std::string& bytes) {
   if (::fstat(file.get(), &info) != 0) return ErrorFromErrno(errno);
   if (S_ISDIR(info.st_mode)) return error::kPathNotFound;
   if (!S_ISREG(info.st_mode)) return error::kDeviceIo;
-
-  std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return ErrorFromErrno(errno);
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  bytes = std::move(content);
-  return error::kNone;
+  return ReadHostBlocks(file.get(), blockLength, take);
 }
 
 int DiskFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   std::string fullPath;
   bool exists = false;
   if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
+  RemoveStaleTemporaryFiles(fullPath.substr(0, fullPath.rfind('/')));
   return ReplaceHostFile(fullPath, bytes);
 }
 
 bool DiskFileSystem::FileExists(std::string_view path) {
   std::string fullPath;
   bool exists = false;
-  if (Resolve(path, fullPath, exists) != error::kNone || !exists) return false;
-  FileDescriptor file(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  struct stat info {};
-  return file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
+  return Resolve(path, fullPath, exists) == error::kNone && exists;
 }
 
 int DiskFileSystem::DeleteFile(std::string_view path) {

@@ -22,6 +22,10 @@ class DiskFileSystem : public FileSystem {
   static DiskFileSystem FromEnvironment();
 
   int ReadFile(std::string_view path, std::string& bytes) override;
+  // Holes of a sparse file come as zeros without being read.
+  int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override;
+  // Removes this program's temporary files that a killed writer left in the
+  // folder first.
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override;
   int DeleteFile(std::string_view path) override;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/file_system.h"
 
 namespace travo {
 
@@ -24,7 +27,17 @@ class FileDescriptor {
 
 // Replaces the file at a path of the machine atomically: a temporary file in
 // the same folder, flushed, then renamed over it. The old file stays whole on
-// failure. Returns 0 or the system's error number.
+// failure. A regular file keeps its permissions; anything else of that name (a
+// link that leads nowhere or to a device, a FIFO) is replaced by a new file
+// that gets 0666 minus the umask. Returns 0 or the system's error number.
 int ReplaceHostFile(const std::string& fullPath, std::string_view bytes);
+
+// Removes from `folder` the temporary files of ReplaceHostFile whose writer is
+// no longer running and which have not changed for a while; nothing else.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
+// Reads an open regular file from its start in blocks of at most
+// `blockLength` bytes, one buffer; holes come as zeros without being read.
+int ReadHostBlocks(int fd, std::size_t blockLength, const FileSystem::BlockReader& take);
 
 }  // namespace travo

@@ -66,6 +66,9 @@ class VirtualPlatform : public Display,
   void PlayBackground(std::string_view tune) override;
   // --- Files: the drive folders, or the file system a test put in their place.
   int ReadFile(std::string_view path, std::string& bytes) override { return Files().ReadFile(path, bytes); }
+  int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override {
+    return Files().ReadBlocks(path, blockLength, take);
+  }
   int ReplaceFile(std::string_view path, std::string_view bytes) override {
     return Files().ReplaceFile(path, bytes);
   }

@@ -5,12 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/time.h>
+#include <sys/wait.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "support/sparse_file.h"
 
 namespace travo {
 namespace {
@@ -166,14 +171,149 @@ TEST_F(DiskFileSystemTest, ReadFailuresByKind) {
   EXPECT_EQ(system_->ReadFile("PIPE.LST", bytes), error::kDeviceIo);  // and does not hang
   EXPECT_EQ(system_->ReadFile(std::string(300, 'N'), bytes), error::kBadFileName);
   EXPECT_EQ(bytes, "kept");
-  EXPECT_FALSE(system_->FileExists("FOLDER.LST"));
-  EXPECT_FALSE(system_->FileExists("PIPE.LST"));
-  EXPECT_FALSE(system_->FileExists("NOTHERE.LST"));
   EXPECT_EQ(system_->DeleteFile("NOTHERE.LST"), error::kFileNotFound);
   // A folder is not a file to delete: the pickers go on with their search.
   EXPECT_EQ(system_->DeleteFile("FOLDER.LST"), error::kFileNotFound);
   EXPECT_EQ(system_->ReplaceFile("FOLDER.LST", "x"), error::kPathNotFound);
   EXPECT_TRUE(fs::is_directory(C("FOLDER.LST")));
+}
+
+// The overwrite question asks about whatever a save would remove.
+TEST_F(DiskFileSystemTest, ANameInAnyFormExists) {
+  fs::create_directory(C("FOLDER.LST"));
+  ASSERT_EQ(::mkfifo(C("PIPE.LST").c_str(), 0600), 0);
+  fs::create_symlink(root_ / "nowhere", C("DANGLING.LST"));
+  fs::create_symlink("/dev/zero", C("ZERO.LST"));
+  fs::create_symlink(root_ / "nowhere", C("lower.lst"));
+  Write(C("PLAIN.LST"), "x");
+  for (const char* name : {"FOLDER.LST", "PIPE.LST", "DANGLING.LST", "ZERO.LST", "LOWER.LST", "PLAIN.LST"}) {
+    EXPECT_TRUE(system_->FileExists(name)) << name;
+  }
+  EXPECT_FALSE(system_->FileExists("NOTHERE.LST"));
+}
+
+TEST_F(DiskFileSystemTest, AnOddNameIsReplacedByAFileOfTheUsersOwnMode) {
+  const mode_t saved = ::umask(022);
+  fs::create_symlink(root_ / "nowhere", C("DANGLING.LST"));
+  fs::create_symlink("/dev/zero", C("ZERO.LST"));
+  ASSERT_EQ(::mkfifo(C("PIPE.LST").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(C("PIPE.LST").c_str(), 0666), 0);
+  Write(root_ / "open.lst", "old");
+  ASSERT_EQ(::chmod((root_ / "open.lst").c_str(), 0666), 0);
+  fs::create_symlink(root_ / "open.lst", C("LINKED.LST"));
+  struct Case {
+    const char* name;
+    mode_t mode;
+  };
+  // A regular file behind a link hands on its mode, as the file itself would.
+  const Case cases[] = {{"DANGLING.LST", 0644}, {"ZERO.LST", 0644}, {"PIPE.LST", 0644}, {"LINKED.LST", 0666}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(system_->ReplaceFile(c.name, "new"), 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(C(c.name).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(Read(C(c.name)), "new");
+  }
+  ::umask(saved);
+  struct stat zero {};
+  ASSERT_EQ(::stat("/dev/zero", &zero), 0);
+  EXPECT_TRUE(S_ISCHR(zero.st_mode));
+}
+
+class TemporaryFilesTest : public DiskFileSystemTest {
+ protected:
+  // The id of a process that has ended.
+  static pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+  }
+  // A file whose last change is `age` seconds ago.
+  void PutFile(const fs::path& path, long age) const {
+    Write(path, "half a list");
+    const timeval then[2] = {{::time(nullptr) - age, 0}, {::time(nullptr) - age, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), then), 0);
+  }
+  static std::string Temp(pid_t pid, const std::string& rest = "-0-123456789.tmp") {
+    return ".travo-" + std::to_string(pid) + rest;
+  }
+};
+
+TEST_F(TemporaryFilesTest, AKilledWritersFilesGoBeforeTheNextWriteAndNothingElse) {
+  const pid_t ended = EndedProcess();
+  const long old = 3600;
+  PutFile(C(Temp(ended)), old);
+  PutFile(C(Temp(ended, "-3-1.tmp")), old);
+  const std::set<std::string> kept = {
+      Temp(::getpid()),               // this program, still running
+      Temp(::getppid()),              // another running process
+      Temp(ended, "-0-7.tmp.bak"),    // not the pattern
+      Temp(ended, "-x-7.tmp"),
+      Temp(ended, "-0-7"),
+      "travo-" + std::to_string(ended) + "-0-7.tmp",
+      Temp(ended, "-0-8.tmp"),        // changed a moment ago: it may still be written
+      "WORDS.LST",
+  };
+  for (const std::string& name : kept) PutFile(C(name), name == Temp(ended, "-0-8.tmp") ? 0 : old);
+  fs::create_directory(C(Temp(ended, "-0-9.tmp")));
+  fs::create_symlink(root_ / "nowhere", C(Temp(ended, "-0-10.tmp")));
+  PutFile(root_ / "a" / Temp(ended), old);  // another drive: its turn comes with its own next write
+
+  ASSERT_EQ(system_->ReplaceFile("NEW.LST", "new"), 0);
+  std::set<std::string> expected = kept;
+  expected.insert({"NEW.LST", Temp(ended, "-0-9.tmp"), Temp(ended, "-0-10.tmp")});
+  EXPECT_EQ(NamesInC(), expected);
+  EXPECT_TRUE(fs::exists(root_ / "a" / Temp(ended)));
+}
+
+TEST_F(DiskFileSystemTest, ReadBlocksHandsTheFileInOrderInBlocksOfAtMostTheLength) {
+  std::string content;
+  for (int i = 0; i < 10000; ++i) content.push_back(static_cast<char>(i * 13));
+  Write(C("BLOCKS.LST"), content);
+  std::string joined;
+  std::size_t longest = 0;
+  ASSERT_EQ(system_->ReadBlocks("BLOCKS.LST", 3000, [&](const FileSystem::Block& block) {
+    EXPECT_EQ(block.zeros, 0u);
+    joined.append(block.bytes);
+    longest = std::max(longest, block.bytes.size());
+    return true;
+  }), 0);
+  EXPECT_EQ(joined, content);
+  EXPECT_EQ(longest, 3000u);
+  int calls = 0;
+  ASSERT_EQ(system_->ReadBlocks("BLOCKS.LST", 3000, [&](const FileSystem::Block&) { return ++calls < 2; }), 0);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(system_->ReadBlocks("NOTHERE.LST", 3000, [](const FileSystem::Block&) { return true; }),
+            error::kFileNotFound);
+}
+
+TEST_F(DiskFileSystemTest, TheHolesOfASparseTerabyteComeAsZerosWithoutBeingRead) {
+  const std::string problem =
+      testing::MakeSparseFile(C("HUGE.LST").string(), testing::kTerabyte,
+                              {{0, "HEAD"}, {testing::kTerabyte / 2, "MIDDLE"}, {testing::kTerabyte - 4, "TAIL"}});
+  if (!problem.empty()) GTEST_SKIP() << problem;
+  std::uint64_t total = 0;
+  std::string bytes;
+  int calls = 0;
+  ASSERT_EQ(system_->ReadBlocks("HUGE.LST", 3000, [&](const FileSystem::Block& block) {
+    total += block.zeros + block.bytes.size();
+    for (const char c : block.bytes) {
+      if (c != '\0') bytes.push_back(c);
+    }
+    ++calls;
+    return true;
+  }), 0);
+  EXPECT_EQ(total, testing::kTerabyte);
+  EXPECT_EQ(bytes, "HEADMIDDLETAIL");
+  EXPECT_LT(calls, 20);
+
+  std::string start;
+  ASSERT_EQ(system_->ReadFileUpTo("HUGE.LST", 100, start), 0);
+  EXPECT_EQ(start, "HEAD" + std::string(96, '\0'));
 }
 
 TEST_F(DiskFileSystemTest, ReadReturnsEveryByte) {

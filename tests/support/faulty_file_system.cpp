@@ -3,8 +3,23 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <new>
 
 namespace travo::testing {
+
+void FaultyFileSystem::MayRunOutOfMemory(std::string_view path) const {
+  if (!outOfMemoryPath_.empty() && path == outOfMemoryPath_) throw std::bad_alloc();
+}
+
+int FaultyFileSystem::ReadFile(std::string_view path, std::string& bytes) {
+  MayRunOutOfMemory(path);
+  return inner_.ReadFile(path, bytes);
+}
+
+int FaultyFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) {
+  MayRunOutOfMemory(path);
+  return inner_.ReadBlocks(path, blockLength, take);
+}
 
 int FaultyFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   ++replaceCalls_;
@@ -19,6 +34,10 @@ int FaultyFileSystem::ReplaceFile(std::string_view path, std::string_view bytes)
       return error::kDiskNotReady;
     case WriteFault::kHalfWritten:
       return ReplaceHalfWay(path, bytes);
+    case WriteFault::kNumber:
+      return number_;
+    case WriteFault::kOutOfMemory:
+      throw std::bad_alloc();
   }
   return error::kDeviceIo;
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "support/screen_fixture.h"
+#include "support/sparse_file.h"
 #include "travo/error_handler.h"
 
 namespace travo {
@@ -122,6 +123,16 @@ TEST_F(AltTable, UsesTheFirstEightCharactersOfTheChoice) {
   sys.state.options[8] = 2;
   LoadAltKeyTable(sys);
   EXPECT_EQ(sys.state.altKeyCount, 2);
+}
+
+TEST_F(AltTable, ASparseTerabyteIsReadByItsStart) {
+  Choose("HUGE", "");
+  const std::string problem = testing::MakeSparseFile((vp.DriveFolder('C') / "HUGE.ALT").string(), testing::kTerabyte,
+                                                      {{0, "18,130\r\n19,138\r\n"}});
+  if (!problem.empty()) GTEST_SKIP() << problem;
+  LoadAltKeyTable(sys);
+  ASSERT_EQ(sys.state.altKeyCount, 2);
+  EXPECT_EQ(sys.state.altKeyTable[2].code, 138);
 }
 
 TEST_F(AltTable, ACodeOutsideZeroTo255IsAnUnexpectedError) {

@@ -2,6 +2,7 @@
 
 #include "screen/default_colours.h"
 #include "support/screen_fixture.h"
+#include "support/sparse_file.h"
 
 namespace travo {
 namespace {
@@ -72,6 +73,18 @@ TEST_F(ColourFile, AMissingFileOrAHandEditedOneKeepsTheScheme) {
   EXPECT_EQ(sys.colours.boxColour[0], 27);   // not a number
   EXPECT_EQ(sys.colours.infoColour[0], 31);  // does not fit
   EXPECT_EQ(sys.colours.dataColour[20], 3);
+}
+
+// Start-up reads this file every time: a huge one must not keep the program from starting.
+TEST_F(ColourFile, ASparseTerabyteIsReadByItsStart) {
+  const std::string problem = testing::MakeSparseFile((vp.DriveFolder('C') / "TRAVO.CLY").string(), testing::kTerabyte,
+                                                      {{0, "2,30,30,111\r\n27,31,30,29,79,24,5\r\n"}});
+  if (!problem.empty()) GTEST_SKIP() << problem;
+  ReadColourFile(sys, "TRAVO.CLY");
+  EXPECT_EQ(sys.colours.backgroundColour, 2);
+  EXPECT_EQ(sys.colours.warningColour[0], 5);
+  EXPECT_EQ(sys.colours.boxColour[1], 47);
+  EXPECT_EQ(sys.state.lastError, 0);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "travo/error_handler.h"
 
+#include <fstream>
+
 #include "graphic/screen_ops.h"
+#include "support/faulty_file_system.h"
 #include "support/screen_fixture.h"
+#include "travo/start_up.h"
 
 namespace travo {
 namespace {
@@ -66,6 +70,33 @@ TEST_F(ErrorHandler, PrinterBoxRetriesOnAnyKeyAndCancelsOnEsc) {
   EXPECT_NE(Text(9).find(" PRINTER ERROR "), std::string::npos);
   EXPECT_EQ(Text(11, 40 - 16, 33), "Press the SELECT (ON LINE) button");
   EXPECT_EQ(Text(13, 40 - 22, 45), "Press [Esc] to CANCEL or [Enter] to TRY AGAIN");
+}
+
+// An allocation that fails anywhere ends the program with the message of the
+// start-up memory check, handed back for after the terminal is restored.
+TEST_F(ErrorHandler, RunningOutOfMemoryEndsTheProgramWithItsMessage) {
+  struct Case {
+    const char* file;
+    const char* keys;
+  };
+  // At start-up, and from the menu's Load List, picking the one list and all word sizes.
+  const Case cases[] = {{"TRAVO.CLY", ""}, {"WORDS.LST", "l\r\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    VirtualPlatform machine;
+    testing::FaultyFileSystem faulty(machine.Disk());
+    machine.UseFileSystem(&faulty);
+    std::ofstream(machine.DriveFolder('C') / "WORDS.LST") << "HOUSE\x01";
+    faulty.RunOutOfMemoryReading(c.file);
+    machine.Type(c.keys);
+    System fresh(machine.Parts());
+    std::string farewell;
+    int status = -1;
+    EXPECT_NO_THROW(status = RunTrainer(fresh, "", &farewell));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(farewell, "Out of memory");
+    EXPECT_EQ(machine.PendingKeys(), 0u);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "graphic/screen_ops.h"
 #include "support/screen_fixture.h"
+#include "support/sparse_file.h"
 #include "travo/profile_file.h"
 
 namespace travo {
@@ -91,19 +92,55 @@ TEST(ProfileFile, FieldsThatCannotBeReadKeepTheirValues) {
   }
 }
 
-TEST(ProfileFile, ListNamesThatLeaveTheFolderBecomeNone) {
+// The name is a path on the data drive and is shown in a field of twelve cells.
+TEST(ProfileFile, ListNamesThatAreNoListFileNameBecomeNone) {
   struct Case {
     std::string line;
     const char* expected;
   };
-  const Case cases[] = {{"FRENCH.LST", "FRENCH.LST"}, {"../SECRET.LST", "NONE"}, {"..", "NONE"}, {".", "NONE"},
-                        {"A:WORDS.LST", "NONE"},      {"SUB/W.LST", "NONE"},      {"SUB\\W.LST", "NONE"},
-                        {"/etc/passwd", "NONE"},      {std::string("W\0.LST", 6), "NONE"}};
+  const Case cases[] = {{"FRENCH.LST", "FRENCH.LST"},   {"12345678.LST", "12345678.LST"},
+                        {"A.LST", "A.LST"},             {"french.lst", "french.lst"},
+                        {"CAF\x90.LST", "CAF\x90.LST"}, {"MY LIST.LST", "MY LIST.LST"},
+                        {"123456789.LST", "NONE"},      {std::string(300, 'W') + ".LST", "NONE"},
+                        {std::string(300, 'W'), "NONE"}, {".LST", "NONE"},
+                        {"FRENCH", "NONE"},             {"FRENCH.TXT", "NONE"},
+                        {"FRENCH.LSTX", "NONE"},        {"A.B.LST", "NONE"},
+                        {"\x1b[2J.LST", "NONE"},        {"../SECRET.LST", "NONE"},
+                        {"..", "NONE"},                 {".", "NONE"},
+                        {"A:WORDS.LST", "NONE"},        {"SUB/W.LST", "NONE"},
+                        {"SUB\\W.LST", "NONE"},         {"/etc/passwd", "NONE"},
+                        {std::string("W\0.LST", 6), "NONE"}};
   for (const auto& c : cases) {
     ProgramState state;
     ApplyProfileText(state, std::string(" 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\n") +
-                                c.line + "\r\n 0 \r\n");
+                                c.line + "\r\n 7 \r\n");
     EXPECT_EQ(state.listFileName, c.expected) << c.line;
+    EXPECT_EQ(state.loadWordSize, 7) << c.line;
+  }
+}
+
+TEST(ProfileFile, ALineIsReadOnlyToItsFirst255Bytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::array<std::int16_t, 10> options;
+    const char* list;
+  };
+  const std::string rest = " 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\n";
+  const Case cases[] = {
+      {"a number beyond the cut is not read", " 2" + std::string(300, ' ') + "9\r\n 30 \r\n" + rest + "A.LST\r\n",
+       {0, 2, 30, 1, 1, 1, 1, 1, 1, 1}, "A.LST"},
+      {"a number within it is", " 2" + std::string(250, ' ') + "9\r\n 30 \r\n", {0, 2, 9, 30, 1, 1, 1, 1, 1, 1}, "NONE"},
+      {"a name cut at the end of the line", " 1 \r\n 25 \r\n" + rest + std::string(251, ' ') + "A.LST\r\n",
+       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, "NONE"},
+      {"the fields of one long line", "1,2,3,4,5,6,7,8,9,10,B.LST" + std::string(10000, ' ') + "X,11\r\n",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "B.LST"},
+  };
+  for (const auto& c : cases) {
+    ProgramState state;
+    ApplyProfileText(state, c.bytes);
+    EXPECT_EQ(state.options, c.options) << c.name;
+    EXPECT_EQ(state.listFileName, c.list) << c.name;
   }
 }
 
@@ -282,6 +319,28 @@ TEST_F(UserProfile, ProfileNamingAPathOutsideTheFolderLoadsNoList) {
   EXPECT_EQ(sys.state.listFileName, "NONE");
   EXPECT_EQ(sys.state.wordCount, 0);
   EXPECT_EQ(sys.state.menuChoice, "L");
+}
+
+TEST_F(UserProfile, AHugeProfileIsReadByItsStartAndWrittenBackShort) {
+  const std::string fields = " 2 \r\n 30 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 75 \r\n";
+  // Ten megabytes on one line, where the list name would be.
+  WriteFile('C', "ANN.SET", fields + std::string(10 << 20, 'N') + "\r\n 4 \r\n");
+  sys.state.userName = "ANN";
+  LoadUserProfile(sys);
+  EXPECT_EQ(sys.state.options[2], 30);
+  EXPECT_EQ(sys.state.flashSpeed, 75);
+  EXPECT_EQ(sys.state.listFileName, "NONE");
+  SaveUserProfile(sys);
+  EXPECT_EQ(ReadFile('C', "ANN.SET").substr(fields.size()), "NONE\r\n 0 \r\n");
+
+  const std::string problem = testing::MakeSparseFile((vp.DriveFolder('C') / "BOB.SET").string(), testing::kTerabyte,
+                                                      {{0, fields + "BOB.LST\r\n 4 \r\n"}});
+  if (!problem.empty()) GTEST_SKIP() << problem;
+  sys.state.userName = "BOB";
+  LoadUserProfile(sys);
+  EXPECT_EQ(sys.state.options[2], 30);
+  EXPECT_EQ(sys.state.listFileName, "BOB.LST");
+  EXPECT_EQ(sys.state.loadWordSize, 4);
 }
 
 TEST_F(UserProfile, EscAtTheDeleteQuestionKeepsTheCurrentUser) {

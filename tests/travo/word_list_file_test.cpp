@@ -1,8 +1,10 @@
 #include "travo/word_list_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "support/screen_fixture.h"
+#include "support/sparse_file.h"
 
 namespace travo {
 namespace {
@@ -85,6 +87,91 @@ TEST_F(ListFileTest, RecordsStraddlingTheBlockBoundaryAreReadWhole) {
 
 TEST_F(ListFileTest, ARecordLongerThanABlockKeepsItsOwnFirstBytes) {
   EXPECT_EQ(Load("START" + std::string(7000, 'Y') + "\x01" "Z\x01"), (Words{"STARTYYYYYYYYYYY", "Z"}));
+}
+
+// Of a record that runs over blocks only its start is kept; these are what the
+// rest of it can still decide.
+TEST_F(ListFileTest, ARecordLongerThanABlockIsJudgedByAllOfIt) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int wordSize;
+    Words expected;
+  };
+  const std::string blanks(7000, ' ');
+  const Case cases[] = {
+      {"a letter far behind blanks makes a word", blanks + "X\x01^A\x01", 0, {"", "^A"}},
+      {"blanks to the end are no word", blanks + "\x01^A\x01", 0, {}},
+      {"never one of the word sizes", std::string(7000, 'W') + "\x01", 16, {}},
+      {"sixteen bytes and blanks are longer than sixteen", std::string(16, 'W') + blanks + "\x01", 16, {}},
+      {"an alternate longer than a block", "A\x01^" + std::string(7000, 'B') + "\x01", 0, {"A", "^" + std::string(15, 'B')}},
+      {"a dropped main drops its long alternate", "AB\x01^" + std::string(7000, 'B') + "\x01" "C\x01", 1, {"C"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Load(c.bytes, c.wordSize), c.expected) << c.name;
+  }
+}
+
+// The disk, noting how it is read.
+class WatchedFiles : public FileSystem {
+ public:
+  explicit WatchedFiles(FileSystem& disk) : disk_(disk) {}
+  int ReadFile(std::string_view path, std::string& bytes) override {
+    ++wholeReads;
+    return disk_.ReadFile(path, bytes);
+  }
+  int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override {
+    longestBlock = std::max(longestBlock, blockLength);
+    return disk_.ReadBlocks(path, blockLength, take);
+  }
+  int ReplaceFile(std::string_view path, std::string_view bytes) override { return disk_.ReplaceFile(path, bytes); }
+  bool FileExists(std::string_view path) override { return disk_.FileExists(path); }
+  int DeleteFile(std::string_view path) override { return disk_.DeleteFile(path); }
+  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+    return disk_.ListNames(drive, extension, names);
+  }
+
+  int wholeReads = 0;
+  std::size_t longestBlock = 0;
+
+ private:
+  FileSystem& disk_;
+};
+
+TEST_F(ListFileTest, IsReadInBlocksOfAtMost3000BytesNeverWhole) {
+  WatchedFiles watched(vp.Disk());
+  vp.UseFileSystem(&watched);
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += "WORD" + std::to_string(i) + "\x01";
+  EXPECT_EQ(Load(bytes).size(), 2000u);
+  EXPECT_EQ(watched.wholeReads, 0);
+  EXPECT_GT(watched.longestBlock, 0u);
+  EXPECT_LE(watched.longestBlock, 3000u);
+}
+
+TEST_F(ListFileTest, ASparseTerabyteLoadsWhatItHolds) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::uint64_t, std::string>> pieces;
+    int wordSize;
+    Words expected;
+  };
+  const std::uint64_t end = testing::kTerabyte;
+  const Case cases[] = {
+      {"a list, then nothing", {{0, "HOUSE\x01^MAISON\x01"}}, 0, {"HOUSE", "^MAISON"}},
+      {"nothing at all", {}, 0, {}},
+      {"a terabyte of zeros is one word", {{end - 6, "\x01WORD\x01"}}, 0, {std::string(16, '\0'), "WORD"}},
+      {"which no word size takes", {{end - 6, "\x01WORD\x01"}}, 4, {"WORD"}},
+      {"words at both ends", {{0, "A\x01"}, {end - 3, "\x01" "B\x01"}}, 1, {"A", "B"}},
+  };
+  const std::string path = (vp.DriveFolder('C') / "HUGE.LST").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string problem = testing::MakeSparseFile(path, end, c.pieces);
+    if (!problem.empty()) GTEST_SKIP() << problem;
+    ClearWordList(sys);
+    EXPECT_EQ(Entries(ReadListFile(sys, "HUGE.LST", c.wordSize)), c.expected);
+  }
 }
 
 TEST_F(ListFileTest, StopsAtTheRoundedCapacity) {

@@ -1,7 +1,12 @@
 // Every save path of the program under every write fault: the old file stays
 // whole, nothing half-written is left, and the program goes on the way the
 // error handler decides for the number.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -247,6 +252,86 @@ TEST_P(WriteFaultTest, AFileThatWasNotThereIsNotCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::ValuesIn(kFaults), FaultName);
+
+// Quit after a colour change, answering the failure's report with `answer`,
+// then Quit again: the exit status, or -1 while the program goes on.
+int QuitTwice(VirtualPlatform& machine, System& sys, const std::string& answer) {
+  sys.state.coloursChanged = 1;
+  machine.SetIdleLimit(3);
+  machine.TypeAt(0, "qy");
+  machine.TypeAt(1, answer);
+  machine.TypeAt(2, "qy");
+  int status = -1;
+  try {
+    status = MainMenuLoop(sys);
+  } catch (const StopProgram& stop) {
+    status = stop.exitStatus;
+  } catch (const ScenarioEnd&) {
+  }
+  return status;
+}
+
+// Whatever the colour file's write meets, the failure is reported at most
+// once and the next Quit ends the program.
+TEST(ColourFileAtQuit, EndsAfterEveryNumberTheWriteCanReport) {
+  struct Case {
+    int number;
+    const char* answer;  // to the printer box, or the key that dismisses a shown number
+    int writes;          // the one write with the retries the handler makes of it
+    int status;
+  };
+  const Case cases[] = {
+      {error::kDeviceTimeout, "\x1b", 1, 0}, {error::kDeviceFault, "\x1b", 1, 0}, {error::kOutOfPaper, "\x1b", 1, 0},
+      {error::kBadFileNumber, "x", 1, 0},    {error::kFileNotFound, "x", 1, 0},   {error::kDeviceIo, "x", 1, 0},
+      {error::kDiskFull, "x", 1, 0},         {error::kInputPastEnd, "x", 1, 0},   {error::kBadFileName, "x", 1, 0},
+      {error::kPermissionDenied, "x", 1 + kPermissionRetries, 0},                 {error::kDiskNotReady, "x", 1, 0},
+      {error::kTooFewFiles, "x", 1, 1},      {error::kPathNotFound, "x", 1, 0},   {5, "x", 1, 0},
+      {32767, "x", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    VirtualPlatform machine;
+    FaultyFileSystem faulty(machine.Disk());
+    machine.UseFileSystem(&faulty);
+    faulty.InjectNumber(c.number);
+    System sys(machine.Parts());
+    EXPECT_EQ(QuitTwice(machine, sys, c.answer), c.status);
+    EXPECT_EQ(faulty.ReplaceCalls(), c.writes);
+    EXPECT_EQ(sys.state.coloursChanged, 0);
+  }
+}
+
+// A real full disk, where the test may mount a small one.
+TEST_F(ScreenTest, ColourFileAtQuitOnAFullDisk) {
+  const std::string folder = vp.DriveFolder('C').string();
+  if (::mount("travo-full", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    const std::string& folder;
+    ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+  } unmount{folder};
+  WriteFile('C', "TRAVO.CLY", kOldColours);
+  {
+    std::ofstream fill(vp.DriveFolder('C') / "FILL", std::ios::binary);
+    for (int i = 0; i < 64; ++i) fill << std::string(1024, 'f');
+  }
+  std::string shown;
+  vp.OnWait([&](VirtualPlatform& p) {
+    if (shown.empty() && p.Video().At(1, 2).attr == 143) {
+      for (int column = 1; column <= 4; ++column) shown.push_back(static_cast<char>(p.Video().At(1, column).code));
+    }
+  });
+  sys.state.userName = "ANN";
+  EXPECT_EQ(QuitTwice(vp, sys, "x"), 0);
+  EXPECT_EQ(vp.PendingKeys(), 0u);
+  EXPECT_EQ(shown, " 61 ");
+  EXPECT_EQ(vp.BeepCount(), 4);  // the exit question and the profile's failure, at both Quits
+  EXPECT_EQ(ReadFile('C', "TRAVO.CLY"), kOldColours);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"TRAVO.CLY", "FILL"}));
+}
 
 }  // namespace
 }  // namespace travo
