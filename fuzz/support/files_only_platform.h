@@ -66,6 +66,7 @@ class FilesOnlyPlatform : public Display, public Keyboard, public Clock, public 
   void Beep() override {}
   void Tone(int, double) override {}
   void PlayBackground(std::string_view) override {}
+  void Silence() override {}
   MemoryFigures Figures() override { return {}; }
 
  private:

@@ -42,6 +42,7 @@ class TerminalPlatform : public Display, public Keyboard, public Clock, public S
   void Beep() override;
   void Tone(int frequency, double ticks) override;
   void PlayBackground(std::string_view tune) override;
+  void Silence() override {}
   FileSystem& Files() { return files_; }
   MemoryFigures Figures() override;
 

@@ -64,6 +64,7 @@ class VirtualPlatform : public Display,
   void Beep() override;
   void Tone(int frequency, double ticks) override;
   void PlayBackground(std::string_view tune) override;
+  void Silence() override {}
   // --- Files: the drive folders, or the file system a test put in their place.
   int ReadFile(std::string_view path, std::string& bytes) override { return Files().ReadFile(path, bytes); }
   int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override {
