@@ -90,7 +90,7 @@ bool MeasureListFiles(int entries, int repetitions, ListFileFigures& figures, st
     const int count = ReadListFile(sys, kSourcePath, 0);
     const double readMs = MillisecondsSince(start);
     sys.state.wordCount = static_cast<std::int16_t>(count);
-    sys.state.listNeedsSort = 1;
+    sys.state.listNeedsSort = true;
     if (count != entries) {
       failure = "ReadListFile stored " + std::to_string(count) + " of " + std::to_string(entries) +
                 " entries";
@@ -101,7 +101,7 @@ bool MeasureListFiles(int entries, int repetitions, ListFileFigures& figures, st
     SortWordList(sys);
     const double sortMs = MillisecondsSince(start);
     const std::vector<std::string> pairs = Pairs(sys);
-    if (sys.state.listNeedsSort != 0 || sys.state.wordCount != entries ||
+    if (sys.state.listNeedsSort || sys.state.wordCount != entries ||
         !std::is_sorted(pairs.begin(), pairs.end())) {
       failure = "SortWordList did not put the " + std::to_string(entries) + " entries in order";
       return false;

@@ -4,10 +4,10 @@ namespace travo {
 
 void ApplyOptionFlags(ProgramState& state) {
   const auto& options = state.options;
-  state.answerLowercase = options[3] == 2 ? 1 : 0;
-  state.helpLineOn = options[4] == 2 ? 0 : 1;
-  state.flashAlternate = options[5] == 2 ? 1 : 0;
-  state.alphabetize = options[9] == 2 ? 1 : 0;
+  state.answerLowercase = options[3] == 2;
+  state.helpLineOn = options[4] != 2;
+  state.flashAlternate = options[5] == 2;
+  state.alphabetize = options[9] == 2;
   state.dataDrive.clear();
   // Only A to F exist; a hand-edited profile may hold anything.
   if (options[7] > 1 && options[7] <= 7) {

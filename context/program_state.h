@@ -14,24 +14,24 @@ struct AltKeyEntry {
 // The one program-wide record of settings and status values.
 struct ProgramState {
   float wordCapacity = 0;
-  std::int16_t noSnowOutput = 0;
+  bool noSnowOutput = false;
   std::int16_t videoMode = 3;
   std::string colourFileLetter = "Y";
-  std::int16_t coloursChanged = 0;
+  bool coloursChanged = false;
   std::string noticeLine;
   std::string userName;
   std::array<std::int16_t, 10> options{0, 1, 25, 1, 1, 1, 1, 1, 1, 1};  // indices 1 to 9
-  std::int16_t answerLowercase = 0;
-  std::int16_t helpLineOn = 1;
-  std::int16_t flashAlternate = 0;
-  std::int16_t alphabetize = 0;
+  bool answerLowercase = false;
+  bool helpLineOn = true;
+  bool flashAlternate = false;
+  bool alphabetize = false;
   std::string dataDrive;
   float flashSpeed = 50;
   std::string listFileName = "NONE";
   std::int16_t wordCount = 0;
   std::int16_t loadWordSize = 0;
-  std::int16_t listModified = 0;
-  std::int16_t listNeedsSort = 1;
+  bool listModified = false;
+  bool listNeedsSort = true;
   std::int16_t drillFirst = 0;
   std::int16_t drillLast = 0;
   float drillStartTime = 0;
@@ -42,7 +42,7 @@ struct ProgramState {
   std::string helpLineText;
   std::int16_t helpLinePos = 0;
   float helpLineNextTick = 0;
-  std::int16_t hotKeyLineOn = 1;
+  bool hotKeyLineOn = true;
   std::string menuChoice = "U";
   std::int16_t lastError = 0;
 };

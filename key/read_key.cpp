@@ -72,7 +72,7 @@ LockState ShowLockStatus(System& sys) {
 
 void ScrollHelpLine(System& sys) {
   ProgramState& state = sys.state;
-  if (state.helpLineText.empty() || state.helpLineOn != 1) return;
+  if (state.helpLineText.empty() || !state.helpLineOn) return;
   float timer = static_cast<float>(Timer(sys));
   if (!(timer > state.helpLineNextTick)) return;
   state.helpLineNextTick = timer + 0.1f;
@@ -93,14 +93,14 @@ void RefreshMenuClock(System& sys) {
 }
 
 std::string BeginHelpLine(System& sys, std::string_view text) {
-  sys.state.hotKeyLineOn = 0;
+  sys.state.hotKeyLineOn = false;
   WriteStatus(sys, 3, std::string(76, ' '));
   sys.state.helpLinePos = 1;
   return std::string(43, '.') + std::string(text) + std::string(43, '.');
 }
 
 void EndHelpLine(System& sys) {
-  sys.state.hotKeyLineOn = 1;
+  sys.state.hotKeyLineOn = true;
   WriteStatus(sys, 3, std::string(76, ' '));
 }
 
@@ -126,7 +126,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
   SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
   if (!options.pollOnce) ShowCursor(sys, true);
   KeyPress press;
-  if (sys.state.hotKeyLineOn != 0) {
+  if (sys.state.hotKeyLineOn) {
     WriteCentred(sys, "F1-Setup Options   F2-Flash Speed", 25, sys.colours.questionColour[0]);
     if (!sys.state.userName.empty()) WriteStatus(sys, 4, "User:" + sys.state.userName);
   }

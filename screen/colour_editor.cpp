@@ -130,7 +130,7 @@ void EditColours(System& sys, std::int16_t& slot) {
   for (std::size_t i = 0; i < fields; ++i) {
     if (!EditField(sys, kFields[i], window)) return;
   }
-  sys.state.coloursChanged = 1;
+  sys.state.coloursChanged = true;
 }
 
 ColourAttr MakeAttr(int foreground, int background) {

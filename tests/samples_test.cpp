@@ -131,7 +131,7 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   ASSERT_EQ(sys.state.wordCount, 100);
   const std::vector<std::string> states = listed();
 
-  sys.state.alphabetize = 1;
+  sys.state.alphabetize = true;
   vp.Press(keys::Scan(keys::kEnd));
   vp.Type("Puerto Rico\r^San Juan\r");
   vp.Press(keys::Scan(keys::kF5));
@@ -146,7 +146,7 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   std::vector<std::string> expected = states;
   expected.insert(expected.end(), {"Puerto Rico", "^San Juan"});
   EXPECT_EQ(listed(), expected);
-  EXPECT_EQ(sys.state.listNeedsSort, 1);
+  EXPECT_TRUE(sys.state.listNeedsSort);
 
   Run([&] { ListEditor(sys); });
   std::vector<std::string> sorted = listed();

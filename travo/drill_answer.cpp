@@ -24,7 +24,7 @@ DrillWord ReadDrillWord(const System& sys, int pos) {
     // A bare "^" holds no translation; taken as one, it would accept an empty answer.
     word.hasAlternate = !word.alternate.empty();
   }
-  if (sys.state.answerLowercase == 0) {
+  if (!sys.state.answerLowercase) {
     word.main = UpperAscii(word.main);
     word.alternate = UpperAscii(word.alternate);
   }
@@ -35,8 +35,8 @@ bool IsPassedOver(const DrillWord& word) {
   return word.main.empty() || word.main[0] == ' ' || word.main[0] == '\0';
 }
 
-std::string ShownText(const DrillWord& word, int flashAlternate) {
-  return flashAlternate == 1 && word.hasAlternate ? word.alternate : word.main;
+std::string ShownText(const DrillWord& word, bool flashAlternate) {
+  return flashAlternate && word.hasAlternate ? word.alternate : word.main;
 }
 
 bool IsRightAnswer(int correctAnswer, std::string_view answer, const DrillWord& word) {

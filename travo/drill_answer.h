@@ -20,7 +20,7 @@ DrillWord ReadDrillWord(const System& sys, int pos);
 // An entry without a word is passed over without a flash or a prompt.
 bool IsPassedOver(const DrillWord& word);
 // What the flash shows: the alternate when the options ask for it and there is one.
-std::string ShownText(const DrillWord& word, int flashAlternate);
+std::string ShownText(const DrillWord& word, bool flashAlternate);
 // Judges a typed answer under the Correct Answer option (1 Either, 2 Main only, 3 Alt only).
 bool IsRightAnswer(int correctAnswer, std::string_view answer, const DrillWord& word);
 // "Enter word:", "Enter translation:" or "Enter the correct spelling:".

@@ -91,7 +91,7 @@ void ShowMissedList(System& sys, const std::string& marks) {
   ColourAttr colour = sys.colours.dataColour[kSpellingSlot];
   auto asShown = [&](int pos) {
     std::string entry = sys.words.Entry(pos);
-    return sys.state.answerLowercase == 0 ? UpperAscii(entry) : entry;
+    return !sys.state.answerLowercase ? UpperAscii(entry) : entry;
   };
   int row = 5;
   // Past row 20 the list keeps writing on its two bottom rows.

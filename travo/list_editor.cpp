@@ -60,7 +60,7 @@ class EditorVisit {
   void DrawScreen() {
     ClearScreen(sys_);
     ProgramState& state = sys_.state;
-    if (state.alphabetize == 1 && state.listNeedsSort == 1) {
+    if (state.alphabetize && state.listNeedsSort) {
       ShowPleaseWait(sys_, " Sorting ");
       SortWordList(sys_);
       ClearPromptRows(sys_, kSlot);
@@ -117,8 +117,8 @@ class EditorVisit {
     const CellEdit edit =
         EditCell(sys_, text, column, row, column + ListGrid::kCellWidth, true, "\x1b", kBoxSlot);
     if (edit.changed || empty) {
-      state.listNeedsSort = 1;
-      state.listModified = 1;
+      state.listNeedsSort = true;
+      state.listModified = true;
     }
     GrowList(entry);
     sys_.words.Store(entry, text);
@@ -135,7 +135,7 @@ class EditorVisit {
         return ClearList();
       case key::kF5:
         // Only a save that wrote the file makes the list saved; a cancel keeps the edits marked.
-        if (SaveList(sys_)) state.listModified = 0;
+        if (SaveList(sys_)) state.listModified = false;
         ClearSpan(sys_, 2, 10, 60, kSlot);
         WriteCentred(sys_, "Current File:" + state.listFileName + "      ", 2, sys_.colours.dataColour[kSlot]);
         return false;
@@ -165,7 +165,7 @@ class EditorVisit {
     sys_.speaker.Beep();
     lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
     if (lastKey_ == "Y") {
-      state.listModified = 0;
+      state.listModified = false;
       state.listFileName = "NONE";
       state.wordCount = 0;
       ClearWordList(sys_);
@@ -192,7 +192,7 @@ class EditorVisit {
       sys_.speaker.Beep();
       return;
     }
-    state.listModified = 1;
+    state.listModified = true;
     const int oldCount = state.wordCount;
     GrowList(oldCount + 1);
     for (int i = oldCount; i >= entry; --i) sys_.words.Store(i + 1, sys_.words.Entry(i));
@@ -202,7 +202,7 @@ class EditorVisit {
 
   void DeleteEntry(int entry) {
     ProgramState& state = sys_.state;
-    state.listModified = 1;
+    state.listModified = true;
     for (int i = entry; i < state.wordCount; ++i) sys_.words.Store(i, sys_.words.Entry(i + 1));
     if (state.wordCount > 0) {
       // Also past the end: the last word goes, and must not come back when the list grows again.

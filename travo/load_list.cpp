@@ -31,7 +31,7 @@ bool ChooseListFile(System& sys) {
   if (name.empty()) return false;
   state.listFileName = name;
   state.loadWordSize = 0;
-  state.listNeedsSort = 1;
+  state.listNeedsSort = true;
   StartHelpText(sys,
                 "You can select the length of words you wish to load..Type a number from 1 to 16 or type the "
                 "word [ALL]...Pressing just [Enter] selects ALL");
@@ -58,7 +58,7 @@ void LoadList(System& sys, std::int16_t quiet) {
   state.wordCount = count;
   state.drillFirst = 1;
   state.drillLast = count;
-  state.listModified = 0;
+  state.listModified = false;
   if (quiet == 0) {
     state.options[1] = 1;
     state.options[2] = count;

@@ -36,20 +36,20 @@ std::string AskToSaveList(System& sys) {
   sys.speaker.Beep();
   sys.keyboard.ReadKeyNoWait();
   std::string answer = AskKey(sys, "Word list not Saved..Save word list (Y/N):");
-  if (answer == "Y" && SaveList(sys)) sys.state.listModified = 0;
+  if (answer == "Y" && SaveList(sys)) sys.state.listModified = false;
   return answer;
 }
 
 // True when the program is to end.
 bool Quit(System& sys) {
-  if (sys.state.listModified == 1 && AskToSaveList(sys) == "\x1b") return false;
+  if (sys.state.listModified && AskToSaveList(sys) == "\x1b") return false;
   sys.speaker.Beep();
   if (AskKey(sys, "Exit program (Y/N):") != "Y") return false;
   SaveUserProfile(sys);
-  if (sys.state.coloursChanged == 1) {
+  if (sys.state.coloursChanged) {
     // Cleared first: when the write fails the handler shows why and the next
     // Quit ends the program instead of failing the same way again.
-    sys.state.coloursChanged = 0;
+    sys.state.coloursChanged = false;
     WriteColourFile(sys, "TRAVO.CL" + sys.state.colourFileLetter, 20);
   }
   SetColour(sys, 7);
@@ -64,13 +64,13 @@ bool MainMenuPass(System& sys) {
   std::int16_t slot = 0;
   DrillMarker drillMarker = kNoDrillMarker;
   state.helpLineText.clear();
-  state.hotKeyLineOn = 1;
+  state.hotKeyLineOn = true;
   MenuItems items = MainMenuItems();
   int column = 1;
   std::string choice = state.menuChoice;
   MenuScreen(sys, items, 5, column, choice, "", slot, drillMarker);
   state.menuChoice = choice;
-  state.hotKeyLineOn = 0;
+  state.hotKeyLineOn = false;
   for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, 0);
 
   if (choice == "B") {
@@ -82,12 +82,12 @@ bool MainMenuPass(System& sys) {
       DrillSession(sys);
     }
   } else if (choice == "U") {
-    if (state.listModified == 1 && AskToSaveList(sys) == "\x1b") return false;
+    if (state.listModified && AskToSaveList(sys) == "\x1b") return false;
     ChooseUser(sys);
   } else if (choice == "E") {
     ListEditor(sys);
   } else if (choice == "L") {
-    if (state.listModified == 1) AskToSaveList(sys);
+    if (state.listModified) AskToSaveList(sys);
     LoadList(sys, 0);
   } else if (choice == "Q") {
     return Quit(sys);

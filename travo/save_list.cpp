@@ -43,8 +43,8 @@ bool SaveList(System& sys) {
   ShowPleaseWait(sys, " Saving ");
   // Until the file is written the list counts as unsaved, also when the
   // error handler leaves this screen.
-  const std::int16_t modified = state.listModified;
-  state.listModified = 1;
+  const bool modified = state.listModified;
+  state.listModified = true;
   const int failure = WriteListFile(sys, path);
   RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
   if (failure != 0) {

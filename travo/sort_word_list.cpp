@@ -28,7 +28,7 @@ void SortWordList(System& sys) {
     if (g < count && words.FirstByte(g + 1) == '^') alternate = words.Entry(g + 1);
     keys[static_cast<std::size_t>(++pairs)] = words.Entry(g) + alternate;
   }
-  state.listNeedsSort = 0;
+  state.listNeedsSort = false;
   SortNames(keys, pairs);
 
   int rebuilt = 0;

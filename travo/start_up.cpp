@@ -63,13 +63,13 @@ bool StartUp(System& sys, std::string_view commandLine) {
   }
   ClearWordList(sys);
   // Only the menu and the drill show the hot-key line; the date question does not.
-  state.hotKeyLineOn = 0;
-  state.noSnowOutput = 0;
+  state.hotKeyLineOn = false;
+  state.noSnowOutput = false;
   state.colourFileLetter = "Y";
-  state.answerLowercase = 0;
-  state.flashAlternate = 0;
+  state.answerLowercase = false;
+  state.flashAlternate = false;
   if (HasSwitch(commandLine, "/M")) state.colourFileLetter = "N";
-  if (HasSwitch(commandLine, "/N")) state.noSnowOutput = 1;
+  if (HasSwitch(commandLine, "/N")) state.noSnowOutput = true;
   ClearScreen(sys);
   SetCursorShape(sys, 0, 13);
   state.videoMode = static_cast<std::int16_t>(ReadVideoMode(sys));
@@ -82,13 +82,13 @@ bool StartUp(System& sys, std::string_view commandLine) {
   } else {
     LoadMonoDefaults(sys);
   }
-  state.coloursChanged = 0;
+  state.coloursChanged = false;
   state.flashSpeed = 50;
   state.listFileName = "NONE";
-  state.helpLineOn = 1;
-  state.listNeedsSort = 1;
+  state.helpLineOn = true;
+  state.listNeedsSort = true;
   state.noticeLine = NoticeLine();
-  state.listModified = 0;
+  state.listModified = false;
   state.menuChoice = "U";
   GoOnAfterFailure([&] { ReadColourFile(sys, "TRAVO.CL" + state.colourFileLetter); });
   GoOnAfterFailure([&] { ListAltKeyFiles(sys); });

@@ -14,7 +14,7 @@ class ReadKeyAlt : public ScreenTest {
     for (const AltKeyEntry& entry : entries) sys.state.altKeyTable[static_cast<std::size_t>(++i)] = entry;
     sys.state.altKeyCount = static_cast<std::int16_t>(i);
   }
-  KeyPress Read(PcKey key, std::int16_t keepCase = 0) {
+  KeyPress Read(PcKey key, bool keepCase = false) {
     vp.Press(std::move(key));
     KeyPress press;
     Run([&] { press = ReadKey(sys, {.keepCase = keepCase}, 0); });

@@ -12,7 +12,7 @@ using testing::ScreenTest;
 using ReadKeyTest = ScreenTest;
 
 TEST_F(ReadKeyTest, PollOnceWithNothingTypedReturnsEmptyAfterOneRefresh) {
-  sys.state.hotKeyLineOn = 0;
+  sys.state.hotKeyLineOn = false;
   vp.SetLocks({true, true, false});
   KeyPress press = ReadKey(sys, {.pollOnce = true}, 0);
   EXPECT_TRUE(press.Empty());
@@ -27,13 +27,14 @@ TEST_F(ReadKeyTest, PollOnceWithNothingTypedReturnsEmptyAfterOneRefresh) {
 TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
   struct Case {
     const char* typed;
-    int keepCase;
+    bool keepCase;
     const char* text;
   };
-  const Case cases[] = {{"q", 0, "Q"}, {"q", 1, "q"}, {"1", 0, "1"}, {"\x82", 0, "\x82"}, {"{", 0, "{"}};
+  const Case cases[] = {
+      {"q", false, "Q"}, {"q", true, "q"}, {"1", false, "1"}, {"\x82", false, "\x82"}, {"{", false, "{"}};
   for (const auto& c : cases) {
     vp.Type(c.typed);
-    KeyPress press = ReadKey(sys, {.keepCase = static_cast<std::int16_t>(c.keepCase)}, 0);
+    KeyPress press = ReadKey(sys, {.keepCase = c.keepCase}, 0);
     EXPECT_EQ(press.text, c.text) << c.typed;
     EXPECT_EQ(press.ascii, static_cast<std::uint8_t>(c.text[0]));
     EXPECT_EQ(press.scan, 0);
@@ -53,7 +54,7 @@ TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {
   ReadKey(sys, {.pollOnce = true}, 0);
   EXPECT_EQ(Text(25, 24, 33), "F1-Setup Options   F2-Flash Speed");
   EXPECT_EQ(Text(25, 4, 9), "User:MIKE");
-  sys.state.hotKeyLineOn = 0;
+  sys.state.hotKeyLineOn = false;
   WriteAt(sys, 7, 25, 1, std::string(80, ' '));
   ReadKey(sys, {.pollOnce = true}, 0);
   EXPECT_EQ(Text(25, 24, 10), std::string(10, ' '));
@@ -62,7 +63,7 @@ TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {
 TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
   std::string text = "Press [Enter] for all of the words";
   StartHelpText(sys, text);
-  EXPECT_EQ(sys.state.hotKeyLineOn, 0);
+  EXPECT_FALSE(sys.state.hotKeyLineOn);
   EXPECT_EQ(Text(25, 3, 76), std::string(76, ' '));
   ASSERT_EQ(sys.state.helpLineText.size(), text.size() + 86);
   ReadKey(sys, {.pollOnce = true}, 0);
@@ -86,7 +87,7 @@ TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
 }
 
 TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
-  sys.state.helpLineOn = 0;
+  sys.state.helpLineOn = false;
   WriteAt(sys, 7, 25, 3, "F1-Setup");
   StartHelpText(sys, "anything");
   for (int i = 0; i < 30; ++i) ReadKey(sys, {.pollOnce = true}, 0);

@@ -37,7 +37,7 @@ TEST_F(ColourEditor, EscAtTheWindowQuestionChangesNothing) {
   EditColours(sys, slot);
   EXPECT_EQ(RowsNow(), before);
   EXPECT_EQ(slot, 9);
-  EXPECT_EQ(sys.state.coloursChanged, 0);
+  EXPECT_FALSE(sys.state.coloursChanged);
   EXPECT_EQ(sys.video.cursorRow, 17);
   EXPECT_EQ(sys.video.cursorColumn, 33);
   EXPECT_EQ(sys.colours.boxColour, scheme.boxColour);
@@ -49,7 +49,7 @@ TEST_F(ColourEditor, WalkingEveryFieldOfAWindowMarksTheSchemeChanged) {
   Enters(7);
   const std::string before = RowsNow();
   EditColours(sys, slot);
-  EXPECT_EQ(sys.state.coloursChanged, 1);
+  EXPECT_TRUE(sys.state.coloursChanged);
   EXPECT_EQ(vp.PendingKeys(), 0u);
   EXPECT_EQ(RowsNow(), before);
   EXPECT_EQ(sys.colours.boxColour, scheme.boxColour);
@@ -62,12 +62,12 @@ TEST_F(ColourEditor, WindowZeroGoesOnToTheThreeScreenColours) {
   Enters(7);
   Edit();
   EXPECT_EQ(slot, 0);
-  EXPECT_EQ(sys.state.coloursChanged, 0);
+  EXPECT_FALSE(sys.state.coloursChanged);
 
   vp.Press(keys::kEnter);
   Enters(10);
   EditColours(sys, slot);
-  EXPECT_EQ(sys.state.coloursChanged, 1);
+  EXPECT_TRUE(sys.state.coloursChanged);
   EXPECT_EQ(vp.PendingKeys(), 0u);
 }
 
@@ -77,7 +77,7 @@ TEST_F(ColourEditor, EscInTheWalkKeepsWhatWasTypedButDoesNotMarkIt) {
   const std::string before = RowsNow();
   EditColours(sys, slot);
   EXPECT_EQ(sys.colours.boxColour[5], 30);
-  EXPECT_EQ(sys.state.coloursChanged, 0);
+  EXPECT_FALSE(sys.state.coloursChanged);
   EXPECT_EQ(RowsNow(), before);
   EXPECT_EQ(sys.video.cursorRow, 17);
 }

@@ -49,8 +49,8 @@ TEST_F(ListEditorTest, TypingIntoAnEmptyListAddsTheWord) {
   EXPECT_EQ(sys.state.wordCount, 1);
   EXPECT_EQ(sys.words.Entry(1), "X" + std::string(15, ' '));
   EXPECT_EQ(Location().substr(0, 12), "Location # 2");
-  EXPECT_EQ(sys.state.listModified, 1);
-  EXPECT_EQ(sys.state.listNeedsSort, 1);
+  EXPECT_TRUE(sys.state.listModified);
+  EXPECT_TRUE(sys.state.listNeedsSort);
 }
 
 TEST_F(ListEditorTest, AWordTypedFurtherDownLeavesEmptyEntriesBefore) {
@@ -76,13 +76,13 @@ TEST_F(ListEditorTest, TypingOverwritesAWordFromItsFirstCharacter) {
   Edit();
   EXPECT_EQ(Listed(), (Words{"MOUSE"}));
   LoadWords({"HOUSE"});
-  sys.state.listModified = 0;
-  sys.state.listNeedsSort = 0;
+  sys.state.listModified = false;
+  sys.state.listNeedsSort = false;
   vp.Type("M");
   vp.Press(keys::kEnter);
   Edit();
-  EXPECT_EQ(sys.state.listModified, 0);
-  EXPECT_EQ(sys.state.listNeedsSort, 0);
+  EXPECT_FALSE(sys.state.listModified);
+  EXPECT_FALSE(sys.state.listNeedsSort);
 }
 
 TEST_F(ListEditorTest, HowAnEditEndsDecidesWhereTheCursorGoes) {
@@ -141,7 +141,7 @@ TEST_F(ListEditorTest, InsAndDelMoveTheEntries) {
   Keys({keys::kDown, keys::kDown, keys::kIns});
   Edit();
   EXPECT_EQ(Listed(), (Words{"w1", "w2", "", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"}));
-  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_TRUE(sys.state.listModified);
   Keys({keys::kDown, keys::kDown, keys::kDel});
   Edit();
   EXPECT_EQ(Listed(), (Words{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"}));
@@ -178,13 +178,13 @@ TEST_F(ListEditorTest, AFullListRefusesAnotherEntry) {
   ClearWordList(sys);
   for (int i = 1; i <= 100; ++i) sys.words.Store(i, "W" + std::to_string(i));
   sys.state.wordCount = 100;
-  sys.state.listModified = 0;
+  sys.state.listModified = false;
   Keys({keys::kIns, keys::kEnd});
   vp.Type("A");
   Edit();
   EXPECT_EQ(vp.BeepCount(), 2);
   EXPECT_EQ(sys.state.wordCount, 100);
-  EXPECT_EQ(sys.state.listModified, 0);
+  EXPECT_FALSE(sys.state.listModified);
   EXPECT_EQ(sys.words.Entry(1).substr(0, 3), "W1 ");
   EXPECT_EQ(Location().substr(0, 14), "Location # 101");
   // An entry that is there can still be changed.
@@ -196,10 +196,10 @@ TEST_F(ListEditorTest, AFullListRefusesAnotherEntry) {
 }
 
 TEST_F(ListEditorTest, AlphabetizesWhenTheOptionIsYes) {
-  for (int alphabetize : {0, 1}) {
+  for (bool alphabetize : {false, true}) {
     LoadWords({"dog", "^chien", "Cat", "^chat", "ant"});
-    sys.state.alphabetize = static_cast<std::int16_t>(alphabetize);
-    sys.state.listNeedsSort = 1;
+    sys.state.alphabetize = alphabetize;
+    sys.state.listNeedsSort = true;
     Edit();
     const Words sorted = {"Cat", "^chat", "ant", "dog", "^chien"};
     const Words typed = {"dog", "^chien", "Cat", "^chat", "ant"};
@@ -212,13 +212,13 @@ TEST_F(ListEditorTest, AlphabetizesWhenTheOptionIsYes) {
 TEST_F(ListEditorTest, ClearListWithYesEmptiesTheListAndStaysOpen) {
   LoadWords({"ONE", "TWO"});
   sys.state.listFileName = "PETS.LST";
-  sys.state.listModified = 1;
+  sys.state.listModified = true;
   vp.Press(keys::Scan(keys::kF10));
   vp.Type("y");
   EXPECT_FALSE(Edit());
   EXPECT_EQ(sys.state.wordCount, 0);
   EXPECT_EQ(sys.state.listFileName, "NONE");
-  EXPECT_EQ(sys.state.listModified, 0);
+  EXPECT_FALSE(sys.state.listModified);
 }
 
 TEST_F(ListEditorTest, ClearListAnsweredOtherwiseKeepsTheList) {
@@ -236,13 +236,13 @@ TEST_F(ListEditorTest, ClearListAnsweredOtherwiseKeepsTheList) {
 
 TEST_F(ListEditorTest, F5SavesUnderTheNewName) {
   LoadWords({"ONE", "", "TWO"});
-  sys.state.listModified = 1;
+  sys.state.listModified = true;
   vp.Press(keys::Scan(keys::kF5));
   vp.Type("mine");
   vp.Press(keys::kEnter);
   EXPECT_FALSE(Edit());
   EXPECT_EQ(sys.state.listFileName, "MINE.LST");
-  EXPECT_EQ(sys.state.listModified, 0);
+  EXPECT_FALSE(sys.state.listModified);
 }
 
 TEST_F(ListEditorTest, EscClosesTheEditorWithoutSaving) {

@@ -150,8 +150,8 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
       {"all", all, 0},  {"", all, 0}, {"0", all, 0}, {"-1", all, 0}, {"17", all, 0},
   };
   for (const auto& c : cases) {
-    sys.state.listModified = 1;
-    sys.state.listNeedsSort = 0;
+    sys.state.listModified = true;
+    sys.state.listNeedsSort = false;
     sys.state.options[1] = 9;
     sys.state.options[2] = 99;
     vp.Press(keys::kEnter);
@@ -166,8 +166,8 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
     EXPECT_EQ(sys.state.options[2], count);
     EXPECT_EQ(sys.state.drillFirst, 1);
     EXPECT_EQ(sys.state.drillLast, count);
-    EXPECT_EQ(sys.state.listModified, 0);
-    EXPECT_EQ(sys.state.listNeedsSort, 1);
+    EXPECT_FALSE(sys.state.listModified);
+    EXPECT_TRUE(sys.state.listNeedsSort);
     EXPECT_EQ(sys.state.listFileName, "PETS.LST");
   }
   EXPECT_EQ(Text(11, 36, 9), " Loading ");
@@ -186,12 +186,12 @@ TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
 TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   LoadWords({"KEEP", "^GARDER"});
   sys.state.listFileName = "OLD.LST";
-  sys.state.listNeedsSort = 0;
+  sys.state.listNeedsSort = false;
   sys.state.loadWordSize = 4;
   vp.Press(keys::kEsc);
   Run([&] { LoadList(sys, 0); });
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
-  EXPECT_EQ(sys.state.listNeedsSort, 0);
+  EXPECT_FALSE(sys.state.listNeedsSort);
   EXPECT_EQ(sys.state.loadWordSize, 4);
 
   vp.Press(keys::kEnter);
@@ -201,7 +201,7 @@ TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   EXPECT_EQ(Words(), (std::vector<std::string>{"KEEP", "^GARDER"}));
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
   EXPECT_EQ(sys.state.loadWordSize, 0);
-  EXPECT_EQ(sys.state.listNeedsSort, 1);
+  EXPECT_TRUE(sys.state.listNeedsSort);
 }
 
 TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
@@ -209,13 +209,13 @@ TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
   sys.state.loadWordSize = 3;
   sys.state.options[1] = 2;
   sys.state.options[2] = 30;
-  sys.state.listModified = 1;
+  sys.state.listModified = true;
   Run([&] { LoadList(sys, 1); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "^CHAT", "DOG"}));
   EXPECT_EQ(sys.state.options[1], 2);
   EXPECT_EQ(sys.state.options[2], 30);
   EXPECT_EQ(sys.state.drillLast, 3);
-  EXPECT_EQ(sys.state.listModified, 0);
+  EXPECT_FALSE(sys.state.listModified);
 }
 
 TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesNothing) {

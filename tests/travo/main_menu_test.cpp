@@ -123,15 +123,15 @@ TEST_F(MainMenuTest, QuitAsksThenClearsTheScreenInGrey) {
 }
 
 TEST_F(MainMenuTest, QuitWritesTheColourFileOnlyAfterAChange) {
-  sys.state.coloursChanged = 1;
+  sys.state.coloursChanged = true;
   sys.colours.boxColour[3] = 99;
   vp.Type("qy");
   EXPECT_EQ(RunMenu(), 0);
   ASSERT_TRUE(FileThere('C', "TRAVO.CLY"));
   EXPECT_NE(ReadFile('C', "TRAVO.CLY").find("99,"), std::string::npos);
 
-  EXPECT_EQ(sys.state.coloursChanged, 0);
-  sys.state.coloursChanged = 1;
+  EXPECT_FALSE(sys.state.coloursChanged);
+  sys.state.coloursChanged = true;
   sys.state.colourFileLetter = "N";
   vp.Type("qy");
   EXPECT_EQ(RunMenu(), 0);
@@ -158,7 +158,7 @@ TEST_F(MainMenuTest, QuitEndsEvenWhenNothingCanBeWritten) {
   RefusingFiles refusing(vp.Disk());
   vp.UseFileSystem(&refusing);
   sys.state.userName = "ANN";
-  sys.state.coloursChanged = 1;
+  sys.state.coloursChanged = true;
   vp.TypeAt(0, "qy");
   vp.TypeAt(1, "x");  // the colour file's failure is shown until a key
   vp.TypeAt(2, "qy");
@@ -167,7 +167,7 @@ TEST_F(MainMenuTest, QuitEndsEvenWhenNothingCanBeWritten) {
 }
 
 TEST_F(MainMenuTest, AListThatWasNotSavedKeepsItsQuestion) {
-  sys.state.listModified = 1;
+  sys.state.listModified = true;
   sys.state.wordCount = 1;
   sys.words.Store(1, "CAT");
   vp.TypeAt(0, "q");
@@ -175,11 +175,11 @@ TEST_F(MainMenuTest, AListThatWasNotSavedKeepsItsQuestion) {
   vp.PressAt(2, keys::kEsc);  // no name: nothing saved
   vp.TypeAt(3, "n");          // stay in the program
   RunMenu();
-  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_TRUE(sys.state.listModified);
 }
 
 TEST_F(MainMenuTest, QuitWithAnUnsavedListAsksToSaveFirst) {
-  sys.state.listModified = 1;
+  sys.state.listModified = true;
   // Each answer comes after its question: a key typed ahead is thrown away.
   vp.TypeAt(0, "q");
   vp.PressAt(1, keys::kEsc);  // back to the menu, no exit question

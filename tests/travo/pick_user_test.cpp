@@ -57,7 +57,7 @@ TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
     vp.Press(c.end);
     EXPECT_EQ(Pick("OLD"), c.name) << c.typed;
     EXPECT_EQ(vp.PendingKeys(), 0u);
-    EXPECT_EQ(sys.state.hotKeyLineOn, 1);
+    EXPECT_TRUE(sys.state.hotKeyLineOn);
     EXPECT_NE(sys.state.helpLineText.find("Enter a user name so that your progress is saved. Example: MIKE or "
                                           "MIKE1.  Just press [Enter] for no storage."),
               std::string::npos);

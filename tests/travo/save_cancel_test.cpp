@@ -97,7 +97,7 @@ TEST_P(SaveCancelTest, OnlyASaveThatWroteTheFileLetsQuitGoWithoutAsking) {
 
   const bool saved = !c.writes.empty();
   EXPECT_EQ(FirstQuitQuestion(), saved ? kExitQuestion : kSaveQuestion);
-  EXPECT_EQ(sys.state.listModified, saved ? 0 : 1);
+  EXPECT_EQ(sys.state.listModified, !saved);
   EXPECT_EQ(sys.words.Entry(1).substr(0, 5), "MOUSE");
   EXPECT_EQ(ReadFile('C', "PETS.LST"), c.writes == "PETS.LST" ? "MOUSE\x01^MAISON\x01" : kPets);
   EXPECT_EQ(FileThere('C', "NEW.LST"), c.writes == "NEW.LST");

@@ -54,14 +54,14 @@ TEST_F(SaveListTest, SavesUnderTheTypedNameOnTheDataDrive) {
   };
   for (const Case& c : {Case{"", 'C'}, Case{"B:", 'B'}}) {
     sys.state.dataDrive = c.dataDrive;
-    sys.state.listModified = 1;
+    sys.state.listModified = true;
     savedNotice = false;
     vp.Type("list12");
     vp.Press(keys::kEnter);
     Save();
     EXPECT_EQ(ReadFile(c.drive, "LIST12.LST"), "HOUSE\x01^MAISON\x01" "CAT\x01") << c.drive;
     EXPECT_EQ(sys.state.listFileName, "LIST12.LST");
-    EXPECT_EQ(sys.state.listModified, 1);
+    EXPECT_TRUE(sys.state.listModified);
     EXPECT_TRUE(savedNotice);
     EXPECT_EQ(vp.BeepCount(), 0);
     EXPECT_EQ(Text(12), std::string(80, 'u'));
@@ -121,14 +121,14 @@ TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
 TEST_F(SaveListTest, ADriveThatIsNotReadyIsNotReportedAsSaved) {
   vp.RemoveDrive('B');
   sys.state.dataDrive = "B:";
-  sys.state.listModified = 0;
+  sys.state.listModified = false;
   vp.Type("LOST");
   vp.Press(keys::kEnter);
   Save();
   EXPECT_TRUE(failedNotice);
   EXPECT_FALSE(savedNotice);
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
-  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_TRUE(sys.state.listModified);
   EXPECT_EQ(sys.state.lastError, 0);
   EXPECT_EQ(Text(12), std::string(80, 'u'));
 }
@@ -137,7 +137,7 @@ TEST_F(SaveListTest, AFailedReplaceKeepsTheOldFileAndGoesBackToTheMenu) {
   WriteFile('C', "KEEP.LST", "OLD WORDS\x01");
   FailingReplace failing(vp.Disk(), error::kDiskFull);
   vp.UseFileSystem(&failing);
-  sys.state.listModified = 0;
+  sys.state.listModified = false;
   vp.Type("KEEP");
   vp.Press(keys::kEnter);
   vp.Type("y");
@@ -146,7 +146,7 @@ TEST_F(SaveListTest, AFailedReplaceKeepsTheOldFileAndGoesBackToTheMenu) {
   EXPECT_EQ(ReadFile('C', "KEEP.LST"), "OLD WORDS\x01");
   EXPECT_EQ(Text(1, 1, 4), " 61 ");
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
-  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_TRUE(sys.state.listModified);
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ TEST_F(SetupOptionsTest, ClosingAppliesTheFlagsAndPutsTheScreenBack) {
   vp.Press(keys::kEnter);  // Help Line Off
   vp.Press(keys::kEsc);
   EXPECT_TRUE(OpenWindow());
-  EXPECT_EQ(sys.state.alphabetize, 1);
+  EXPECT_TRUE(sys.state.alphabetize);
   EXPECT_EQ(sys.state.dataDrive, "B:");
-  EXPECT_EQ(sys.state.helpLineOn, 0);
+  EXPECT_FALSE(sys.state.helpLineOn);
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(Text(row), std::string(80, static_cast<char>('a' + row))) << row;
   EXPECT_EQ(sys.video.cursorRow, before.cursorRow);
   EXPECT_EQ(sys.video.cursorColumn, before.cursorColumn);

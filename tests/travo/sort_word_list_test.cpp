@@ -41,10 +41,10 @@ TEST_F(SortWordListTest, SortsPairsInByteOrder) {
   };
   for (const auto& c : cases) {
     LoadWords(c.before);
-    sys.state.listNeedsSort = 1;
+    sys.state.listNeedsSort = true;
     SortWordList(sys);
     EXPECT_EQ(Listed(), c.after) << c.name;
-    EXPECT_EQ(sys.state.listNeedsSort, 0) << c.name;
+    EXPECT_FALSE(sys.state.listNeedsSort) << c.name;
   }
 }
 
@@ -62,18 +62,18 @@ TEST_F(SortWordListTest, DoesNothingWhenTheKeysDoNotFitTheTableSpace) {
   auto load = [&] {
     for (int i = 0; i < 200; ++i) sys.words.Store(i + 1, names[static_cast<std::size_t>(i)]);
     sys.state.wordCount = 200;
-    sys.state.listNeedsSort = 1;
+    sys.state.listNeedsSort = true;
   };
   // 200 keys of 32 bytes less 5000 is 1400.
   load();
   vp.SetFreeTableSpace(1399);
   SortWordList(sys);
-  EXPECT_EQ(sys.state.listNeedsSort, 1);
+  EXPECT_TRUE(sys.state.listNeedsSort);
   EXPECT_EQ(Listed().front(), "W300");
   load();
   vp.SetFreeTableSpace(1400);
   SortWordList(sys);
-  EXPECT_EQ(sys.state.listNeedsSort, 0);
+  EXPECT_FALSE(sys.state.listNeedsSort);
   EXPECT_EQ(Listed().front(), "W101");
   EXPECT_EQ(Listed().back(), "W300");
 }

@@ -189,7 +189,7 @@ TEST_F(UserProfile, LoadRestoresEveryFieldAndTheFlagsDerivedFromThem) {
   state.userName = "ANNE";
   LoadUserProfile(sys);
   EXPECT_EQ(state.options[3], 2);
-  EXPECT_EQ(state.answerLowercase, 1);
+  EXPECT_TRUE(state.answerLowercase);
   EXPECT_EQ(state.dataDrive, "B:");
   EXPECT_EQ(state.flashSpeed, 12.5f);
   EXPECT_EQ(state.listFileName, "STATES.LST");
@@ -203,7 +203,7 @@ TEST_F(UserProfile, ShortProfileKeepsTheDefaultsForWhatIsMissing) {
   sys.state.flashSpeed = 80;
   sys.state.listFileName = "OLD.LST";
   LoadUserProfile(sys);
-  EXPECT_EQ(sys.state.answerLowercase, 1);
+  EXPECT_TRUE(sys.state.answerLowercase);
   EXPECT_EQ(sys.state.flashSpeed, 50);
   EXPECT_EQ(sys.state.listFileName, "NONE");
   EXPECT_EQ(sys.state.lastError, 0);
@@ -211,10 +211,10 @@ TEST_F(UserProfile, ShortProfileKeepsTheDefaultsForWhatIsMissing) {
 
 TEST_F(UserProfile, NoUserGetsTheDefaultsAfterAUserWithLowercase) {
   sys.state.options[3] = 2;
-  sys.state.answerLowercase = 1;
+  sys.state.answerLowercase = true;
   sys.state.flashSpeed = 7;
   LoadUserProfile(sys);
-  EXPECT_EQ(sys.state.answerLowercase, 0);
+  EXPECT_FALSE(sys.state.answerLowercase);
   EXPECT_EQ(sys.state.flashSpeed, 50);
   EXPECT_EQ(sys.state.options[3], 1);
 }
@@ -240,7 +240,7 @@ TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
   EXPECT_EQ(sys.state.userName, "NEW");
   EXPECT_EQ(sys.state.wordCount, 0);
   EXPECT_EQ(sys.words.Entry(1), std::string(16, ' '));
-  EXPECT_EQ(sys.state.answerLowercase, 0);
+  EXPECT_FALSE(sys.state.answerLowercase);
   EXPECT_EQ(sys.state.lastError, 0);
   EXPECT_FALSE(FileThere('C', "NEW.SET"));
 }
@@ -302,7 +302,7 @@ TEST_F(UserProfile, ChosenProfileLoadsItsListQuietlyAndItsKeyTable) {
   EXPECT_EQ(sys.words.Entry(3), "CHIEN" + std::string(11, ' '));
   EXPECT_EQ(sys.state.options[1], 2);
   EXPECT_EQ(sys.state.options[2], 3);
-  EXPECT_EQ(sys.state.answerLowercase, 1);
+  EXPECT_TRUE(sys.state.answerLowercase);
   EXPECT_EQ(sys.state.flashSpeed, 12.5f);
   EXPECT_EQ(sys.state.menuChoice, "B");
   EXPECT_EQ(sys.state.altKeyCount, 2);

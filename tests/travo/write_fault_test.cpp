@@ -131,7 +131,7 @@ TEST_P(WriteFaultTest, SaveListFromTheEditor) {
   ExpectOldFileWhole();
   EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
   EXPECT_EQ(sys.state.listFileName, "OTHER.LST");
-  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_TRUE(sys.state.listModified);
   EXPECT_FALSE(Seen("FILE SAVED"));
   if (Continues()) {
     EXPECT_TRUE(Seen("FILE NOT SAVED"));
@@ -150,7 +150,7 @@ TEST_P(WriteFaultTest, SaveListAskedForByTheMenuAtQuit) {
   PutOldFile("WORDS.LST", kOldList);
   LoadWords({"HOUSE", "^MAISON", "CAT"});
   sys.state.listFileName = "OTHER.LST";
-  sys.state.listModified = 1;
+  sys.state.listModified = true;
   vp.TypeAt(0, "q");
   vp.TypeAt(1, "y");  // save the list
   vp.TypeAt(2, "WORDS\r");
@@ -162,7 +162,7 @@ TEST_P(WriteFaultTest, SaveListAskedForByTheMenuAtQuit) {
   ExpectOldFileWhole();
   EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
   EXPECT_EQ(sys.state.listFileName, "OTHER.LST");
-  EXPECT_EQ(sys.state.listModified, 1);
+  EXPECT_TRUE(sys.state.listModified);
   EXPECT_FALSE(Seen("FILE SAVED"));
   EXPECT_TRUE(MenuOnScreen());
   if (Continues()) {
@@ -207,7 +207,7 @@ TEST_P(WriteFaultTest, ProfileAtQuit) {
 
 TEST_P(WriteFaultTest, ColourFileAtQuit) {
   PutOldFile("TRAVO.CLY", kOldColours);
-  sys.state.coloursChanged = 1;
+  sys.state.coloursChanged = true;
   sys.colours.boxColour[3] = 99;
   vp.TypeAt(0, "qy");
   vp.TypeAt(1, "x");  // dismisses the number the handler shows
@@ -217,7 +217,7 @@ TEST_P(WriteFaultTest, ColourFileAtQuit) {
   ExpectOldFileWhole();
   // The second Quit does not try again: it ends the program.
   EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
-  EXPECT_EQ(sys.state.coloursChanged, 0);
+  EXPECT_FALSE(sys.state.coloursChanged);
   if (Continues()) {
     EXPECT_EQ(shownNumber, "");
     EXPECT_EQ(vp.PendingKeys(), 3u);  // ended at the first Quit
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::ValuesIn(kFaults), F
 // Quit after a colour change, answering the failure's report with `answer`,
 // then Quit again: the exit status, or -1 while the program goes on.
 int QuitTwice(VirtualPlatform& machine, System& sys, const std::string& answer) {
-  sys.state.coloursChanged = 1;
+  sys.state.coloursChanged = true;
   machine.SetIdleLimit(3);
   machine.TypeAt(0, "qy");
   machine.TypeAt(1, answer);
@@ -297,7 +297,7 @@ TEST(ColourFileAtQuit, EndsAfterEveryNumberTheWriteCanReport) {
     System sys(machine.Parts());
     EXPECT_EQ(QuitTwice(machine, sys, c.answer), c.status);
     EXPECT_EQ(faulty.ReplaceCalls(), c.writes);
-    EXPECT_EQ(sys.state.coloursChanged, 0);
+    EXPECT_FALSE(sys.state.coloursChanged);
   }
 }
 
