@@ -45,12 +45,17 @@ std::string ControlProblem(char32_t codePoint, std::uint8_t code) {
 }  // namespace
 
 Cp437Encoder::Cp437Encoder(bool transliterate) : transliterate_(transliterate) {
-  // The transliterations of the C locale: the same result whatever the user's locale.
-  if (transliterate_) converter_ = ::iconv_open("CP437//TRANSLIT", "UTF-8");
+  if (!transliterate_) return;
+  converter_ = ::iconv_open("CP437//TRANSLIT", "UTF-8");
+  // glibc transliterates by the tables of the thread's locale; the plain C
+  // locale has few ("ł" stays "?"). C.UTF-8 has them all and gives the same
+  // result whatever the user's own locale is.
+  locale_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
 }
 
 Cp437Encoder::~Cp437Encoder() {
   if (converter_ != kNoConverter) ::iconv_close(converter_);
+  if (locale_ != nullptr) ::freelocale(locale_);
 }
 
 bool Cp437Encoder::Transliterate(std::string_view character, std::string& out) {
@@ -62,9 +67,10 @@ bool Cp437Encoder::Transliterate(std::string_view character, std::string& out) {
   std::size_t inLeft = input.size();
   char* outPointer = buffer;
   std::size_t outLeft = sizeof buffer;
-  if (::iconv(converter_, &in, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
-    return false;
-  }
+  const locale_t previous = locale_ != nullptr ? ::uselocale(locale_) : nullptr;
+  const std::size_t converted = ::iconv(converter_, &in, &inLeft, &outPointer, &outLeft);
+  if (previous != nullptr) ::uselocale(previous);
+  if (converted == static_cast<std::size_t>(-1) || inLeft != 0) return false;
   const std::string_view result(buffer, sizeof buffer - outLeft);
   // glibc writes "?" for a character it has no transliteration for.
   if (result == "?") return false;

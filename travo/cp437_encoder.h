@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iconv.h>
+#include <locale.h>
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class Cp437Encoder {
 
   bool transliterate_;
   iconv_t converter_ = kNoConverter;
+  locale_t locale_ = nullptr;  // whose transliterations iconv uses
 };
 
 // Shows a field in a report: control characters and bytes that are not UTF-8

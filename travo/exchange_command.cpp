@@ -92,6 +92,9 @@ bool ExchangeRun::ReadInput(std::string& bytes, int& status) {
 }
 
 int ExchangeRun::Import() {
+  int status = kDone;
+  std::string bytes;
+  if (!ReadInput(bytes, status)) return status;
   std::string output = arguments_.output;
   if (output.empty()) {
     const std::string stem = fs::path(arguments_.input).stem().string();
@@ -108,9 +111,6 @@ int ExchangeRun::Import() {
                                   ListNameFrom(fs::path(output).stem().string()) + ".LST");
   }
 
-  int status = kDone;
-  std::string bytes;
-  if (!ReadInput(bytes, status)) return status;
   if (fs::exists(fs::symlink_status(Path(output))) && !arguments_.replace) {
     return Refuse(kCannotRun, output + " exists; --force replaces it, or name another list with -o");
   }

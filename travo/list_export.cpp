@@ -67,6 +67,7 @@ void Exporter::TakeEntry(std::string_view entry) {
     return;
   }
   if (entry.size() == 1) {
+    Flush();  // the bare "^" still is the alternate of its main word
     report_.warnings.push_back(Where() + " is a \"^\" without an alternate word; it is left out");
     return;
   }

@@ -98,8 +98,9 @@ TextHeader ReadTextHeader(std::string_view text) {
     const std::size_t newline = text.find('\n', position);
     const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
     const std::string_view whole = text.substr(position, end - position);
-    const std::string_view content = whole.substr(0, whole.find_first_of("\r\n"));
-    if (!IsBlankLine(whole)) {
+    std::string_view content = whole.substr(0, whole.find('\n'));
+    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    if (!IsBlankLine(content)) {
       const auto name = HeaderName(content);
       if (!name) break;
       const std::string_view value = content.substr(name->size() + 2);
