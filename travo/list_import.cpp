@@ -55,6 +55,7 @@ class Importer {
 
  private:
   Word FieldOf(const DelimitedRecord& record, int column, bool html) const;
+  EncodedField Encode(const std::string& text);
   void TakeRecord(const DelimitedRecord& record, const Columns& columns, bool html, bool unclosed);
   void Report(int line, const Word& word, const std::string& reason);
   void Report(int line, const std::string& reason);
@@ -81,6 +82,16 @@ Word Importer::FieldOf(const DelimitedRecord& record, int column, bool html) con
   return word;
 }
 
+// A transliteration may give blanks at the end ("\u2003" to " ") or nothing
+// at all (a zero-width space); an entry keeps no trailing blanks.
+EncodedField Importer::Encode(const std::string& text) {
+  EncodedField encoded = encoder_.Encode(text);
+  if (!encoded.problem.empty()) return encoded;
+  encoded.bytes.erase(encoded.bytes.find_last_not_of(' ') + 1);
+  if (encoded.bytes.empty()) encoded.problem = "has no character left once transliterated";
+  return encoded;
+}
+
 void Importer::Report(int line, const Word& word, const std::string& reason) {
   report_.problems.push_back(fileName_ + ":" + std::to_string(line) + ": field " + std::to_string(word.column) +
                              " \"" + ShownText(word.text) + "\": " + reason);
@@ -103,7 +114,7 @@ void Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
   const std::size_t problemsBefore = report_.problems.size();
   std::string entries;
   if (!main.text.empty()) {
-    const EncodedField encoded = encoder_.Encode(main.text);
+    const EncodedField encoded = Encode(main.text);
     if (!encoded.problem.empty()) {
       Report(record.line, main, encoded.problem);
     } else if (encoded.bytes.front() == ' ') {
@@ -119,7 +130,7 @@ void Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
     }
   }
   if (!alternate.text.empty()) {
-    const EncodedField encoded = encoder_.Encode(alternate.text);
+    const EncodedField encoded = Encode(alternate.text);
     if (!encoded.problem.empty()) {
       Report(record.line, alternate, encoded.problem);
     } else if (encoded.bytes.size() > kLongestAlternate) {

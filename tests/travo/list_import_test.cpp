@@ -127,6 +127,8 @@ TEST(ListImportTest, ReportsEachFieldThatCannotBeAnEntryWithItsLineAndReason) {
       {"\"two\nlines\"\tx\n", {}, "in.csv:1: field 1 \"two\\x0Alines\": holds the control character U+000A"},
       {"caf\xE9\tx\n", {}, "in.csv:1: field 1 \"caf\\xE9\": is not UTF-8 text (the byte 0xE9)"},
       {"a\tb\n\"open\tc\n", {}, "in.csv:2: a quote opened on this line is not closed before the end of the file"},
+      {"\xE2\x80\x8B\tx\n", Options([](ImportOptions& o) { o.transliterate = true; }),
+       "in.csv:1: field 1 \"\xE2\x80\x8B\": has no character left once transliterated"},
       {"x\ty\tz\n", Options([](ImportOptions& o) { o.mainColumn = 3, o.alternateColumn = 1; }), nullptr},
   };
   for (const Case& c : cases) {
@@ -170,6 +172,8 @@ TEST(ListImportTest, TransliteratesWhatItCanAndReportsTheRest) {
   options.skipBadLines = true;
   EXPECT_EQ(EntriesOf(ImportList("\xC5\x82\xC3\xB3" "d\xC5\xBA\t\xE2\x80\x9C" "boat\xE2\x80\x9D\n", options, "f").listBytes),
             (Entries{"l\xA2" "dz", "^\"boat\""}));
+  // An em space becomes a blank, which an entry does not keep at its end.
+  EXPECT_EQ(EntriesOf(ImportList("x\xE2\x80\x83\ty\n", options, "f").listBytes), (Entries{"x", "^y"}));
 }
 
 TEST(ListImportTest, RefusesMoreEntriesThanAListHoldsAndFilesThatCannotBeFollowed) {
