@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/terminal/terminal_platform.h"
+#include "travo/exchange_command.h"
 #include "travo/start_up.h"
 #include "travo/version.h"
 
@@ -15,7 +16,7 @@ constexpr std::string_view kUsage =
     "words and their translations, spellings, terms and their definitions.\n"
     "\n"
     "Usage: travo [/M] [/N]\n"
-    "       travo --help | --version\n"
+        "       travo --help | --version\n"
     "\n"
     "  /M         use the monochrome colours and the colour file TRAVO.CLN\n"
     "  /N         wait for the display retrace before each write (no effect here)\n"
@@ -40,6 +41,8 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The converters between list files and text run without a terminal.
+  if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(argc, argv);
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];

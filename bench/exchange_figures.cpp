@@ -1,0 +1,124 @@
+#include "exchange_figures.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "travo/exchange_command.h"
+#include "travo/list_export.h"
+#include "travo/list_import.h"
+
+namespace travo::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Letters as a French or German list has them: mostly plain, some accented.
+constexpr std::string_view kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "k", "l", "m", "n",
+                                         "o", "p", "r", "s", "t", "u", "v", "w", "z", "\xC3\xA9", "\xC3\xA8",
+                                         "\xC3\xA0", "\xC3\xA7", "\xC3\xBC", "\xC3\xB6", "\xC3\x9F"};
+
+std::string RandomWord(std::mt19937& random, int longest) {
+  std::uniform_int_distribution<int> length(1, longest);
+  std::uniform_int_distribution<std::size_t> letter(0, std::size(kLetters) - 1);
+  std::string word;
+  for (int n = length(random); n > 0; --n) word += kLetters[letter(random)];
+  return word;
+}
+
+std::string PairsFile(int pairs) {
+  std::mt19937 random(1987);
+  std::string text = "#separator:tab\n#html:false\n";
+  for (int i = 0; i < pairs; ++i) text += RandomWord(random, 16) + "\t" + RandomWord(random, 15) + "\n";
+  return text;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    char pattern[] = "/tmp/travo_bench_exchange_XXXXXX";
+    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::string& failure) {
+  TemporaryFolder folder;
+  if (folder.Path().empty()) {
+    failure = "cannot make a temporary folder";
+    return false;
+  }
+  const std::string text = PairsFile(pairs);
+  std::ofstream(folder.Path() / "pairs.tsv", std::ios::binary) << text;
+
+  for (int run = 0; run < repetitions; ++run) {
+    CommandOutput output;
+    auto start = std::chrono::steady_clock::now();
+    int status = RunExchangeCommand({"import", "pairs.tsv", "-o", "PAIRS.LST", "--force"}, folder.Path(), output);
+    const double importMs = MillisecondsSince(start);
+    if (status != 0) {
+      failure = "import: " + output.err;
+      return false;
+    }
+
+    output = {};
+    start = std::chrono::steady_clock::now();
+    status = RunExchangeCommand({"export", "PAIRS.LST", "-o", "back.tsv", "--force"}, folder.Path(), output);
+    const double exportMs = MillisecondsSince(start);
+    if (status != 0 || ReadWhole(folder.Path() / "back.tsv") != text) {
+      failure = "export did not give back the imported pairs: " + output.err;
+      return false;
+    }
+
+    start = std::chrono::steady_clock::now();
+    const ImportReport imported = ImportList(text, {}, "pairs.tsv");
+    const double importConversionMs = MillisecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    const ExportReport exported = ExportList(imported.listBytes, {}, "PAIRS.LST");
+    const double exportConversionMs = MillisecondsSince(start);
+    if (exported.text != text) {
+      failure = "ImportList and ExportList did not give back the pairs";
+      return false;
+    }
+
+    const auto best = [run](double& kept, double now) { kept = run == 0 ? now : std::min(kept, now); };
+    best(figures.importMs, importMs);
+    best(figures.exportMs, exportMs);
+    best(figures.importConversionMs, importConversionMs);
+    best(figures.exportConversionMs, exportConversionMs);
+    figures.entries = imported.entries;
+  }
+  figures.pairs = pairs;
+  figures.repetitions = repetitions;
+  return true;
+}
+
+}  // namespace travo::bench

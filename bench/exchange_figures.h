@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace travo::bench {
+
+struct ExchangeFigures {
+  int pairs = 0;
+  int entries = 0;
+  int repetitions = 0;
+  // The best of the repetitions, each: the whole command (read the file,
+  // convert, replace the output atomically) and the conversion alone.
+  double importMs = 0;
+  double exportMs = 0;
+  double importConversionMs = 0;
+  double exportConversionMs = 0;
+};
+
+// "travo import" of a UTF-8 TSV of `pairs` pairs with accents, then "travo
+// export" of the list it gave, in this process, on a temporary folder. The
+// list must fit the trainer: 2500 pairs are its 5000 entries.
+bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::string& failure);
+
+}  // namespace travo::bench

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The converters run with pipes for standard input and output: no terminal.
+class ExchangeEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/travo_exchange_e2e_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Runs the program in the folder; gives its standard output, keeps its
+  // standard error in err_, and returns the exit status.
+  int Run(const std::string& arguments, std::string& out) {
+    const std::string command = "cd '" + folder_.string() + "' && '" TRAVO_EXECUTABLE "' " + arguments +
+                                " </dev/null 2>stderr.txt";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    out.clear();
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    err_ = Read("stderr.txt");
+    fs::remove(folder_ / "stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+
+  fs::path folder_;
+  std::string err_;
+};
+
+TEST_F(ExchangeEndToEndTest, ABundledListGoesOutAndComesBackTheSame) {
+  fs::copy_file(fs::path(TRAVO_SOURCE_DIR) / "samples" / "STATES.LST", folder_ / "STATES.LST");
+  std::string out;
+  ASSERT_EQ(Run("export STATES.LST", out), 0) << err_;
+  EXPECT_EQ(out.rfind("#separator:tab\n#html:false\n", 0), 0u);
+  EXPECT_EQ(err_, "");
+  Write("states.tsv", out);
+
+  ASSERT_EQ(Run("import states.tsv -o COPY.LST", out), 0) << err_;
+  EXPECT_EQ(out.rfind("Wrote COPY.LST: ", 0), 0u) << out;
+  EXPECT_EQ(Read("COPY.LST"), Read("STATES.LST"));
+
+  ASSERT_EQ(Run("export COPY.LST --csv -o states.csv", out), 0) << err_;
+  EXPECT_EQ(out.rfind("Wrote states.csv: ", 0), 0u) << out;
+  ASSERT_EQ(Run("import states.csv --force -o COPY.LST", out), 0) << err_;
+  EXPECT_EQ(Read("COPY.LST"), Read("STATES.LST"));
+}
+
+TEST_F(ExchangeEndToEndTest, ExitStatusesSayWhatWentWrong) {
+  Write("bad.csv", "ok,fine\n\xE6\x97\xA5,sun\n");
+  std::string out;
+  EXPECT_EQ(Run("import bad.csv", out), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err_.find("bad.csv:2: field 1 \"\xE6\x97\xA5\": "), std::string::npos) << err_;
+  EXPECT_NE(err_.find("1 line fine; nothing written"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(folder_ / "BAD.LST"));
+
+  EXPECT_EQ(Run("import bad.csv --skip", out), 0) << err_;
+  EXPECT_EQ(Read("BAD.LST"), "ok\x01^fine\x01");
+
+  EXPECT_EQ(Run("import bad.csv --frobnicate", out), 2);
+  EXPECT_NE(err_.find("unknown option \"--frobnicate\"; see travo import --help"), std::string::npos) << err_;
+  EXPECT_EQ(Run("export NOSUCH.LST", out), 2);
+  EXPECT_NE(err_.find("NOSUCH.LST is not there"), std::string::npos) << err_;
+  EXPECT_EQ(Run("import bad.csv --skip", out), 2);
+  EXPECT_NE(err_.find("BAD.LST exists; --force replaces it"), std::string::npos) << err_;
+
+  EXPECT_EQ(Run("import --help", out), 0);
+  EXPECT_EQ(out.rfind("Usage: travo import FILE", 0), 0u) << out;
+  EXPECT_EQ(Run("export --help", out), 0);
+  EXPECT_EQ(out.rfind("Usage: travo export NAME.LST", 0), 0u) << out;
+}
+
+}  // namespace
+}  // namespace travo

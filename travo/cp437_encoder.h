@@ -1,0 +1,47 @@
+#pragma once
+
+#include <iconv.h>
+#include <locale.h>
+
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+// A field in code page 437, or why it cannot be one.
+struct EncodedField {
+  std::string bytes;
+  std::string problem;  // empty when the field converted
+};
+
+// UTF-8 to code page 437 through the program's own table, so that a word
+// reads back exactly as the screen shows it. With transliteration, a
+// character the code page lacks goes through iconv ("ł" to "l", "“" to "\"").
+// Control characters never pass, nor the glyphs the table gives the codes
+// 1 to 31 and 127 (a list entry cannot hold those codes).
+class Cp437Encoder {
+ public:
+  explicit Cp437Encoder(bool transliterate);
+  ~Cp437Encoder();
+  Cp437Encoder(const Cp437Encoder&) = delete;
+  Cp437Encoder& operator=(const Cp437Encoder&) = delete;
+
+  // False when transliteration was asked for and iconv cannot give it.
+  bool Ready() const { return !transliterate_ || converter_ != kNoConverter; }
+
+  EncodedField Encode(std::string_view utf8);
+
+ private:
+  static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+  bool Transliterate(std::string_view character, std::string& out);
+
+  bool transliterate_;
+  iconv_t converter_ = kNoConverter;
+  locale_t locale_ = nullptr;  // whose transliterations iconv uses
+};
+
+// Shows a field in a report: control characters and bytes that are not UTF-8
+// as \xNN, at most `longest` characters and an ellipsis.
+std::string ShownText(std::string_view utf8, std::size_t longest = 40);
+
+}  // namespace travo

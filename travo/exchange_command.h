@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace travo {
+
+// True for the first arguments that make the program a converter: "import"
+// and "export". They run without a terminal.
+bool IsExchangeCommand(std::string_view firstArgument);
+
+struct CommandOutput {
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+};
+
+// Runs "import ..." or "export ..." (`arguments` begin with the word) with
+// relative paths taken from `folder`. Returns the exit status: 0 done, 1 a
+// problem of the data (nothing written), 2 the command cannot run.
+int RunExchangeCommand(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                       CommandOutput& output);
+
+// RunExchangeCommand for main(): the command line, the current folder, the
+// standard streams.
+int RunExchangeMain(int argc, char** argv);
+
+}  // namespace travo

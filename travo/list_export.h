@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace travo {
+
+struct ExportOptions {
+  bool csv = false;         // comma-separated; else tab-separated
+  bool headerLines = true;  // "#separator:..." and "#html:false" first
+};
+
+struct ExportReport {
+  bool writable = false;  // text is the whole export
+  std::string text;       // UTF-8, one pair a line
+  std::vector<std::string> problems;  // entries that cannot go into text
+  std::vector<std::string> warnings;  // what the export leaves out, as the trainer would
+  int lines = 0;
+  int entries = 0;
+};
+
+// Turns the bytes of a list file into text that flash-card programs and
+// spreadsheets read: the entries the trainer would load and Save List would
+// write, a main word with its alternate (without the "^") on each line, an
+// alternate with no main word before it on a line of its own with an empty
+// first field. `fileName` names the list in the problems.
+ExportReport ExportList(std::string_view listBytes, const ExportOptions& options, std::string_view fileName);
+
+}  // namespace travo

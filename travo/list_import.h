@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace travo {
+
+inline constexpr int kListCapacity = 5000;  // the most entries a word list holds
+
+struct ImportOptions {
+  std::optional<char> separator;  // else the header line, else detected
+  // Columns of the file (1-based) for the main word and its alternate; 0 for
+  // no alternate. Without them: the first two columns that are not tags, deck,
+  // note type or guid columns.
+  std::optional<int> mainColumn;
+  int alternateColumn = 0;
+  bool titleLine = false;  // the first line names the columns
+  bool html = false;
+  bool skipBadLines = false;
+  bool transliterate = false;
+};
+
+struct ImportReport {
+  bool writable = false;              // listBytes is the list to write
+  std::string listBytes;
+  std::vector<std::string> problems;  // one line each: file, line, field, reason
+  std::string failure;                // what stops the whole file, beyond the problems of lines
+  int goodLines = 0;
+  int badLines = 0;
+  int entries = 0;
+};
+
+// Turns the bytes of a UTF-8 TSV or CSV file into the bytes of a list file:
+// a main word of up to 16 bytes of code page 437 per line, and its alternate
+// of up to 15 with a "^" before it. `fileName` names the file in the problems.
+ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, std::string_view fileName);
+
+}  // namespace travo
