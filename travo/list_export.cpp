@@ -8,7 +8,7 @@
 #include "travo/cp437_encoder.h"
 #include "travo/delimited_text_writer.h"
 #include "travo/list_import.h"
-#include "travo/word_list.h"
+#include "context/word_list.h"
 #include "travo/word_list_file.h"
 
 namespace travo {
