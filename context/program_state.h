@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,8 +12,26 @@ struct AltKeyEntry {
   std::int16_t code = 0;
 };
 
+// The nine setup options by their place in `options`, which is also their
+// line in a user profile.
+enum class Option : std::size_t {
+  kStartingWord = 1,
+  kEndingWord = 2,
+  kLetterCase = 3,
+  kHelpLine = 4,
+  kFlashWord = 5,
+  kCorrectAnswer = 6,
+  kDataDrive = 7,
+  kAlternateKeys = 8,
+  kAlphabetize = 9,
+};
+inline constexpr int kOptionCount = 9;
+
 // The one program-wide record of settings and status values.
 struct ProgramState {
+  std::int16_t& option(Option which) { return options[static_cast<std::size_t>(which)]; }
+  std::int16_t option(Option which) const { return options[static_cast<std::size_t>(which)]; }
+
   float wordCapacity = 0;
   bool noSnowOutput = false;
   std::int16_t videoMode = 3;

@@ -34,7 +34,7 @@ std::string ChoiceName(std::string_view found) {
 }
 
 std::string ChosenName(const ProgramState& state) {
-  const int choice = state.options[8];
+  const int choice = state.option(Option::kAlternateKeys);
   if (choice < 1 || choice > state.altFileCount || choice >= static_cast<int>(state.altFileNames.size())) {
     return "";
   }

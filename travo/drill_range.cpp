@@ -17,8 +17,8 @@ bool IsFresh(const System& sys, const std::string& marks, int pos) {
 
 void ClampDrillRange(System& sys) {
   ProgramState& state = sys.state;
-  state.drillFirst = state.options[1];
-  state.drillLast = state.options[2];
+  state.drillFirst = state.option(Option::kStartingWord);
+  state.drillLast = state.option(Option::kEndingWord);
   if (state.wordCount < state.drillLast) state.drillLast = state.wordCount;
   if (state.drillFirst < 1 || state.drillLast <= state.drillFirst) state.drillFirst = 1;
 }

@@ -44,12 +44,12 @@ WordEnd DrillOneWord(System& sys, DrillRun& run, int pos, int& missed) {
     if (attempt == 1 || attempt == 2) ShowWrongAnswer(sys, attempt, answer);
     ExitKey exitKey = ExitKey::kEnter;
     const EditMode mode = state.answerLowercase ? EditMode::kAnyCase : EditMode::kCapitals;
-    AskQuestion(sys, answer, AnswerPrompt(attempt, state.options[6]), 16, mode, exitKey, kDrillMarker);
+    AskQuestion(sys, answer, AnswerPrompt(attempt, state.option(Option::kCorrectAnswer)), 16, mode, exitKey, kDrillMarker);
     if (exitKey == ExitKey::kEsc) {
       sys.speaker.Beep();
       if (AskKey(sys, "Exit Drill (Y/N):") == "Y") return WordEnd::kDrillEnded;
     }
-    if (IsRightAnswer(state.options[6], answer, word)) return WordEnd::kNext;
+    if (IsRightAnswer(state.option(Option::kCorrectAnswer), answer, word)) return WordEnd::kNext;
     sys.speaker.Tone(kWrongTone, kToneTicks);
     ++attempt;
     if (attempt < 2) continue;

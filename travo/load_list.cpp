@@ -60,8 +60,8 @@ void LoadList(System& sys, std::int16_t quiet) {
   state.drillLast = count;
   state.listModified = false;
   if (quiet == 0) {
-    state.options[1] = 1;
-    state.options[2] = count;
+    state.option(Option::kStartingWord) = 1;
+    state.option(Option::kEndingWord) = count;
   }
 }
 

@@ -62,7 +62,7 @@ bool ReadFlashSpeed(FieldReader& reader, float& target) {
 
 std::string ProfileText(const ProgramState& state) {
   std::string text;
-  for (int i = 1; i <= 9; ++i) text += IntegerLine(state.options[static_cast<std::size_t>(i)]);
+  for (int i = 1; i <= kOptionCount; ++i) text += IntegerLine(state.options[static_cast<std::size_t>(i)]);
   text += DecimalLine(state.flashSpeed);
   text += state.listFileName + std::string(kLineEnd);
   text += IntegerLine(state.loadWordSize);

@@ -76,7 +76,7 @@ class SetupWindow {
       DrawValue(option, Colours().dataColour[kSlot]);
       if (press.ascii != key::kEsc) continue;
       // With no words loaded the range means nothing and must not hold the window.
-      if (sys_.state.wordCount > 0 && sys_.state.options[1] > sys_.state.options[2]) {
+      if (sys_.state.wordCount > 0 && sys_.state.option(Option::kStartingWord) > sys_.state.option(Option::kEndingWord)) {
         sys_.speaker.Beep();
         option = 1;
         ShowNotice(sys_, "Starting Number Larger Than Ending Number", 2);
