@@ -72,7 +72,7 @@ std::string ProfileText(const ProgramState& state) {
 void ApplyProfileText(ProgramState& state, std::string_view bytes) {
   const std::string lines = ShortenedLines(bytes);
   FieldReader reader(lines);
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kOptionCount; ++i) {
     if (!ReadInt16(reader, state.options[static_cast<std::size_t>(i)])) return;
   }
   if (!ReadFlashSpeed(reader, state.flashSpeed)) return;
