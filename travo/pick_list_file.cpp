@@ -1,18 +1,12 @@
 #include "travo/pick_list_file.h"
 
 #include <string_view>
-#include <vector>
 
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/read_key.h"
-#include "platform/file_system.h"
-#include "sub1/sort_names.h"
-#include "sub1/trim.h"
-#include "travo/error_handler.h"
-#include "travo/list_grid.h"
-#include "travo/name_picker.h"
+#include "travo/picker_loop.h"
 #include "context/system.h"
 
 namespace travo {
@@ -31,53 +25,23 @@ void DrawPicker(System& sys) {
 }  // namespace
 
 std::string PickListFile(System& sys) {
-  ProgramState& state = sys.state;
-  std::string lastKey;
-  while (true) {
-    std::vector<std::string> names;
-    int count = 0;
-    if (!FindPickerNames(sys, state.dataDrive, kExtension, names, count)) {
+  const ProgramState& state = sys.state;
+  PickerSetup setup;
+  setup.drive = state.dataDrive;
+  setup.deletePrefix = state.dataDrive;
+  setup.extension = kExtension;
+  setup.slot = 9;
+  setup.draw = [&sys] { DrawPicker(sys); };
+  setup.enterNeedsName = true;
+  setup.helpAfterEscapedDelete = true;
+  const PickerChoice choice = RunNamePicker(sys, setup);
+  switch (choice.end) {
+    case PickerEnd::kDriveNotReady:
       sys.speaker.Beep();
       ShowNotice(sys, "Drive " + state.dataDrive + " Not Ready..Check Your SETUP OPTIONS", 4);
       return "";
-    }
-    ClearScreen(sys);
-    SortNames(names, count);
-    DrawPicker(sys);
-    ListGrid grid(sys, [&names](int item) { return names[static_cast<std::size_t>(item)]; });
-    grid.count = count;
-    StartHelpText(sys, PickerArrowHelp("cursor"));
-    grid.DrawPage();
-
-    bool searchAgain = false;
-    while (!searchAgain) {
-      if (lastKey == "\x1b") return "";
-      grid.DrawCursor(sys.colours.menuSelectColour);
-      KeyPress press = WaitForPickerKey(sys, 9);
-      lastKey = press.text;
-      const bool onName = grid.CursorItem() <= count;
-      if (press.ascii == key::kEsc) return "";
-      if (press.ascii == key::kEnter) {
-        if (onName) return std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())])) + ".LST";
-        // The cell past the last name holds no file to load.
-        sys.speaker.Beep();
-      } else if (press.scan == key::kF10) {
-        if (!onName) continue;
-        StopHelpText(sys);
-        sys.speaker.Beep();
-        lastKey = AskKey(sys, "Delete File....Are You Sure (Y/N):");
-        if (lastKey == "Y") {
-          std::string path =
-              state.dataDrive + std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())])) + ".LST";
-          UnderErrorHandler(sys, [&] { return sys.files.DeleteFile(path); });
-          searchAgain = true;
-        } else {
-          StartHelpText(sys, PickerArrowHelp("select file"));
-        }
-      } else {
-        grid.Move(press);
-      }
-    }
+    case PickerEnd::kEnter: return choice.name + std::string(kExtension);
+    default: return "";
   }
 }
 

@@ -1,19 +1,13 @@
 #include "travo/pick_user.h"
 
 #include <string_view>
-#include <vector>
 
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
-#include "platform/file_system.h"
-#include "sub1/sort_names.h"
-#include "sub1/trim.h"
-#include "travo/error_handler.h"
-#include "travo/list_grid.h"
-#include "travo/name_picker.h"
+#include "travo/picker_loop.h"
 #include "context/system.h"
 
 namespace travo {
@@ -47,55 +41,19 @@ std::string AskNewUserName(System& sys) {
 }  // namespace
 
 void PickUser(System& sys, std::string& name) {
-  std::string lastKey;
-  while (true) {
-    std::vector<std::string> names;
-    int count = 0;
-    if (!FindPickerNames(sys, "", kExtension, names, count)) return;
-    ClearScreen(sys);
-    SortNames(names, count);
-    DrawPicker(sys);
-    ListGrid grid(sys, [&names](int item) { return names[static_cast<std::size_t>(item)]; });
-    grid.count = count;
-    StartHelpText(sys, PickerArrowHelp("cursor"));
-    grid.DrawPage();
-
-    bool searchAgain = false;
-    while (!searchAgain) {
-      if (lastKey == "\x1b") return;
-      grid.DrawCursor(sys.colours.menuSelectColour);
-      KeyPress press = WaitForPickerKey(sys, kSlot);
-      lastKey = press.text;
-      const bool onName = grid.CursorItem() <= count;
-      if (press.ascii == key::kEsc) {
-        name.clear();
-        return;
-      }
-      if (press.ascii == key::kEnter) {
-        name = onName ? std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())])) : std::string();
-        return;
-      }
-      if (press.scan == key::kF5) {
-        name = AskNewUserName(sys);
-        return;
-      }
-      if (press.scan == key::kF10) {
-        if (!onName) continue;
-        StopHelpText(sys);
-        sys.speaker.Beep();
-        lastKey = AskKey(sys, "Delete File....Are You Sure (Y/N):");
-        if (lastKey == "Y") {
-          std::string path = std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())])) +
-                             std::string(kExtension);
-          UnderErrorHandler(sys, [&] { return sys.files.DeleteFile(path); });
-          searchAgain = true;
-        } else if (lastKey != "\x1b") {
-          StartHelpText(sys, PickerArrowHelp("select file"));
-        }
-        continue;
-      }
-      grid.Move(press);
-    }
+  PickerSetup setup;
+  setup.extension = kExtension;
+  setup.slot = kSlot;
+  setup.draw = [&sys] { DrawPicker(sys); };
+  setup.endsOnF5 = true;
+  const PickerChoice choice = RunNamePicker(sys, setup);
+  switch (choice.end) {
+    case PickerEnd::kEsc: name.clear(); return;
+    case PickerEnd::kEnter: name = choice.name; return;
+    case PickerEnd::kF5: name = AskNewUserName(sys); return;
+    // Nothing was chosen: the name stays as the caller passed it.
+    case PickerEnd::kDriveNotReady:
+    case PickerEnd::kDeleteEscaped: return;
   }
 }
 

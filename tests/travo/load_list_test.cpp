@@ -79,8 +79,11 @@ TEST_F(PickerTest, F10AnsweredNoOrEscOrOnAnEmptyCell) {
 
   vp.Press(keys::Scan(keys::kF10));
   vp.Press(keys::kEsc);
+  sys.state.helpLineText.clear();
   EXPECT_EQ(Pick(), "");
   EXPECT_TRUE(FileThere('C', "A.LST"));
+  // Unlike the user picker, the help text comes back before the picker leaves.
+  EXPECT_NE(sys.state.helpLineText.find("to move select file"), std::string::npos);
 
   const int beeps = vp.BeepCount();
   vp.Press(keys::Scan(keys::kEnd));

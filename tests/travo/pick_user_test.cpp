@@ -77,6 +77,8 @@ TEST_F(PickUserTest, F10AnsweredOtherwiseStaysOrLeavesWithTheNameAsItWas) {
   EXPECT_EQ(Pick("MIKE"), "MIKE");
   EXPECT_EQ(vp.PendingKeys(), 0u);
   EXPECT_TRUE(FileThere('C', "ANN.SET"));
+  // Esc leaves at once: the help text is not set up again first.
+  EXPECT_EQ(sys.state.helpLineText, "");
 }
 
 TEST_F(PickUserTest, F10PastTheLastNameDoesNothing) {
