@@ -20,8 +20,7 @@ void SetColour(System& sys, ColourAttr colour) {
 
 int CurrentAttribute(const System& sys) {
   const VideoMemory& v = sys.video;
-  return (v.currentForeground & 15) | ((v.currentBackground & 7) << 4) |
-         (v.currentForeground >= 16 ? 128 : 0);
+  return static_cast<std::uint8_t>(MakeAttr(v.currentForeground, v.currentBackground));
 }
 
 void ClearTextArea(System& sys) {

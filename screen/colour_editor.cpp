@@ -63,7 +63,7 @@ std::int16_t& ValueOf(ColourScheme& scheme, Role role, int slot) {
 void DrawChart(System& sys) {
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
-      const int attr = 16 * background + foreground;
+      const ColourAttr attr = MakeAttr(foreground, background);
       WriteAt(sys, static_cast<ColourAttr>(attr), 13 + background, 12 + 4 * foreground, " " + PaddedDigits(attr, 3));
     }
   }
@@ -131,10 +131,6 @@ void EditColours(System& sys, std::int16_t& slot) {
     if (!EditField(sys, kFields[i], window)) return;
   }
   sys.state.coloursChanged = true;
-}
-
-ColourAttr MakeAttr(int foreground, int background) {
-  return static_cast<ColourAttr>((foreground & 15) + 16 * (background & 7) + ((foreground & 16) ? 128 : 0));
 }
 
 }  // namespace travo
