@@ -58,7 +58,7 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int
       }
     } else {
       MarqueeStep(sys, marqueeText);
-      KeyPress press = ReadKey(sys, {.pollOnce = true, .drill = drillMarker}, slot);
+      KeyPress press = ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
       key = press.text;
       scan = press.scan;
     }

@@ -4,6 +4,7 @@
 
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
+#include "key/poll_deadline.h"
 #include "sub1/clock_text.h"
 #include "context/system.h"
 #include "platform/ascii_case.h"
@@ -11,10 +12,6 @@
 namespace travo {
 
 namespace {
-
-// Polls that find nothing sleep this long at most, so that everything that
-// moves on row 25 and in the clocks still moves on time.
-constexpr double kPollInterval = 0.01;
 
 void WriteStatus(System& sys, int column, std::string_view text) {
   WriteAt(sys, sys.colours.questionColour[0], 25, column, text);
@@ -149,7 +146,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
     if (press.ascii != 0 || press.scan != 0) break;
     // A NUL character is no key at all.
     press = KeyPress{};
-    sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kPollInterval, InputWait::kKeyReader);
+    sys.keyboard.WaitForInput(NextPollDeadline(sys, options), InputWait::kKeyReader);
     if (options.pollOnce) return press;
   }
   if (altHeld) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ struct KeyReaderOptions {
   bool keepCase = false;  // letters as typed; otherwise a to z come back as capitals
   bool pollOnce = false;  // one look at the keyboard: an empty key when none is there
   DrillMarker drill = kNoDrillMarker;
+  // When the caller has something of its own to move on the screen (a
+  // seconds-since-midnight timer value), so a poll wakes for it.
+  std::optional<float> dueAt = std::nullopt;
 };
 
 // The one key reader: keeps row 25 alive while it waits and serves F1, F2,

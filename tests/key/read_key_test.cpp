@@ -90,6 +90,7 @@ TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
   sys.state.helpLineOn = false;
   WriteAt(sys, 7, 25, 3, "F1-Setup");
   StartHelpText(sys, "anything");
+  vp.SetIdleLimit(60);
   for (int i = 0; i < 30; ++i) ReadKey(sys, {.pollOnce = true}, 0);
   EXPECT_EQ(Text(25, 3, 76), std::string(67, ' ') + std::string(9, ' '));
   EXPECT_EQ(sys.state.helpLinePos, 1);

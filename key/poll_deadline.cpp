@@ -1,0 +1,47 @@
+#include "key/poll_deadline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "context/system.h"
+#include "graphic/screen_ops.h"
+
+namespace travo {
+
+namespace {
+
+// Seconds until the timer passes `tick` (a seconds-since-midnight value),
+// with a millisecond over so the step's strict test is met.
+double UntilTick(double timer, double tick) { return std::max(tick - timer, 0.0) + 0.001; }
+
+double UntilNextSecond(double seconds) { return 1.0 - (seconds - std::floor(seconds)) + 0.001; }
+
+bool MenuClockShown(System& sys) {
+  const int first = ReadCellChar(sys, 5, 66);
+  return first >= '0' && first <= '9' && ReadCellChar(sys, 5, 67) == ':';
+}
+
+}  // namespace
+
+double NextPollDeadline(System& sys, const KeyReaderOptions& options) {
+  const ProgramState& state = sys.state;
+  const double timer = Timer(sys);
+  std::vector<double> due{kLongestPoll};
+  if (!state.helpLineText.empty() && state.helpLineOn) {
+    due.push_back(UntilTick(timer, static_cast<double>(state.helpLineNextTick)));
+  }
+  if (options.dueAt) due.push_back(UntilTick(timer, static_cast<double>(*options.dueAt)));
+  if (MenuClockShown(sys)) due.push_back(UntilNextSecond(timer));
+  if (options.drill == kDrillMarker) {
+    due.push_back(UntilNextSecond(timer - static_cast<double>(state.drillStartTime)));
+  }
+  const double first = *std::min_element(due.begin(), due.end());
+  double wait = first;
+  for (double d : due) {
+    if (d <= first + kStepSlack) wait = std::max(wait, d);
+  }
+  return sys.clock.MonotonicSeconds() + wait;
+}
+
+}  // namespace travo

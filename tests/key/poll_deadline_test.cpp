@@ -1,0 +1,61 @@
+#include "key/poll_deadline.h"
+
+#include <optional>
+
+#include "graphic/screen_ops.h"
+#include "support/screen_fixture.h"
+
+namespace travo {
+namespace {
+
+using testing::ScreenTest;
+using PollDeadline = ScreenTest;
+
+TEST_F(PollDeadline, SleepsUntilTheNextThingDueAndLetsBeatsFallIntoStep) {
+  struct Case {
+    const char* what;
+    std::optional<double> helpIn;     // seconds until the help line's next step
+    std::optional<double> marqueeIn;  // seconds until the caller's next step
+    bool menuClock;
+    std::optional<double> drillPhase;  // fraction of the drill clock's second gone by
+    double sleep;
+  };
+  const Case cases[] = {
+      {"nothing moves: the longest poll", {}, {}, false, {}, kLongestPoll},
+      {"the help line", 0.03, {}, false, {}, 0.031},
+      {"a step already due", -0.5, {}, false, {}, 0.001},
+      {"the marquee within the slack of the help line", 0.03, 0.07, false, {}, 0.071},
+      {"the marquee past the slack", 0.03, 0.09, false, {}, 0.031},
+      {"the menu clock's next second", {}, {}, true, {}, 0.151},
+      {"the drill clock's next second", {}, {}, false, 0.9, 0.101},
+      {"the clock joins a step just before it", 0.12, {}, true, {}, 0.151},
+  };
+  for (const Case& c : cases) {
+    vp.SetClock(2026, 12, 22, 10, 0, 0.85);
+    const double timer = Timer(sys);
+    ClearScreen(sys);
+    if (c.menuClock) WriteAt(sys, 30, 5, 65, "10:00:00 AM");
+    sys.state.helpLineText = c.helpIn ? "...help..." : "";
+    sys.state.helpLineOn = true;
+    if (c.helpIn) sys.state.helpLineNextTick = static_cast<float>(timer + *c.helpIn);
+    KeyReaderOptions options;
+    if (c.marqueeIn) options.dueAt = static_cast<float>(timer + *c.marqueeIn);
+    if (c.drillPhase) {
+      options.drill = kDrillMarker;
+      sys.state.drillStartTime = static_cast<float>(timer - 20 - *c.drillPhase);
+    }
+    const double sleep = NextPollDeadline(sys, options) - vp.MonotonicSeconds();
+    // The timer is a single: its ticks are good to a few milliseconds.
+    EXPECT_NEAR(sleep, c.sleep, 0.005) << c.what;
+  }
+}
+
+TEST_F(PollDeadline, AHelpLineThatIsOffWakesNoOne) {
+  sys.state.helpLineText = "...help...";
+  sys.state.helpLineOn = false;
+  sys.state.helpLineNextTick = 0;
+  EXPECT_DOUBLE_EQ(NextPollDeadline(sys, {}) - vp.MonotonicSeconds(), kLongestPoll);
+}
+
+}  // namespace
+}  // namespace travo
