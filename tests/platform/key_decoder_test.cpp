@@ -231,7 +231,7 @@ TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
       bytes.push_back(random() % 3 == 0 ? static_cast<char>(random())
                                         : alphabet[random() % (sizeof alphabet - 1)]);
     }
-    now += (random() % 4) * 0.01;
+    now += static_cast<double>(random() % 4) * 0.01;
     decoder.Feed(bytes, now);
     while (auto key = decoder.Next(now)) {
       ASSERT_TRUE(key->text.size() == 1 || (key->text.size() == 2 && key->text[0] == '\0'));

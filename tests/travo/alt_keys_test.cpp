@@ -109,8 +109,8 @@ TEST_F(AltTable, NoTableForNoneAMissingFileOrAChoiceBeyondTheList) {
   EXPECT_EQ(sys.state.altKeyCount, 0);
 
   WriteFile('C', "GONE.ALT", Pairs(3));
-  for (std::int16_t choice : {0, 3, 5, -1, 11}) {
-    sys.state.options[8] = choice;
+  for (const int choice : {0, 3, 5, -1, 11}) {
+    sys.state.option(Option::kAlternateKeys) = static_cast<std::int16_t>(choice);
     LoadAltKeyTable(sys);
     EXPECT_EQ(sys.state.altKeyCount, 0) << choice;
   }
