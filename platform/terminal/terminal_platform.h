@@ -45,6 +45,10 @@ class TerminalPlatform : public Platform {
  private:
   // Waits up to `seconds` for keyboard bytes and hands what came to the decoder.
   void ReadInput(double seconds);
+  // Brings the terminal up to date; while it is too small, waits for room.
+  void PresentScreen();
+  // The key poll runs at every depth of the program, so it keeps the deepest.
+  void NoteStackDepth();
 
   VideoMemory video_;
   std::unique_ptr<TerminalDisplay> display_;
@@ -53,6 +57,7 @@ class TerminalPlatform : public Platform {
   long long dateOffsetDays_ = 0;
   bool linuxConsole_ = false;
   std::uintptr_t stackStart_ = 0;
+  std::uintptr_t stackDeepest_ = 0;  // the lowest address seen: stacks grow down
 };
 
 }  // namespace travo
