@@ -75,15 +75,16 @@ TerminalDisplay::TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> resto
     : restore_(std::move(restore)), screen_(std::make_unique<TerminalScreen>()) {}
 
 TerminalDisplay::~TerminalDisplay() {
-  if (screen_->screen != nullptr) {
+  if (screen_->screen == nullptr) return;
+  if (writer_ != nullptr) {
     // Curses does not know what the cells left set; it takes over from a plain state.
     writer_->Forget();
     writer_->SetCursorMode(1);
     writer_->Clear();
     Send(writer_->Take());
-    endwin();
-    std::fflush(stdout);
   }
+  endwin();
+  std::fflush(stdout);
 }
 
 bool TerminalDisplay::Start(std::string& problem) {
