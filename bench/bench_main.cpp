@@ -1,9 +1,9 @@
 // Prints one table of the trainer's figures:
 //   travo_bench
 // It runs build/travo in a pseudo-terminal on a scratch copy of the sample
-// lists, and times the list file routines in this process. Takes about two
-// minutes; exits with status 1, saying why, when the program does not reach
-// a screen it waits for.
+// lists, and times the list file routines in this process. Takes about five
+// minutes, the idle screen coming only after two; exits with status 1,
+// saying why, when the program does not reach a screen it waits for.
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -81,6 +81,17 @@ int Run() {
             Format("%.1f B", static_cast<double>(idle.bytes) / idle.marqueeSteps),
             Format("%zu B / %.0f steps; row 21 changed %d times", idle.bytes, idle.marqueeSteps,
                    idle.marqueeChangesSeen));
+
+  std::fprintf(stderr, "travo_bench: idle screen (about 2.5 minutes)...\n");
+  IdleScreenFigures idleScreen;
+  if (!MeasureIdleScreen(folder, kIdleSeconds, idleScreen, failure)) {
+    return Failed("idle screen", failure);
+  }
+  table.Add("idle screen bytes per second", Format("%.0f B/s", idleScreen.bytesPerSecond),
+            Format("over %.1f s, after %.0f s at the menu (target at most 8192)", idleScreen.seconds,
+                   idleScreen.waitedSeconds));
+  table.Add("processor use, idle screen", Format("%.2f %%", idleScreen.processorPercent),
+            Format("of one core over %.1f s (utime+stime)", idleScreen.seconds));
 
   std::fprintf(stderr, "travo_bench: list editor keys...\n");
   EditorFigures editor;

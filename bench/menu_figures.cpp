@@ -1,6 +1,8 @@
 #include "menu_figures.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "trainer_session.h"
@@ -63,6 +65,68 @@ bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFig
   figures.bytes = bytesAfter - bytesBefore;
   figures.marqueeSteps = watched * kMarqueeStepsPerSecond;
   figures.marqueeChangesSeen = changes;
+  session.Quit();
+  return true;
+}
+
+namespace {
+
+// A time zone that puts the program's clock at 6 minutes 45 seconds past a
+// ten-minute mark about now, so that the idle screen, which comes when the
+// minute's last digit is 3 more than at the menu's start, comes 2:15 later.
+std::string TimeZoneForIdleScreenSoon() {
+  constexpr long kWanted = 6 * 60 + 45;
+  const long universal = static_cast<long>(std::time(nullptr)) + 1;
+  const long ahead = ((kWanted - universal % 600) % 600 + 600) % 600;
+  char zone[32];
+  std::snprintf(zone, sizeof zone, "BENCH-0:%02ld:%02ld", ahead / 60, ahead % 60);
+  return zone;
+}
+
+// The menu's frame and items are gone; only the wandering texts are left.
+bool IdleScreenShown(const TrainerSession& session) {
+  return !session.ScreenShows("Begin Drill") && !session.ScreenShows("V e n d i") &&
+         !session.ScreenShows("┌");
+}
+
+}  // namespace
+
+bool MeasureIdleScreen(const std::string& driveFolder, double seconds, IdleScreenFigures& figures,
+                       std::string& failure) {
+  constexpr double kLongestWait = 6 * 60;
+  TrainerSession session(driveFolder, {{"TZ", TimeZoneForIdleScreenSoon()}});
+  if (!session.AwaitMainMenu(kStartTimeout)) {
+    failure = session.Failure();
+    return false;
+  }
+  const double menuShown = MonotonicNow();
+  session.Await("the idle screen", [&] { return IdleScreenShown(session); }, kLongestWait);
+  const double idleShown = MonotonicNow();
+  // Past the clearing of the screen, so that only the wandering is counted.
+  session.Pump(1.0);
+
+  const std::optional<double> processorBefore = session.ProcessorSeconds();
+  const std::size_t bytesBefore = session.OutputBytes();
+  const double start = MonotonicNow();
+  session.Pump(seconds);
+  const double watched = MonotonicNow() - start;
+  const std::size_t bytesAfter = session.OutputBytes();
+  const std::optional<double> processorAfter = session.ProcessorSeconds();
+  if (!session.Failed() && !IdleScreenShown(session)) {
+    session.Fail("the idle screen went away while it was watched:\n" +
+                 session.Terminal().ScreenText());
+  }
+  if (!processorBefore || !processorAfter) session.Fail("cannot read /proc/<pid>/stat of build/travo");
+  if (session.Failed()) {
+    failure = session.Failure();
+    return false;
+  }
+  figures.waitedSeconds = idleShown - menuShown;
+  figures.seconds = watched;
+  figures.bytesPerSecond = static_cast<double>(bytesAfter - bytesBefore) / watched;
+  figures.processorPercent = 100 * (*processorAfter - *processorBefore) / watched;
+  session.Send(term_keys::kEnter);
+  session.AwaitMainMenu(kStartTimeout);
   session.Quit();
   return true;
 }

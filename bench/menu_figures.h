@@ -13,6 +13,13 @@ struct IdleMenuFigures {
   int marqueeChangesSeen = 0;   // row 21 as the terminal showed it
 };
 
+struct IdleScreenFigures {
+  double waitedSeconds = 0;     // from the main menu to the idle screen
+  double seconds = 0;           // how long the idle screen was watched
+  double bytesPerSecond = 0;
+  double processorPercent = 0;  // of one core
+};
+
 struct StartFigures {
   int runs = 0;
   double meanMs = 0;
@@ -24,6 +31,11 @@ struct StartFigures {
 // False, with `failure` set, when the program does not get there.
 bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFigures& figures,
                      std::string& failure);
+
+// Waits at the main menu for the idle screen (a little over two minutes: the
+// program's clock is set so) and watches it for `seconds`.
+bool MeasureIdleScreen(const std::string& driveFolder, double seconds, IdleScreenFigures& figures,
+                       std::string& failure);
 
 // From starting the program to the first complete main menu, over `runs` starts.
 bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figures, std::string& failure);

@@ -16,16 +16,19 @@ double MonotonicNow() {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-PtyTerminal::Options TrainerSession::OptionsFor(const std::string& driveFolder) {
+PtyTerminal::Options TrainerSession::OptionsFor(const std::string& driveFolder,
+                                                const Environment& environment) {
   PtyTerminal::Options options;
   options.rows = 25;
   options.columns = 80;
   options.environment = {{"TRAVO_DRIVE_C", driveFolder}, {"TERM", "xterm-256color"}};
+  options.environment.insert(options.environment.end(), environment.begin(), environment.end());
   return options;
 }
 
-TrainerSession::TrainerSession(const std::string& driveFolder)
-    : startedAt_(MonotonicNow()), terminal_(TRAVO_EXECUTABLE, OptionsFor(driveFolder)) {}
+TrainerSession::TrainerSession(const std::string& driveFolder, const Environment& environment)
+    : startedAt_(MonotonicNow()),
+      terminal_(TRAVO_EXECUTABLE, OptionsFor(driveFolder, environment)) {}
 
 TrainerSession::~TrainerSession() = default;
 

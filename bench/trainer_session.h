@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/pty_terminal.h"
 
@@ -30,7 +32,9 @@ inline constexpr std::string_view kEsc = "\x1b";
 // measurement can run its steps and look at Failure() once.
 class TrainerSession {
  public:
-  explicit TrainerSession(const std::string& driveFolder);
+  using Environment = std::vector<std::pair<std::string, std::string>>;
+  // `environment` is set for the program on top of the drive and TERM.
+  explicit TrainerSession(const std::string& driveFolder, const Environment& environment = {});
   ~TrainerSession();
   TrainerSession(const TrainerSession&) = delete;
   TrainerSession& operator=(const TrainerSession&) = delete;
@@ -70,7 +74,8 @@ class TrainerSession {
   bool Fail(const std::string& message);
 
  private:
-  static PtyTerminal::Options OptionsFor(const std::string& driveFolder);
+  static PtyTerminal::Options OptionsFor(const std::string& driveFolder,
+                                         const Environment& environment);
 
   double startedAt_;
   PtyTerminal terminal_;

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Held-back bytes whose time has come are a key or gone by now.
     if (auto deadline = decoder.Deadline(); deadline && *deadline <= now) std::abort();
     decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), length), now);
+    if (decoder.KeysWaiting() > travo::KeyDecoder::kTypeAhead) std::abort();
     at += length;
     Drain(decoder, now);
   }

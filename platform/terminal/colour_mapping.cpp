@@ -32,13 +32,4 @@ TerminalLook LookOf(std::uint8_t attribute, ColourDepth depth) {
   return look;
 }
 
-int PairNumber(int foreground, int background, int colours, int availablePairs) {
-  const int index = background * colours + foreground;
-  if (availablePairs > 8 * colours) return index + 1;
-  // No pair to spare: grey on black, the commonest, falls back on the default pair 0.
-  if (index == 7) return 0;
-  if (index == 0) return 7;
-  return index;
-}
-
 }  // namespace travo

@@ -15,6 +15,8 @@ struct TerminalLook {
   bool reverse = false;
   bool underline = false;
   bool invisible = false;
+
+  bool operator==(const TerminalLook&) const = default;
 };
 
 // The PC orders its colours black, blue, green, cyan, red, magenta, brown,
@@ -25,10 +27,5 @@ constexpr int AnsiColourOf(int pcColour) {
 }
 
 TerminalLook LookOf(std::uint8_t attribute, ColourDepth depth);
-
-// The colour pair for ANSI `foreground` on `background` when the terminal has
-// `colours` (8 or 16) foreground colours and `availablePairs` pairs, pair 0
-// being the terminal's own default colours.
-int PairNumber(int foreground, int background, int colours, int availablePairs);
 
 }  // namespace travo

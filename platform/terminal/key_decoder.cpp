@@ -283,6 +283,12 @@ std::optional<double> KeyDecoder::Deadline() const {
   return lastByteTime_ + kEscapeDelay;
 }
 
+void KeyDecoder::DropKeysAfter(std::size_t count) {
+  if (keys_.size() > count) keys_.resize(count);
+  pending_.clear();
+  skippingSequence_ = false;
+}
+
 void KeyDecoder::Decode(bool timedOut) {
   std::size_t start = 0;
   while (start < pending_.size()) {
@@ -301,7 +307,11 @@ void KeyDecoder::Decode(bool timedOut) {
       if (!timedOut) break;
       parsed = ResolveTimedOut(rest);
     }
-    if (parsed.kind == Parsed::Kind::kKey) keys_.push_back(std::move(parsed.key));
+    // Past a full buffer the bytes are still decoded, so that the next key
+    // kept starts where a key starts.
+    if (parsed.kind == Parsed::Kind::kKey && keys_.size() < kTypeAhead) {
+      keys_.push_back(std::move(parsed.key));
+    }
     if (parsed.kind == Parsed::Kind::kOverlong) skippingSequence_ = true;
     start += parsed.length;
   }

@@ -16,6 +16,9 @@ class KeyDecoder {
   // An Esc with nothing after it for this long is the Esc key itself, not the
   // start of a sequence or an Alt prefix.
   static constexpr double kEscapeDelay = 0.025;
+  // Keys held at most, as in a PC's keyboard buffer: those that come while it
+  // is full are lost.
+  static constexpr std::size_t kTypeAhead = 15;
 
   void Feed(std::string_view bytes, double now);
   // The next key complete at `now`, bytes held back past the delay included.
@@ -23,6 +26,9 @@ class KeyDecoder {
   bool HasKey(double now);
   // When held-back bytes turn into a key (or are dropped) if nothing follows.
   std::optional<double> Deadline() const;
+  std::size_t KeysWaiting() const { return keys_.size(); }
+  // Forgets every key after the first `count`, and the bytes held back.
+  void DropKeysAfter(std::size_t count);
 
  private:
   void Decode(bool timedOut);

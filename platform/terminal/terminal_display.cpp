@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
 #include "platform/cp437.h"
+#include "platform/terminal/cell_writer.h"
 
 // Last: curses defines macros with common names.
 #define NCURSES_WIDECHAR 1
@@ -73,10 +75,16 @@ TerminalDisplay::TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> resto
     : restore_(std::move(restore)), screen_(std::make_unique<TerminalScreen>()) {}
 
 TerminalDisplay::~TerminalDisplay() {
-  if (screen_->screen != nullptr) {
-    endwin();
-    std::fflush(stdout);
+  if (screen_->screen == nullptr) return;
+  if (writer_ != nullptr) {
+    // Curses does not know what the cells left set; it takes over from a plain state.
+    writer_->Forget();
+    writer_->SetCursorMode(1);
+    writer_->Clear();
+    Send(writer_->Take());
   }
+  endwin();
+  std::fflush(stdout);
 }
 
 bool TerminalDisplay::Start(std::string& problem) {
@@ -104,11 +112,14 @@ bool TerminalDisplay::Start(std::string& problem) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  // Curses would otherwise peek at the keyboard and cut an update short.
-  typeahead(-1);
   SetUpColours();
+  // Curses sets the terminal up and takes it down; the cells go out through
+  // the writer. Curses's own updates would find rows that look moved in a
+  // busy picture and scroll regions of a screen that never scrolls, at many
+  // times the bytes of the cells that changed.
+  writer_ = std::make_unique<CellWriter>(TerminalStrings::OfCurrentTerminal());
+  wnoutrefresh(stdscr);
+  doupdate();  // sends what curses has to say first: the alternate screen
   restore_->SaveProgramMode();
   restore_->SetEnterSequence(Capability("smcup"));
   rows_ = LINES;
@@ -119,23 +130,12 @@ bool TerminalDisplay::Start(std::string& problem) {
 
 void TerminalDisplay::SetUpColours() {
   depth_ = ColourDepth::kMonochrome;
-  if (!has_colors() || start_color() == ERR) return;
-  pairs_ = COLOR_PAIRS;
-  if (COLORS >= 16 && COLOR_PAIRS >= 8 * 16) {
+  if (Capability("setaf").empty() || Capability("setab").empty()) return;
+  const int colours = tigetnum("colors");
+  if (colours >= 16) {
     depth_ = ColourDepth::kSixteenColours;
-    colours_ = 16;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
+  } else if (colours >= 8) {
     depth_ = ColourDepth::kEightColours;
-    colours_ = 8;
-  } else {
-    return;
-  }
-  for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < colours_; ++foreground) {
-      const int pair = PairNumber(foreground, background, colours_, pairs_);
-      if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(foreground),
-                               static_cast<short>(background));
-    }
   }
 }
 
@@ -162,89 +162,75 @@ void TerminalDisplay::FollowResize() {
   rows_ = LINES;
   columns_ = COLS;
   repaintAll_ = true;
-  cursorMode_ = -1;
+  noticeShown_ = false;
+  writer_->Forget();
   UpdateLeaveSequence();
 }
 
-void TerminalDisplay::WaitUntilLargeEnough() {
-  while (rows_ < kRows || columns_ < kColumns) {
-    werase(stdscr);
-    const std::string lines[] = {
-        "Please enlarge the terminal to 80x25",
-        "(it is " + std::to_string(columns_) + "x" + std::to_string(rows_) + " now)"};
-    for (int i = 0; i < 2; ++i) {
-      const std::string& line = lines[i];
-      const int width = std::min<int>(static_cast<int>(line.size()), columns_);
-      mvwaddnstr(stdscr, std::max(0, rows_ / 2 - 1 + i), std::max(0, (columns_ - width) / 2),
-                 line.c_str(), width);
-    }
-    curs_set(0);
-    wnoutrefresh(stdscr);
-    doupdate();
-    while (!restore_->TakeResize()) ::poll(nullptr, 0, 100);
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      resize_term(size.ws_row, size.ws_col);
-    }
-    rows_ = LINES;
-    columns_ = COLS;
-    UpdateLeaveSequence();
+void TerminalDisplay::ShowEnlargeNotice() {
+  if (noticeShown_) return;
+  writer_->SetCursorMode(0);
+  writer_->Clear();
+  const std::string notice[] = {
+      "Please enlarge the terminal to 80x25",
+      "(it is " + std::to_string(columns_) + "x" + std::to_string(rows_) + " now)"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& line = notice[i];
+    const int width = std::min<int>(static_cast<int>(line.size()), columns_);
+    writer_->PutPlainText(std::max(0, rows_ / 2 - 1 + i), std::max(0, (columns_ - width) / 2),
+                          std::string_view(line).substr(0, static_cast<std::size_t>(width)));
   }
+  Send(writer_->Take());
+  noticeShown_ = true;
+  // The cells are drawn afresh once there is room again.
   repaintAll_ = true;
-  cursorMode_ = -1;
 }
 
-void TerminalDisplay::Present(const VideoMemory& video) {
+bool TerminalDisplay::Present(const VideoMemory& video) {
   FollowResize();
-  if (rows_ < kRows || columns_ < kColumns) WaitUntilLargeEnough();
+  if (rows_ < kRows || columns_ < kColumns) {
+    ShowEnlargeNotice();
+    return false;
+  }
+  noticeShown_ = false;
   const int cursorMode = CursorModeOf(video);
   if (!repaintAll_ && SameCells(video.Cells(), shown_) && cursorMode == cursorMode_ &&
       video.cursorRow == cursorRow_ && video.cursorColumn == cursorColumn_) {
-    return;
+    return true;
   }
-  if (repaintAll_) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-  }
+  // Hidden before the cells are written, shown once it stands in its place.
+  if (cursorMode == 0) writer_->SetCursorMode(0);
+  if (repaintAll_) writer_->Clear();
   const auto& cells = video.Cells();
   for (int n = 0; n < VideoMemory::kCells; ++n) {
     if (repaintAll_ || cells[n] != shown_[n]) DrawCell(n, cells[n]);
   }
   repaintAll_ = false;
-  ShowCursor(video);
-  wnoutrefresh(stdscr);
-  doupdate();
+  cursorMode_ = cursorMode;
+  cursorRow_ = video.cursorRow;
+  cursorColumn_ = video.cursorColumn;
+  writer_->MoveCursor(std::clamp(cursorRow_, 1, kRows) - 1,
+                      std::clamp(cursorColumn_, 1, kColumns) - 1);
+  writer_->SetCursorMode(cursorMode);
+  Send(writer_->Take());
+  return true;
 }
 
 void TerminalDisplay::DrawCell(int cellNumber, Cell cell) {
   shown_[cellNumber] = cell;
-  const TerminalLook look = LookOf(cell.attr, depth_);
-  wchar_t text[2] = {static_cast<wchar_t>(look.invisible ? U' ' : GlyphOf(cell.code)), L'\0'};
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.blink) attributes |= A_BLINK;
-  if (look.reverse) attributes |= A_REVERSE;
-  if (look.underline) attributes |= A_UNDERLINE;
-  short pair = 0;
-  if (depth_ != ColourDepth::kMonochrome) {
-    pair = static_cast<short>(PairNumber(look.foreground, look.background, colours_, pairs_));
-  }
-  cchar_t character{};
-  setcchar(&character, text, attributes, pair, nullptr);
-  // The bottom right cell cannot move the cursor on; curses still shows it.
-  mvwadd_wch(stdscr, cellNumber / kColumns, cellNumber % kColumns, &character);
+  const int row = cellNumber / kColumns;
+  const int column = cellNumber % kColumns;
+  const bool lastCell = row == rows_ - 1 && column == columns_ - 1;
+  writer_->Put(row, column, LookOf(cell.attr, depth_), GlyphOf(cell.code), lastCell);
 }
 
-void TerminalDisplay::ShowCursor(const VideoMemory& video) {
-  const int mode = CursorModeOf(video);
-  if (mode != cursorMode_) {
-    // Some terminals lack the very visible cursor; the normal one will do.
-    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
-    cursorMode_ = mode;
+void TerminalDisplay::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal is gone; the keyboard side finds out
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  cursorRow_ = video.cursorRow;
-  cursorColumn_ = video.cursorColumn;
-  wmove(stdscr, std::clamp(cursorRow_, 1, kRows) - 1, std::clamp(cursorColumn_, 1, kColumns) - 1);
 }
 
 void TerminalDisplay::Bell() { beep(); }

@@ -3,7 +3,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/terminal/cell_writer.h"
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/terminal_restore.h"
 #include "platform/video_memory.h"
@@ -12,8 +14,9 @@ namespace travo {
 
 struct TerminalScreen;
 
-// Shows VideoMemory on the terminal through ncursesw. Output only: the
-// keyboard is read elsewhere, never through curses.
+// Shows VideoMemory on the terminal: ncursesw sets the terminal up and takes
+// it down, the cells go out through a CellWriter. Output only: the keyboard
+// is read elsewhere, never through curses.
 class TerminalDisplay {
  // Only Open can make one; the key keeps the constructor to it.
   class OpenKey {
@@ -33,9 +36,10 @@ class TerminalDisplay {
   ColourDepth Depth() const { return depth_; }
 
   // Brings the terminal up to date with `video`: the cells that changed since
-  // the last call and the cursor. Cheap when nothing changed. While the
-  // terminal is smaller than 80x25 it asks for more room and waits.
-  void Present(const VideoMemory& video);
+  // the last call and the cursor. Cheap when nothing changed. False while the
+  // terminal is smaller than 80x25: it then shows a notice asking for more
+  // room instead, and the caller tries again after the next resize.
+  bool Present(const VideoMemory& video);
   void Bell();
 
  private:
@@ -43,22 +47,22 @@ class TerminalDisplay {
   void SetUpColours();
   void UpdateLeaveSequence();
   void FollowResize();
-  void WaitUntilLargeEnough();
+  void ShowEnlargeNotice();
   void DrawCell(int cellNumber, Cell cell);
-  void ShowCursor(const VideoMemory& video);
+  static void Send(std::string_view bytes);
 
   std::unique_ptr<TerminalRestore> restore_;
   std::unique_ptr<TerminalScreen> screen_;
+  std::unique_ptr<CellWriter> writer_;
   ColourDepth depth_ = ColourDepth::kMonochrome;
-  int colours_ = 8;
-  int pairs_ = 0;
   int rows_ = 0;
   int columns_ = 0;
   bool repaintAll_ = true;
   std::array<Cell, VideoMemory::kCells> shown_{};
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
-  int cursorMode_ = -1;  // curs_set value in use
+  int cursorMode_ = -1;  // 0 hidden, 1 normal, 2 very visible
+  bool noticeShown_ = false;
 };
 
 }  // namespace travo

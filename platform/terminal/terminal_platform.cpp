@@ -62,8 +62,8 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& problem) {
 
 TerminalPlatform::TerminalPlatform(OpenKey, std::unique_ptr<TerminalDisplay> display)
     : display_(std::move(display)), files_(DiskFileSystem::FromEnvironment()) {
-  int stackMark = 0;
-  stackStart_ = reinterpret_cast<std::uintptr_t>(&stackMark);
+  stackStart_ = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  stackDeepest_ = stackStart_;
   linuxConsole_ = IsLinuxConsole(STDIN_FILENO);
   if (display_->Depth() == ColourDepth::kMonochrome) {
     video_.videoMode = 7;
@@ -90,8 +90,26 @@ void TerminalPlatform::ReadInput(double seconds) {
   }
 }
 
+void TerminalPlatform::PresentScreen() {
+  if (display_->Present(video_)) return;
+  // Keys typed while the notice hides the screen are dropped, not kept for
+  // later: the user could not see what they would have answered.
+  const std::size_t typedBefore = decoder_.KeysWaiting();
+  constexpr double kResizeCheck = 0.1;
+  do {
+    ReadInput(kResizeCheck);
+  } while (!display_->Present(video_));
+  decoder_.DropKeysAfter(typedBefore);
+}
+
+void TerminalPlatform::NoteStackDepth() {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  stackDeepest_ = std::min(stackDeepest_, here);
+}
+
 std::optional<PcKey> TerminalPlatform::ReadKeyNoWait() {
-  display_->Present(video_);
+  NoteStackDepth();
+  PresentScreen();
   ReadInput(0);
   return decoder_.Next(MonotonicSeconds());
 }
@@ -113,10 +131,11 @@ double TerminalPlatform::MonotonicSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void TerminalPlatform::Present() { display_->Present(video_); }
+void TerminalPlatform::Present() { PresentScreen(); }
 
 void TerminalPlatform::WaitForInput(double deadline, InputWait /*who*/) {
-  display_->Present(video_);
+  NoteStackDepth();
+  PresentScreen();
   for (;;) {
     const double now = MonotonicSeconds();
     if (decoder_.HasKey(now) || now >= deadline) return;
@@ -124,15 +143,15 @@ void TerminalPlatform::WaitForInput(double deadline, InputWait /*who*/) {
     if (const auto held = decoder_.Deadline()) wake = std::min(wake, *held);
     ReadInput(wake - now);
     // A resize that came meanwhile is shown at once.
-    display_->Present(video_);
+    PresentScreen();
   }
 }
 
 void TerminalPlatform::WaitUntil(double deadline) {
-  display_->Present(video_);
+  PresentScreen();
   const timespec until = TimespecOf(deadline);
   while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    display_->Present(video_);
+    PresentScreen();
   }
 }
 
@@ -175,8 +194,7 @@ void TerminalPlatform::Tone(int /*frequency*/, double ticks) {
 void TerminalPlatform::PlayBackground(std::string_view /*tune*/) { display_->Bell(); }
 
 MemoryFigures TerminalPlatform::Figures() {
-  int stackMark = 0;
-  const auto here = reinterpret_cast<std::uintptr_t>(&stackMark);
+  NoteStackDepth();
   rlimit limit{};
   std::int64_t stackSize = 8 << 20;
   if (::getrlimit(RLIMIT_STACK, &limit) == 0) {
@@ -186,7 +204,7 @@ MemoryFigures TerminalPlatform::Figures() {
   }
   // What the process used before the platform existed: a rough allowance.
   constexpr std::int64_t kUsedBeforeStart = 64 * 1024;
-  const std::int64_t used = here < stackStart_ ? static_cast<std::int64_t>(stackStart_ - here) : 0;
+  const auto used = static_cast<std::int64_t>(stackStart_ - stackDeepest_);
   MemoryFigures figures;
   figures.stackLeft = std::clamp<std::int64_t>(stackSize - used - kUsedBeforeStart, 0, kLargestFigure);
   figures.freeTableSpace = AvailableMemory();

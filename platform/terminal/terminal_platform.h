@@ -49,6 +49,10 @@ class TerminalPlatform : public Display, public Keyboard, public Clock, public S
  private:
   // Waits up to `seconds` for keyboard bytes and hands what came to the decoder.
   void ReadInput(double seconds);
+  // Brings the terminal up to date; while it is too small, waits for room.
+  void PresentScreen();
+  // The key poll runs at every depth of the program, so it keeps the deepest.
+  void NoteStackDepth();
 
   VideoMemory video_;
   std::unique_ptr<TerminalDisplay> display_;
@@ -57,6 +61,7 @@ class TerminalPlatform : public Display, public Keyboard, public Clock, public S
   long long dateOffsetDays_ = 0;
   bool linuxConsole_ = false;
   std::uintptr_t stackStart_ = 0;
+  std::uintptr_t stackDeepest_ = 0;  // the lowest address seen: stacks grow down
 };
 
 }  // namespace travo

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 namespace travo {
 
@@ -15,7 +16,13 @@ namespace {
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr std::size_t kSignalCount = std::size(kEndingSignals) + std::size(kOtherSignals);
+// A write past the file-size limit then fails with EFBIG and goes to the
+// error handler like a full disk, instead of ending the program mid-save.
+constexpr int kIgnoredSignals[] = {SIGXFSZ};
+constexpr std::size_t kSignalCount =
+    std::size(kEndingSignals) + std::size(kOtherSignals) + std::size(kIgnoredSignals);
+// Room for the ending handler after the stack has overflowed.
+constexpr std::size_t kLeastSignalStack = 64 * 1024;
 
 struct Sequence {
   char bytes[512];
@@ -39,6 +46,9 @@ struct RestoreState {
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t continued = 0;
   struct sigaction previous[kSignalCount]{};
+  std::vector<char> signalStack;
+  stack_t previousStack{};
+  bool haveSignalStack = false;
 };
 
 namespace {
@@ -111,11 +121,18 @@ TerminalRestore::TerminalRestore(int fd) : state_(std::make_unique<RestoreState>
   state_->haveOriginal = ::tcgetattr(fd, &state_->original) == 0;
   activeState.store(state_.get());
 
+  // A crash from a stack overflow leaves no stack for the handler: it runs on its own.
+  state_->signalStack.resize(std::max<std::size_t>(SIGSTKSZ, kLeastSignalStack));
+  stack_t signalStack{};
+  signalStack.ss_sp = state_->signalStack.data();
+  signalStack.ss_size = state_->signalStack.size();
+  state_->haveSignalStack = ::sigaltstack(&signalStack, &state_->previousStack) == 0;
+
   std::size_t slot = 0;
   for (int signal : kEndingSignals) {
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, &state_->previous[slot++]);
   }
@@ -126,6 +143,12 @@ TerminalRestore::TerminalRestore(int fd) : state_(std::make_unique<RestoreState>
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, &state_->previous[slot++]);
   }
+  for (int signal : kIgnoredSignals) {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, &state_->previous[slot++]);
+  }
 }
 
 TerminalRestore::~TerminalRestore() {
@@ -133,6 +156,8 @@ TerminalRestore::~TerminalRestore() {
   std::size_t slot = 0;
   for (int signal : kEndingSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
   for (int signal : kOtherSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
+  for (int signal : kIgnoredSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
+  if (state_->haveSignalStack) ::sigaltstack(&state_->previousStack, nullptr);
   if (state_->haveOriginal) ::tcsetattr(state_->fd, TCSADRAIN, &state_->original);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/pty_terminal.h"
@@ -43,6 +44,13 @@ class TerminalEndToEndTest : public ::testing::Test {
   // The program is up and waiting: its status row is drawn.
   static bool IsWaiting(const PtyTerminal& terminal) {
     return terminal.AltScreen() && terminal.RowText(25).find("F1-Setup") != std::string::npos;
+  }
+
+  static bool Shows(const PtyTerminal& terminal, const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+      if (terminal.RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
   }
 
   fs::path drive_;
@@ -143,6 +151,9 @@ TEST_F(TerminalEndToEndTest, TooSmallTerminalAsksForRoomThenRepaints) {
     return false;
   };
   EXPECT_TRUE(terminal.WaitFor(asksForRoom, 10)) << terminal.ScreenText();
+  // Typed blind: nothing of it may be answered once the screen is back.
+  terminal.Send("q");
+  terminal.Pump(0.3);
 
   terminal.Resize(30, 100);
   EXPECT_TRUE(terminal.WaitFor([&] { return stableRows() == before; }, 10))
@@ -151,6 +162,83 @@ TEST_F(TerminalEndToEndTest, TooSmallTerminalAsksForRoomThenRepaints) {
   for (int row = 26; row <= 30; ++row) {
     EXPECT_EQ(terminal.RowText(row), std::string(100, ' ')) << "row " << row;
   }
+  terminal.Pump(0.5);
+  EXPECT_FALSE(Shows(terminal, "Exit program")) << terminal.ScreenText();
+  EXPECT_EQ(stableRows(), before);
+  terminal.Send("Q");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Exit program (Y/N):"); }, 10))
+      << terminal.ScreenText();
+  terminal.Send("Y");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
+}
+
+// Each type shows and hides its cursor in its own way: tmux and screen make
+// it very visible with a sequence that does not undo hiding it.
+TEST_F(TerminalEndToEndTest, CursorShowsInAnswerFieldsOnEveryTerminalType) {
+  for (const char* type : {"xterm", "xterm-256color", "tmux", "tmux-256color", "screen",
+                           "screen-256color", "linux"}) {
+    SCOPED_TRACE(type);
+    PtyTerminal::Options options = OptionsForDrive();
+    options.environment.emplace_back("TERM", type);
+    PtyTerminal terminal(TRAVO_EXECUTABLE, options);
+    // The Linux console has no alternate screen.
+    ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "F1-Setup"); }, 10))
+        << terminal.ScreenText();
+    terminal.Pump(0.2);
+    EXPECT_FALSE(terminal.CursorVisible());  // the menu reads its keys without one
+
+    terminal.Send("Q");
+    ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Exit program (Y/N):"); }, 10))
+        << terminal.ScreenText();
+    terminal.Pump(0.2);
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_EQ(terminal.CursorPosition(), std::make_pair(12, 49));
+
+    terminal.Send("N");
+    ASSERT_TRUE(terminal.WaitFor([&] { return !Shows(terminal, "Exit program"); }, 10));
+    terminal.Pump(0.2);
+    EXPECT_FALSE(terminal.CursorVisible());
+    terminal.Send("Q");
+    ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Exit program (Y/N):"); }, 10));
+    terminal.Pump(0.2);
+    EXPECT_TRUE(terminal.CursorVisible()) << "shown a second time";
+
+    terminal.Send("Y");
+    EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
+    EXPECT_TRUE(terminal.CursorVisible());
+  }
+}
+
+long PeakMemoryKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// A paste far larger than any type-ahead: the keys past a full buffer are
+// lost, memory stays put and the program answers as soon as it ends.
+TEST_F(TerminalEndToEndTest, FloodOfTypeAheadIsDropped) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10));
+  terminal.Pump(0.3);
+  const long peakBefore = PeakMemoryKib(terminal.Pid());
+  ASSERT_GT(peakBefore, 0);
+
+  std::string flood;
+  for (int i = 0; i < 1 << 19; ++i) flood += i % 7 == 0 ? "\x1b[1;2Px" : "x\xc3\xa9";
+  terminal.Send(flood);
+  const long peakAfter = PeakMemoryKib(terminal.Pid());
+  // A key typed while the buffer is still full would be lost like the rest.
+  terminal.Pump(1.0);
+  terminal.Send("Q");
+  EXPECT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Exit program (Y/N):"); }, 10))
+      << terminal.ScreenText();
+  EXPECT_LT(peakAfter - peakBefore, 8 * 1024) << "KiB more after " << flood.size() << " bytes";
+  terminal.Send("Y");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
 }
 
 TEST_F(TerminalEndToEndTest, MainMenuThenQuit) {

@@ -57,28 +57,5 @@ TEST(ColourMappingTest, AttributesOnEachKindOfTerminal) {
   }
 }
 
-TEST(ColourMappingTest, EveryCombinationGetsAPairOfItsOwn) {
-  struct Terminal {
-    int colours;
-    int pairs;
-  };
-  for (const Terminal terminal : {Terminal{16, 65536}, Terminal{16, 128}, Terminal{8, 64},
-                                  Terminal{8, 256}}) {
-    std::set<int> used;
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < terminal.colours; ++foreground) {
-        const int pair = PairNumber(foreground, background, terminal.colours, terminal.pairs);
-        EXPECT_TRUE(used.insert(pair).second) << foreground << " on " << background;
-        EXPECT_GE(pair, 0);
-        EXPECT_LT(pair, terminal.pairs);
-      }
-    }
-    // The terminal's default pair is used only when no other is left.
-    EXPECT_EQ(used.count(0) == 1, terminal.pairs <= 8 * terminal.colours)
-        << terminal.colours << " colours, " << terminal.pairs << " pairs";
-  }
-  EXPECT_EQ(PairNumber(7, 0, 8, 64), 0);
-}
-
 }  // namespace
 }  // namespace travo

@@ -218,6 +218,44 @@ TEST(KeyDecoderTest, ByteAfterTheDelayDoesNotMakeAnAltKey) {
   EXPECT_EQ(keys, (std::vector<std::string>{"chr 27", "chr 120"}));
 }
 
+std::vector<std::string> Take(KeyDecoder& decoder, double now) {
+  std::vector<std::string> keys;
+  while (auto key = decoder.Next(now)) keys.push_back(Describe(*key));
+  return keys;
+}
+
+// Like a PC keyboard buffer: what comes while it is full is lost, whole
+// keys at a time, and the keys after it are read as usual.
+TEST(KeyDecoderTest, TypeAheadIsBounded) {
+  const std::vector<std::string> full(KeyDecoder::kTypeAhead, "chr 97");
+  KeyDecoder decoder;
+  decoder.Feed(std::string(100000, 'a'), 0.0);
+  EXPECT_EQ(decoder.KeysWaiting(), KeyDecoder::kTypeAhead);
+  EXPECT_EQ(Take(decoder, 1.0), full);
+
+  for (int piece = 0; piece < 50; ++piece) decoder.Feed(std::string(999, 'a') + "\x1b[A", 2.0);
+  EXPECT_EQ(Take(decoder, 3.0), full);
+
+  // The buffer fills in the middle of a sequence; the sequence is dropped whole.
+  decoder.Feed(std::string(KeyDecoder::kTypeAhead, 'a') + "\x1b[1;5", 4.0);
+  decoder.Feed("Dz", 4.0);
+  EXPECT_EQ(Take(decoder, 5.0), full);
+  decoder.Feed("q\x1b[B", 6.0);
+  EXPECT_EQ(Take(decoder, 7.0), (std::vector<std::string>{"chr 113", "ext 80"}));
+}
+
+TEST(KeyDecoderTest, KeysAfterAMarkCanBeDropped) {
+  KeyDecoder decoder;
+  decoder.Feed("ab", 0.0);
+  const std::size_t kept = decoder.KeysWaiting();
+  decoder.Feed("cd\x1b", 0.0);
+  decoder.DropKeysAfter(kept);
+  EXPECT_FALSE(decoder.Deadline().has_value());
+  EXPECT_EQ(Take(decoder, 1.0), (std::vector<std::string>{"chr 97", "chr 98"}));
+  decoder.Feed("e", 2.0);
+  EXPECT_EQ(Take(decoder, 2.0), (std::vector<std::string>{"chr 101"}));
+}
+
 TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
   std::mt19937 random(7);
   KeyDecoder decoder;

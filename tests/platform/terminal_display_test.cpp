@@ -5,6 +5,8 @@
 #include <vterm.h>
 
 #include <optional>
+#include <regex>
+#include <vector>
 
 #include "platform/terminal/terminal_platform.h"
 #include "support/redirected_terminal.h"
@@ -129,6 +131,53 @@ TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
   EXPECT_EQ(changed.foreground, 11);
   EXPECT_LT(cursorOnly.size(), 64u) << testing::PrintToString(cursorOnly);
   EXPECT_EQ(cursor, std::make_pair(20, 5));
+}
+
+// The screen never scrolls, so curses must not turn rows that moved into
+// scroll regions: on a busy screen that costs far more than the cells.
+TEST(TerminalDisplayTest, RowsThatMoveAreRewrittenNotScrolled) {
+  // Rows 3 to 22 take the text of the row below; the rest stay.
+  const auto textOf = [](int row, int column, int shift) {
+    const int source = row >= 3 && row <= 22 ? row + shift : row;
+    return static_cast<char>('A' + (source + column / 20) % 26);
+  };
+  std::string problem;
+  std::string moved;
+  std::vector<std::string> rowsSeen;
+  bool opened = false;
+  {
+    RedirectedTerminal terminal("xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    auto display = TerminalDisplay::Open(problem);
+    opened = display != nullptr;
+    if (opened) {
+      VideoMemory video;
+      for (const int shift : {0, 1}) {
+        for (int row = 1; row <= 25; ++row) {
+          for (int column = 1; column <= 80; ++column) {
+            Put(video, row, column, textOf(row, column, shift), 0x17);
+          }
+        }
+        display->Present(video);
+        moved = terminal.Drain();
+      }
+      for (int row = 1; row <= 25; ++row) {
+        std::string text;
+        for (int column = 1; column <= 80; ++column) {
+          text += static_cast<char>(Seen(terminal, row, column).glyph);
+        }
+        rowsSeen.push_back(text);
+      }
+    }
+  }
+  ASSERT_TRUE(opened) << problem;
+  const std::regex scrolling(R"(\x1b\[\d*(;\d*)?r|\x1b[DM]|\x1b\[\d*[LMST])");
+  EXPECT_FALSE(std::regex_search(moved, scrolling)) << testing::PrintToString(moved);
+  for (int row = 1; row <= 25; ++row) {
+    std::string wanted;
+    for (int column = 1; column <= 80; ++column) wanted += textOf(row, column, 1);
+    EXPECT_EQ(rowsSeen[row - 1], wanted) << "row " << row;
+  }
 }
 
 TEST(TerminalDisplayTest, ColourDepthFollowsTheTerminal) {

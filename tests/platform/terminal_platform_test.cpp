@@ -139,16 +139,32 @@ __attribute__((noinline)) std::int64_t StackLeftDeeper(TerminalPlatform& platfor
   return platform.Figures().stackLeft;
 }
 
+// Polls the keyboard with a good deal of stack in use.
+__attribute__((noinline)) void PollDeeper(TerminalPlatform& platform) {
+  volatile char ballast[64 * 1024];
+  ballast[0] = 1;
+  ballast[sizeof ballast - 1] = ballast[0];
+  platform.ReadKeyNoWait();
+  platform.WaitForInput(platform.MonotonicSeconds(), InputWait::kOther);
+}
+
 TEST(TerminalPlatformTest, MemoryFigures) {
   MemoryFigures top;
-  std::int64_t deeper = 0;
+  std::int64_t deeper = 0, afterDeepPoll = 0, later = 0;
   ASSERT_TRUE(WithPlatform([&](TerminalPlatform& platform, RedirectedTerminal&) {
     top = platform.Figures();
+    PollDeeper(platform);
+    afterDeepPoll = platform.Figures().stackLeft;
+    platform.ReadKeyNoWait();
+    later = platform.Figures().stackLeft;
     deeper = StackLeftDeeper(platform);
   }));
   EXPECT_GT(top.stackLeft, 0);
   EXPECT_LE(top.stackLeft, INT32_MAX);
   EXPECT_LT(deeper, top.stackLeft - 60 * 1024);
+  // What is left at the deepest use so far: it never rises again.
+  EXPECT_LT(afterDeepPoll, top.stackLeft - 60 * 1024);
+  EXPECT_EQ(later, afterDeepPoll);
   EXPECT_GT(top.freeTableSpace, 0);
   EXPECT_LE(top.freeTableSpace, INT32_MAX);
   EXPECT_GT(top.freeStringSpace, 0);

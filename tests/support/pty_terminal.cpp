@@ -36,6 +36,11 @@ struct PtyCallbacks {
     const int master = static_cast<PtyTerminal*>(user)->master_;
     while (length > 0) {
       const ssize_t written = ::write(master, bytes, length);
+      if (written < 0 && errno == EAGAIN) {
+        pollfd room{master, POLLOUT, 0};
+        if (::poll(&room, 1, 1000) <= 0) return;
+        continue;
+      }
       if (written <= 0) return;
       bytes += written;
       length -= static_cast<std::size_t>(written);
@@ -77,6 +82,7 @@ PtyTerminal::PtyTerminal(const std::string& executable, const Options& options)
   argv.push_back(nullptr);
 
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ > 0) ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   if (pid_ == 0) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);  // the crash tests crash on purpose
@@ -119,9 +125,18 @@ bool PtyTerminal::ReadSome(int timeoutMilliseconds) {
 }
 
 void PtyTerminal::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
+  // What the program writes meanwhile is read as it comes: a program blocked
+  // on a full terminal would stop reading its keyboard.
+  while (!bytes.empty() && master_ >= 0) {
+    pollfd both{master_, POLLIN | POLLOUT, 0};
+    if (::poll(&both, 1, 1000) < 0 && errno != EINTR) return;
+    if ((both.revents & POLLIN) != 0) ReadSome(0);
+    if ((both.revents & POLLOUT) == 0) {
+      if ((both.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return;
+      continue;
+    }
     const ssize_t written = ::write(master_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -1,0 +1,149 @@
+#include "platform/terminal/cell_writer.h"
+
+#include <utility>
+
+#include "platform/cp437.h"
+
+// Last: curses defines macros with common names.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace travo {
+namespace {
+
+// Terminals of today need no padding delays; "$<5>" would show as text.
+std::string WithoutPadding(std::string_view text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+      const std::size_t end = text.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+
+std::string StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return WithoutPadding(value);
+}
+
+bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+
+std::string WithParameters(const std::string& format, int first, int second = 0) {
+  if (format.empty()) return {};
+  const char* result = tiparm(format.c_str(), first, second);
+  return result == nullptr ? std::string() : WithoutPadding(result);
+}
+
+}  // namespace
+
+TerminalStrings TerminalStrings::OfCurrentTerminal() {
+  TerminalStrings strings;
+  strings.moveTo = StringCapability("cup");
+  strings.clear = StringCapability("clear");
+  strings.plain = StringCapability("sgr0");
+  strings.bold = StringCapability("bold");
+  strings.blink = StringCapability("blink");
+  strings.reverse = StringCapability("rev");
+  strings.underline = StringCapability("smul");
+  strings.foreground = StringCapability("setaf");
+  strings.background = StringCapability("setab");
+  strings.hideCursor = StringCapability("civis");
+  strings.normalCursor = StringCapability("cnorm");
+  strings.veryVisibleCursor = StringCapability("cvvis");
+  if (strings.veryVisibleCursor == strings.normalCursor) strings.veryVisibleCursor.clear();
+  strings.marginsOff = StringCapability("rmam");
+  strings.marginsOn = StringCapability("smam");
+  strings.autoMargin = FlagCapability("am");
+  strings.lateWrap = FlagCapability("xenl");
+  strings.colour = !strings.foreground.empty() && !strings.background.empty();
+  return strings;
+}
+
+void CellWriter::Forget() {
+  row_ = -1;
+  column_ = -1;
+  look_.reset();
+  cursorMode_ = -1;
+}
+
+void CellWriter::Clear() {
+  out_ += strings_.plain;
+  look_.reset();
+  out_ += strings_.clear;
+  row_ = -1;
+  column_ = -1;
+}
+
+void CellWriter::MoveCursor(int row, int column) {
+  if (row == row_ && column == column_) return;
+  out_ += WithParameters(strings_.moveTo, row, column);
+  row_ = row;
+  column_ = column;
+}
+
+void CellWriter::SetLook(const TerminalLook& look) {
+  if (look_ && *look_ == look) return;
+  const bool sameAttributes = look_ && look_->bold == look.bold && look_->blink == look.blink &&
+                              look_->reverse == look.reverse && look_->underline == look.underline;
+  if (!sameAttributes) {
+    out_ += strings_.plain;
+    if (look.bold) out_ += strings_.bold;
+    if (look.blink) out_ += strings_.blink;
+    if (look.reverse) out_ += strings_.reverse;
+    if (look.underline) out_ += strings_.underline;
+  }
+  if (strings_.colour) {
+    if (!sameAttributes || look_->foreground != look.foreground) {
+      out_ += WithParameters(strings_.foreground, look.foreground);
+    }
+    if (!sameAttributes || look_->background != look.background) {
+      out_ += WithParameters(strings_.background, look.background);
+    }
+  }
+  look_ = look;
+}
+
+void CellWriter::Put(int row, int column, const TerminalLook& look, char32_t glyph, bool lastCell) {
+  // A terminal that wraps at once would scroll the screen after its last cell.
+  const bool wrapsAtOnce = lastCell && strings_.autoMargin && !strings_.lateWrap;
+  if (wrapsAtOnce && strings_.marginsOff.empty()) return;
+  MoveCursor(row, column);
+  SetLook(look);
+  if (wrapsAtOnce) out_ += strings_.marginsOff;
+  AppendUtf8(out_, look.invisible ? U' ' : glyph);
+  if (wrapsAtOnce) out_ += strings_.marginsOn;
+  // At the right edge the cursor may wait to wrap: where it is then is not sure.
+  ++column_;
+  if (lastCell || column_ >= 80) column_ = -1;
+}
+
+void CellWriter::PutPlainText(int row, int column, std::string_view text) {
+  MoveCursor(row, column);
+  SetLook(TerminalLook{});
+  out_ += text;
+  column_ = -1;
+}
+
+// Not curs_set: its very visible cursor is cvvis alone, which on screen and
+// tmux does not undo civis.
+void CellWriter::SetCursorMode(int mode) {
+  if (mode == cursorMode_) return;
+  if (mode == 0) {
+    out_ += strings_.hideCursor;
+  } else {
+    out_ += strings_.normalCursor;
+    if (mode == 2) out_ += strings_.veryVisibleCursor;
+  }
+  cursorMode_ = mode;
+}
+
+std::string CellWriter::Take() { return std::exchange(out_, {}); }
+
+}  // namespace travo
