@@ -1,10 +1,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/terminal/terminal_platform.h"
+#include "platform/posix/disk_file_system.h"
+#include "platform/posix/process_memory.h"
+#include "platform/posix/system_clock.h"
+#include "platform/sound/make_speaker.h"
+#include "platform/terminal/terminal_front_end.h"
 #include "travo/exchange_command.h"
 #include "travo/start_up.h"
 #include "travo/version.h"
@@ -15,13 +21,16 @@ constexpr std::string_view kUsage =
     "travo - a full-screen drill trainer for memorising pairs of short items:\n"
     "words and their translations, spellings, terms and their definitions.\n"
     "\n"
-    "Usage: travo [/M] [/N]\n"
-        "       travo --help | --version\n"
+    "Usage: travo [/M] [/N] [--no-sound]\n"
+    "       travo import FILE [-o NAME.LST] ...   (travo import --help)\n"
+    "       travo export NAME.LST [-o FILE] ...   (travo export --help)\n"
+    "       travo --help | --version\n"
     "\n"
-    "  /M         use the monochrome colours and the colour file TRAVO.CLN\n"
-    "  /N         wait for the display retrace before each write (no effect here)\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  /M          use the monochrome colours and the colour file TRAVO.CLN\n"
+    "  /N          wait for the display retrace before each write (no effect here)\n"
+    "  --no-sound  ring the terminal bell instead of sounding tones on the sound card\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
     "\n"
     "Keys: the letters of the main menu choose its items; arrows, Home, End, PgUp,\n"
     "PgDn, Ins and Del move and edit in lists; Enter confirms and Esc leaves a\n"
@@ -33,10 +42,44 @@ constexpr std::string_view kUsage =
     "  TRAVO_DRIVE_A ... TRAVO_DRIVE_F  folders that serve as the drives A: to F:\n"
     "  TRAVO_DRIVE_C                    the current drive; the working directory\n"
     "                                   when not set\n"
+    "  TRAVO_SOUND=off                  as --no-sound (also no, 0, false)\n"
     "  TERM                             the terminal type; 80x25 or more is needed\n"
     "\n"
-    "Exit status: 0 after Quit; 2 when standard input or output is not a terminal\n"
-    "or the terminal cannot be driven.\n";
+    "Sound: a wrong answer, a missed word and a perfect pass sound the PC speaker's\n"
+    "tones and tune through the sound card; where no audio device opens, the\n"
+    "terminal bell rings instead and the timing stays the same.\n"
+    "\n"
+    "Exit status: 0 after Quit; 1 when the program ran out of memory; 2 when\n"
+    "standard input or output is not a terminal or the terminal cannot be driven.\n";
+
+// The terminal front end with the machine's shared parts around it.
+int RunInTerminal(const std::string& commandLine, bool soundWanted) {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    std::fputs("travo: standard input and output must be a terminal\n", stderr);
+    return 2;
+  }
+  travo::ProcessMemory memory;
+  travo::SystemClock clock;
+  travo::DiskFileSystem files = travo::DiskFileSystem::FromEnvironment();
+  std::string problem;
+  auto terminal = travo::TerminalFrontEnd::Open(problem);
+  if (!terminal) {
+    std::fprintf(stderr, "travo: %s\n", problem.c_str());
+    return 2;
+  }
+  travo::TerminalFrontEnd& frontEnd = *terminal;
+  auto speaker = travo::sound::MakeSpeaker(
+      soundWanted, [&frontEnd] { frontEnd.Bell(); },
+      [&frontEnd](double seconds) { frontEnd.WaitUntil(travo::SystemClock::Monotonic() + seconds); }, nullptr);
+  std::string farewell;
+  const int status =
+      travo::RunTrainer(travo::Platform{frontEnd, frontEnd, clock, *speaker, files, memory}, commandLine, &farewell);
+  // Silent before the terminal is given back.
+  speaker.reset();
+  terminal.reset();
+  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
+  return status;
+}
 
 }  // namespace
 
@@ -44,6 +87,7 @@ int main(int argc, char** argv) {
   // The converters between list files and text run without a terminal.
   if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(argc, argv);
   std::string commandLine;
+  std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
@@ -54,22 +98,10 @@ int main(int argc, char** argv) {
       std::printf("travo %s\n", std::string(travo::ProgramVersion()).c_str());
       return 0;
     }
-    if (i > 1) commandLine += ' ';
+    arguments.emplace_back(argument);
+    if (argument == "--no-sound") continue;
+    if (!commandLine.empty()) commandLine += ' ';
     commandLine += argument;
   }
-  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
-    std::fputs("travo: standard input and output must be a terminal\n", stderr);
-    return 2;
-  }
-  std::string problem;
-  auto platform = travo::TerminalPlatform::Open(problem);
-  if (!platform) {
-    std::fprintf(stderr, "travo: %s\n", problem.c_str());
-    return 2;
-  }
-  std::string farewell;
-  const int status = travo::RunTrainer(platform->Parts(), commandLine, &farewell);
-  platform.reset();
-  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
-  return status;
+  return RunInTerminal(commandLine, travo::sound::SoundWanted(arguments, std::getenv("TRAVO_SOUND")));
 }

@@ -129,6 +129,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
   }
   bool altHeld = false;
   while (true) {
+    sys.memory.NoteStackDepth();
     ShowLockStatus(sys);
     std::optional<PcKey> key = sys.keyboard.ReadKeyNoWait();
     if (key && !key->text.empty()) {

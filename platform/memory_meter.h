@@ -15,6 +15,9 @@ class MemoryMeter {
   virtual ~MemoryMeter() = default;
 
   virtual MemoryFigures Figures() = 0;
+  // Called by the key poll, which runs at every depth of the program, so the
+  // stack figure can tell what is left at the deepest use so far.
+  virtual void NoteStackDepth() {}
 };
 
 }  // namespace travo

@@ -80,6 +80,7 @@ class VirtualPlatform : public Display,
   }
   // --- Memory figures
   MemoryFigures Figures() override { return memory_; }
+  void NoteStackDepth() override { ++stackNotes_; }
 
   // --- Script
   void Type(std::string_view characters);  // one key per byte
@@ -108,6 +109,8 @@ class VirtualPlatform : public Display,
   // --- Machine
   void SetMemory(MemoryFigures figures) { memory_ = figures; }
   void SetFreeTableSpace(std::int64_t bytes) { memory_.freeTableSpace = bytes; }
+  // How often the program told the memory meter how deep its stack was.
+  int StackNotes() const { return stackNotes_; }
   void UseFileSystem(FileSystem* files) { fileOverride_ = files; }
   FileSystem& Files() { return fileOverride_ ? *fileOverride_ : *disk_; }
   DiskFileSystem& Disk() { return *disk_; }
@@ -141,6 +144,7 @@ class VirtualPlatform : public Display,
   long long dateOffsetDays_ = 0;
   std::vector<SoundEvent> sounds_;
   MemoryFigures memory_{100000, 60000, 500000};
+  int stackNotes_ = 0;
   std::filesystem::path root_;
   std::unique_ptr<DiskFileSystem> disk_;
   FileSystem* fileOverride_ = nullptr;

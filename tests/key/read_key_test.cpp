@@ -86,6 +86,14 @@ TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
   EXPECT_NEAR(vp.MonotonicSeconds() - start, 0.1 * (steps - 1), 0.011 * steps);
 }
 
+TEST_F(ReadKeyTest, EveryPollTellsTheMemoryMeterHowDeepTheStackIs) {
+  vp.Type("a");
+  const int before = vp.StackNotes();
+  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, 0);
+  EXPECT_EQ(vp.StackNotes() - before, 2);
+}
+
 TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
   sys.state.helpLineOn = false;
   WriteAt(sys, 7, 25, 3, "F1-Setup");

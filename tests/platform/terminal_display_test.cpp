@@ -8,7 +8,7 @@
 #include <regex>
 #include <vector>
 
-#include "platform/terminal/terminal_platform.h"
+#include "platform/terminal/terminal_front_end.h"
 #include "support/redirected_terminal.h"
 
 namespace travo {
@@ -195,7 +195,7 @@ TEST(TerminalDisplayTest, ColourDepthFollowsTheTerminal) {
     {
       RedirectedTerminal terminal(c.type);
       ASSERT_TRUE(terminal.ok());
-      if (auto platform = TerminalPlatform::Open(problem)) videoMode = platform->Video().videoMode;
+      if (auto platform = TerminalFrontEnd::Open(problem)) videoMode = platform->Video().videoMode;
       if (auto display = TerminalDisplay::Open(problem)) depth = display->Depth();
       terminal.Drain();
     }

@@ -1,0 +1,45 @@
+#include "platform/posix/system_clock.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/civil_date.h"
+
+namespace travo {
+
+double SystemClock::Monotonic() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+CivilTime SystemClock::Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  const long long days =
+      DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + dateOffsetDays_;
+  const CivilDate date = CivilFromDays(days);
+  CivilTime time;
+  time.year = date.year;
+  time.month = date.month;
+  time.day = date.day;
+  time.hour = local.tm_hour;
+  time.minute = local.tm_min;
+  time.second = std::min(local.tm_sec, 59);  // a leap second stays inside the minute
+  time.weekday = WeekdayFromDays(days);
+  time.secondsSinceMidnight = time.hour * 3600.0 + time.minute * 60.0 + time.second +
+                              static_cast<double>(now.tv_nsec) * 1e-9;
+  return time;
+}
+
+bool SystemClock::SetProgramDate(int year, int month, int day) {
+  if (!IsValidDate(year, month, day)) return false;
+  const CivilTime shown = Now();
+  const long long today = DaysFromCivil(shown.year, shown.month, shown.day) - dateOffsetDays_;
+  dateOffsetDays_ = DaysFromCivil(year, month, day) - today;
+  return true;
+}
+
+}  // namespace travo

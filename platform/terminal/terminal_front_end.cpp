@@ -1,0 +1,126 @@
+#include "platform/terminal/terminal_front_end.h"
+
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include "platform/posix/system_clock.h"
+
+namespace travo {
+namespace {
+
+timespec TimespecOf(double seconds) {
+  seconds = std::max(seconds, 0.0);
+  timespec value{};
+  value.tv_sec = static_cast<time_t>(seconds);
+  value.tv_nsec = static_cast<long>((seconds - static_cast<double>(value.tv_sec)) * 1e9);
+  if (value.tv_nsec >= 1000000000L) value.tv_nsec = 999999999L;
+  return value;
+}
+
+bool IsLinuxConsole(int fd) {
+  char type = 0;
+  return ::ioctl(fd, KDGKBTYPE, &type) == 0;
+}
+
+// The terminal is gone: end the way a hang-up ends the program, terminal
+// restore included.
+void HangUp() { ::raise(SIGHUP); }
+
+}  // namespace
+
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(std::string& problem) {
+  auto display = TerminalDisplay::Open(problem);
+  if (!display) return nullptr;
+  return std::make_unique<TerminalFrontEnd>(OpenKey{}, std::move(display));
+}
+
+TerminalFrontEnd::TerminalFrontEnd(OpenKey, std::unique_ptr<TerminalDisplay> display)
+    : display_(std::move(display)) {
+  linuxConsole_ = IsLinuxConsole(STDIN_FILENO);
+  if (display_->Depth() == ColourDepth::kMonochrome) {
+    video_.videoMode = 7;
+    video_.colourEnabled = false;
+  }
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() = default;
+
+void TerminalFrontEnd::ReadInput(double seconds) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const timespec timeout = TimespecOf(seconds);
+  if (::ppoll(&input, 1, &timeout, nullptr) <= 0) return;  // timeout, or a signal came
+  if ((input.revents & POLLIN) == 0) {
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) HangUp();
+    return;
+  }
+  char buffer[4096];
+  const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (got > 0) {
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), SystemClock::Monotonic());
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    HangUp();
+  }
+}
+
+void TerminalFrontEnd::PresentScreen() {
+  if (display_->Present(video_)) return;
+  // Keys typed while the notice hides the screen are dropped, not kept for
+  // later: the user could not see what they would have answered.
+  const std::size_t typedBefore = decoder_.KeysWaiting();
+  constexpr double kResizeCheck = 0.1;
+  do {
+    ReadInput(kResizeCheck);
+  } while (!display_->Present(video_));
+  decoder_.DropKeysAfter(typedBefore);
+}
+
+std::optional<PcKey> TerminalFrontEnd::ReadKeyNoWait() {
+  PresentScreen();
+  ReadInput(0);
+  return decoder_.Next(SystemClock::Monotonic());
+}
+
+LockState TerminalFrontEnd::Locks() {
+  LockState locks;
+  if (!linuxConsole_) return locks;
+  char flags = 0;
+  if (::ioctl(STDIN_FILENO, KDGKBLED, &flags) == 0 || ::ioctl(STDIN_FILENO, KDGETLED, &flags) == 0) {
+    locks.numLock = (flags & K_NUMLOCK) != 0;
+    locks.capsLock = (flags & K_CAPSLOCK) != 0;
+  }
+  return locks;
+}
+
+void TerminalFrontEnd::Present() { PresentScreen(); }
+
+void TerminalFrontEnd::WaitForInput(double deadline, InputWait /*who*/) {
+  PresentScreen();
+  for (;;) {
+    const double now = SystemClock::Monotonic();
+    if (decoder_.HasKey(now) || now >= deadline) return;
+    double wake = deadline;
+    if (const auto held = decoder_.Deadline()) wake = std::min(wake, *held);
+    ReadInput(wake - now);
+    // A resize that came meanwhile is shown at once.
+    PresentScreen();
+  }
+}
+
+void TerminalFrontEnd::WaitUntil(double deadline) {
+  PresentScreen();
+  const timespec until = TimespecOf(deadline);
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    PresentScreen();
+  }
+}
+
+void TerminalFrontEnd::Bell() { display_->Bell(); }
+
+}  // namespace travo
