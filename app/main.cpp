@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/terminal/terminal_platform.h"
+#include "platform/window/window_platform.h"
 #include "travo/start_up.h"
 
 namespace {
@@ -13,9 +14,12 @@ constexpr std::string_view kUsage =
     "travo - a full-screen drill trainer for memorising pairs of short items:\n"
     "words and their translations, spellings, terms and their definitions.\n"
     "\n"
-    "Usage: travo [/M] [/N]\n"
+    "Usage: travo [/M] [/N] [--window[=full,sharp]]\n"
     "       travo --help | --version\n"
     "\n"
+    "  --window   show the screen in a desktop window as a PC shows it, not in the\n"
+    "             terminal; =full starts in full screen (F11 switches), =sharp\n"
+    "             scales by whole pixels instead of filling a 4:3 picture\n"
     "  /M         use the monochrome colours and the colour file TRAVO.CLN\n"
     "  /N         wait for the display retrace before each write (no effect here)\n"
     "  --help     show this text and exit\n"
@@ -34,14 +38,19 @@ constexpr std::string_view kUsage =
     "  TERM                             the terminal type; 80x25 or more is needed\n"
     "\n"
     "Exit status: 0 after Quit; 2 when standard input or output is not a terminal\n"
-    "or the terminal cannot be driven.\n";
+    "or the terminal cannot be driven, or with --window when no display opens.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string commandLine;
+  std::string_view windowArgument;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (argument.substr(0, 8) == "--window") {
+      windowArgument = argument;
+      continue;
+    }
     if (argument == "--help") {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return 0;
@@ -52,6 +61,20 @@ int main(int argc, char** argv) {
     }
     if (i > 1) commandLine += ' ';
     commandLine += argument;
+  }
+  if (!windowArgument.empty()) {
+    std::string problem;
+    const auto options = travo::ParseWindowArgument(windowArgument, problem);
+    auto window = options ? travo::WindowPlatform::Open(*options, problem) : nullptr;
+    if (!window) {
+      std::fprintf(stderr, "travo: %s\n", problem.c_str());
+      return 2;
+    }
+    std::string farewell;
+    const int status = travo::RunTrainer(*window, commandLine, &farewell);
+    window.reset();
+    if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
+    return status;
   }
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     std::fputs("travo: standard input and output must be a terminal\n", stderr);
