@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace travo {
 namespace {
@@ -96,7 +97,8 @@ PixelRect VgaRenderer::Render(const VideoMemory& video, BlinkPhase phase) {
                     phase.cursorShown == lastPhase_.cursorShown &&
                     video.cursorVisible == lastCursorVisible_ && cursorCell == lastCursorCell_ &&
                     video.cursorTopLine == lastCursorTop_ &&
-                    video.cursorBottomLine == lastCursorBottom_ && video.Cells() == lastCells_;
+                    video.cursorBottomLine == lastCursorBottom_ &&
+                    std::memcmp(video.Cells().data(), lastCells_.data(), sizeof lastCells_) == 0;
   if (same) return {};
   lastCells_ = video.Cells();
   lastPhase_ = phase;

@@ -83,6 +83,7 @@ class VgaRenderer {
   // What the last render was given: the program polls a hundred times a
   // second, and most polls change nothing.
   std::array<Cell, VideoMemory::kCells> lastCells_{};
+  static_assert(sizeof(Cell) == 2, "cells are compared as bytes");
   int lastCursorCell_ = -1;
   int lastCursorTop_ = -1;
   int lastCursorBottom_ = -1;

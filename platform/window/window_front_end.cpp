@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace travo {
 namespace {
@@ -18,7 +20,7 @@ void DefaultWindowSize(int& width, int& height) {
     scale = std::max(1, (usable.h * 9 / 10) / VgaRenderer::kHeight);
   }
   height = VgaRenderer::kHeight * scale;
-  width = height * 4 / 3;
+  width = (height * 4 + 2) / 3;
 }
 
 }  // namespace
@@ -32,6 +34,19 @@ double MonotonicClockSeconds() {
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& options, std::string& problem) {
   const auto font = LoadPcFont(options.fonts, problem);
   if (!font) return nullptr;
+  const auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  // Probing for a display that is not there makes the client libraries print
+  // their own complaints; the one line below says it all.
+  if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    problem = "no display can be opened for the window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  if (!isSet("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+  }
   // Ctrl-C in the shell that started the window, and the like, end the
   // program as the signals' own defaults do.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -41,6 +56,14 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& option
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     problem = std::string("no display can be opened for the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // SDL falls back on drivers that draw into memory; nobody would see that
+  // window unless they asked for it by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    problem = "no display can be opened for the window (no X11 or Wayland display found)";
     return nullptr;
   }
   auto frontEnd = std::make_unique<WindowFrontEnd>(OpenKey{}, options, *font);
