@@ -92,7 +92,15 @@ TEST(WindowEndToEndTest, RunsUnderXvfbAndQuitsFromTheMenu) {
     fs::remove_all(folder);
     GTEST_SKIP() << "Xvfb did not start on " << display;
   }
-  const pid_t program = Start("env -u SDL_VIDEODRIVER " + x + "TRAVO_DRIVE_C=" + folder.string() + " " +
+  // Under the sanitizers: D-Bus, which SDL opens for the desktop's services,
+  // keeps its allocations to the end of the process.
+  const fs::path suppressions = folder / "lsan.supp";
+  std::FILE* file = std::fopen(suppressions.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("leak:libdbus-1.so\n", file);
+  std::fclose(file);
+  const pid_t program = Start("env -u SDL_VIDEODRIVER " + x + "LSAN_OPTIONS=suppressions=" + suppressions.string() +
+                              " TRAVO_DRIVE_C=" + folder.string() + " " +
                               TRAVO_EXECUTABLE + " --window </dev/null >/dev/null 2>&1");
   const auto [window, found] =
       Capture(x + "timeout 10 xdotool search --sync --name 'travo - drill trainer' 2>/dev/null");
