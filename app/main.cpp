@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/disk_file_system.h"
-#include "platform/posix/process_memory.h"
-#include "platform/posix/system_clock.h"
+#include "platform/machine.h"
 #include "platform/sound/make_speaker.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "platform/window/desktop_window.h"
+#include "platform/window/window_options.h"
 #include "travo/exchange_command.h"
 #include "travo/start_up.h"
 #include "travo/version.h"
@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "travo - a full-screen drill trainer for memorising pairs of short items:\n"
     "words and their translations, spellings, terms and their definitions.\n"
     "\n"
-    "Usage: travo [/M] [/N] [--no-sound]\n"
+    "Usage: travo [/M] [/N] [--no-sound] [--window[=full,sharp]]\n"
     "       travo import FILE [-o NAME.LST] ...   (travo import --help)\n"
     "       travo export NAME.LST [-o FILE] ...   (travo export --help)\n"
     "       travo --help | --version\n"
@@ -29,6 +29,9 @@ constexpr std::string_view kUsage =
     "  /M          use the monochrome colours and the colour file TRAVO.CLN\n"
     "  /N          wait for the display retrace before each write (no effect here)\n"
     "  --no-sound  ring the terminal bell instead of sounding tones on the sound card\n"
+    "  --window    show the screen in a desktop window as a PC shows it, not in the\n"
+    "              terminal; =full starts in full screen (F11 switches), =sharp\n"
+    "              scales by whole pixels instead of filling a 4:3 picture\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -50,33 +53,47 @@ constexpr std::string_view kUsage =
     "terminal bell rings instead and the timing stays the same.\n"
     "\n"
     "Exit status: 0 after Quit; 1 when the program ran out of memory; 2 when\n"
-    "standard input or output is not a terminal or the terminal cannot be driven.\n";
+    "standard input or output is not a terminal or the terminal cannot be driven,\n"
+    "or with --window when no display opens.\n";
 
-// The terminal front end with the machine's shared parts around it.
+// Runs the program on a front end's display and keyboard with the machine's
+// other parts around them; those go first, so no sound outlives the screen.
+template <class FrontEnd>
+int RunOn(FrontEnd& frontEnd, const std::string& commandLine, bool soundWanted, std::string& farewell) {
+  travo::Machine machine(frontEnd, frontEnd, [&frontEnd] { frontEnd.Bell(); }, soundWanted);
+  return travo::RunTrainer(machine.Parts(), commandLine, &farewell);
+}
+
 int RunInTerminal(const std::string& commandLine, bool soundWanted) {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     std::fputs("travo: standard input and output must be a terminal\n", stderr);
     return 2;
   }
-  travo::ProcessMemory memory;
-  travo::SystemClock clock;
-  travo::DiskFileSystem files = travo::DiskFileSystem::FromEnvironment();
   std::string problem;
   auto terminal = travo::TerminalFrontEnd::Open(problem);
   if (!terminal) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
     return 2;
   }
-  travo::TerminalFrontEnd& frontEnd = *terminal;
-  auto speaker = travo::sound::MakeSpeaker(
-      soundWanted, [&frontEnd] { frontEnd.Bell(); },
-      [&frontEnd](double seconds) { frontEnd.WaitUntil(travo::SystemClock::Monotonic() + seconds); }, nullptr);
   std::string farewell;
-  const int status =
-      travo::RunTrainer(travo::Platform{frontEnd, frontEnd, clock, *speaker, files, memory}, commandLine, &farewell);
-  // Silent before the terminal is given back.
-  speaker.reset();
+  const int status = RunOn(*terminal, commandLine, soundWanted, farewell);
+  // What the program last said is printed once the terminal is its own again.
   terminal.reset();
+  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
+  return status;
+}
+
+int RunInWindow(std::string_view windowArgument, const std::string& commandLine, bool soundWanted) {
+  std::string problem;
+  const auto options = travo::ParseWindowArgument(windowArgument, problem);
+  auto window = options ? travo::DesktopWindow::Open(*options, problem) : nullptr;
+  if (!window) {
+    std::fprintf(stderr, "travo: %s\n", problem.c_str());
+    return 2;
+  }
+  std::string farewell;
+  const int status = RunOn(*window, commandLine, soundWanted, farewell);
+  window.reset();
   if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
   return status;
 }
@@ -88,6 +105,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(argc, argv);
   std::string commandLine;
   std::vector<std::string> arguments;
+  std::string_view windowArgument;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
@@ -99,9 +117,15 @@ int main(int argc, char** argv) {
       return 0;
     }
     arguments.emplace_back(argument);
+    if (argument.substr(0, 8) == "--window") {
+      windowArgument = argument;
+      continue;
+    }
     if (argument == "--no-sound") continue;
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += argument;
   }
-  return RunInTerminal(commandLine, travo::sound::SoundWanted(arguments, std::getenv("TRAVO_SOUND")));
+  const bool soundWanted = travo::sound::SoundWanted(arguments, std::getenv("TRAVO_SOUND"));
+  if (!windowArgument.empty()) return RunInWindow(windowArgument, commandLine, soundWanted);
+  return RunInTerminal(commandLine, soundWanted);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/terminal/pc_key_codes.h"
+#include "platform/pc_key_codes.h"
 
 namespace travo {
 namespace {

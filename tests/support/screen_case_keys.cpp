@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
-#include "platform/terminal/pc_key_codes.h"
+#include "platform/pc_key_codes.h"
 
 namespace travo::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/pc_key_codes.h"
+#include "platform/pc_key_codes.h"
 
 #include <array>
 #include <string_view>

@@ -1,0 +1,188 @@
+#include "window_figures.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/machine.h"
+#include "platform/window/desktop_window.h"
+#include "travo/start_up.h"
+
+namespace travo::bench {
+
+namespace {
+
+constexpr double kChildTimeout = 60;
+
+double ProcessorSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+void PushKey(SDL_Keycode sym, SDL_Scancode scancode, const char* text = nullptr) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = scancode;
+  SDL_PushEvent(&event);
+  if (text != nullptr) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = text[0];
+    SDL_PushEvent(&typed);
+  }
+}
+
+// In the child: the program runs on this thread's SDL window while a second
+// thread queues keys and watches the frames. Writes the figures to `out`.
+[[noreturn]] void RunChild(const std::string& driveFolder, double idleSeconds, int keys, int out) {
+  ::setenv("TRAVO_DRIVE_C", driveFolder.c_str(), 1);
+  std::atomic<double> lastFrame{0};
+  std::atomic<long> frames{0};
+  WindowOptions options;
+  options.framePresented = [&](double when) {
+    lastFrame.store(when);
+    frames.fetch_add(1);
+  };
+  std::string problem;
+  auto window = DesktopWindow::Open(options, problem);
+  if (!window) {
+    const std::string line = "window: " + problem;
+    static_cast<void>(::write(out, line.data(), line.size()));
+    _exit(3);
+  }
+  WindowFigures figures;
+  std::thread driver([&] {
+    Sleep(1.0);
+    PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);  // the date screen
+    Sleep(0.5);
+    PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);  // the user picker
+    Sleep(1.5);
+    const long framesBefore = frames.load();
+    const double processorBefore = ProcessorSeconds();
+    const double start = MonotonicClockSeconds();
+    Sleep(idleSeconds);
+    figures.idleSeconds = MonotonicClockSeconds() - start;
+    figures.processorSeconds = ProcessorSeconds() - processorBefore;
+    figures.processorPercent = 100 * figures.processorSeconds / figures.idleSeconds;
+    figures.framesPerSecond = static_cast<double>(frames.load() - framesBefore) / figures.idleSeconds;
+    double total = 0;
+    for (int i = 0; i < keys; ++i) {
+      Sleep(0.137);  // out of step with the marquee
+      const double pushed = MonotonicClockSeconds();
+      PushKey(SDLK_DOWN, SDL_SCANCODE_DOWN);
+      while (lastFrame.load() < pushed && MonotonicClockSeconds() < pushed + 1) Sleep(0.0002);
+      const double delay = (lastFrame.load() - pushed) * 1000;
+      total += delay;
+      figures.worstKeyToFrameMs = std::max(figures.worstKeyToFrameMs, delay);
+      ++figures.keys;
+    }
+    figures.meanKeyToFrameMs = figures.keys > 0 ? total / figures.keys : 0;
+    PushKey(SDLK_q, SDL_SCANCODE_Q, "q");
+    Sleep(0.3);
+    PushKey(SDLK_y, SDL_SCANCODE_Y, "y");
+  });
+  Machine machine(*window, *window, [] {}, false);
+  const int status = RunTrainer(machine.Parts(), "");
+  driver.join();
+  char line[256];
+  const int length = std::snprintf(line, sizeof line, "%d %.6f %.6f %.6f %d %.6f %.6f", status,
+                                   figures.idleSeconds, figures.processorSeconds, figures.framesPerSecond,
+                                   figures.keys, figures.meanKeyToFrameMs, figures.worstKeyToFrameMs);
+  static_cast<void>(::write(out, line, static_cast<std::size_t>(std::max(length, 0))));
+  _exit(0);
+}
+
+// An Xvfb of the bench's own when there is no display; its pid, or 0.
+pid_t StartXvfb(std::string& display) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return 0;
+  display = ":" + std::to_string(500 + ::getpid() % 400);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Sleep(1.0);
+  return pid;
+}
+
+}  // namespace
+
+bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys, WindowFigures& figures,
+                   std::string& failure) {
+  pid_t xvfb = 0;
+  const char* existing = std::getenv("DISPLAY");
+  if (existing != nullptr && *existing != '\0') {
+    figures.display = existing;
+  } else {
+    std::string display;
+    xvfb = StartXvfb(display);
+    if (xvfb == 0) {
+      failure = "no DISPLAY and no Xvfb (Debian xvfb) to make one";
+      return false;
+    }
+    ::setenv("DISPLAY", display.c_str(), 1);
+    figures.display = "started Xvfb " + display;
+  }
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) {
+    failure = "no pipe";
+    return false;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    RunChild(driveFolder, idleSeconds, keys, pipeEnds[1]);
+  }
+  ::close(pipeEnds[1]);
+  std::string reply;
+  const double deadline = MonotonicClockSeconds() + idleSeconds + keys * 0.2 + kChildTimeout;
+  int status = 0;
+  bool ended = false;
+  while (!ended && MonotonicClockSeconds() < deadline) {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) Sleep(0.05);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  char buffer[512];
+  ssize_t got = 0;
+  while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) reply.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipeEnds[0]);
+  if (xvfb != 0) {
+    ::kill(xvfb, SIGTERM);
+    ::waitpid(xvfb, nullptr, 0);
+    ::unsetenv("DISPLAY");
+  }
+  if (!ended) {
+    failure = "the program in the window did not quit from the main menu";
+    return false;
+  }
+  int programStatus = -1;
+  if (std::sscanf(reply.c_str(), "%d %lf %lf %lf %d %lf %lf", &programStatus, &figures.idleSeconds,
+                  &figures.processorSeconds, &figures.framesPerSecond, &figures.keys,
+                  &figures.meanKeyToFrameMs, &figures.worstKeyToFrameMs) != 7 ||
+      programStatus != 0) {
+    failure = reply.empty() ? "the program in the window ended early" : reply;
+    return false;
+  }
+  figures.processorPercent = 100 * figures.processorSeconds / figures.idleSeconds;
+  return true;
+}
+
+}  // namespace travo::bench

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/posix/disk_file_system.h"
+#include "platform/posix/process_memory.h"
+#include "platform/posix/system_clock.h"
+
+namespace travo {
+
+// A whole machine around a front end's display and keyboard: the machine's
+// clock, memory figures and drives, and the speaker (the sound card, or the
+// front end's bell). The front end must outlive it.
+class Machine {
+ public:
+  Machine(Display& display, Keyboard& keyboard, std::function<void()> bell, bool soundWanted);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Platform Parts();
+
+ private:
+  Display& display_;
+  Keyboard& keyboard_;
+  ProcessMemory memory_;
+  SystemClock clock_;
+  DiskFileSystem files_;
+  std::unique_ptr<Speaker> speaker_;
+};
+
+}  // namespace travo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/window/window_front_end.h"
+
+namespace travo {
+
+// The program's display and keyboard in a desktop window. Closing the window
+// ends the program as a hang-up ends it in a terminal.
+class DesktopWindow : public Display, public Keyboard {
+  class OpenKey {
+    friend class DesktopWindow;
+    OpenKey() = default;
+  };
+
+ public:
+  DesktopWindow(OpenKey, std::unique_ptr<WindowFrontEnd> frontEnd);
+  // Nothing when the window cannot be opened; `problem` says why in one line.
+  static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, std::string& problem);
+  ~DesktopWindow() override;
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  VideoMemory& Video() override { return video_; }
+  void Present() override { frontEnd_->Present(video_); }
+  std::optional<PcKey> ReadKeyNoWait() override;
+  LockState Locks() override { return frontEnd_->Locks(); }
+  void WaitForInput(double deadline, InputWait who) override;
+  void WaitUntil(double deadline) override;
+  void Bell() { frontEnd_->Bell(); }
+
+  WindowFrontEnd& FrontEnd() { return *frontEnd_; }
+
+ private:
+  // A closed window ends the program here and now.
+  void EndIfClosed();
+
+  VideoMemory video_;
+  std::unique_ptr<WindowFrontEnd> frontEnd_;
+};
+
+}  // namespace travo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/window/glyphs.h"
+
+namespace travo {
+
+enum class GlyphSource : std::uint8_t { kVgaFont, kUnifont };
+
+// The 256 glyphs of the screen's code page, by code.
+struct PcFont {
+  std::array<Glyph, 256> glyphs{};
+  std::array<GlyphSource, 256> sources{};
+};
+
+struct FontPaths {
+  std::string vgaFont = "/usr/share/consolefonts/Uni2-VGA16.psf.gz";
+  std::string unifont = "/usr/share/unifont/unifont.hex";
+};
+
+// Each code takes the glyph of its character from the VGA-shaped console font
+// when that has one, else from Unifont: the console font looks like a PC, but
+// lacks some of the symbols of codes 1 to 31 and 127 and a few blocks.
+// Nothing when a code is in neither; `problem` names the codes.
+std::optional<PcFont> CombineFonts(const UnicodeGlyphs& vgaFont, const UnicodeGlyphs& unifont,
+                                   std::string& problem);
+
+// Reads both font files (gzip'd or plain). Nothing when one cannot be read or
+// a code has no glyph; `problem` is one line naming the file and its package.
+std::optional<PcFont> LoadPcFont(const FontPaths& paths, std::string& problem);
+
+}  // namespace travo

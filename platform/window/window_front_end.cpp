@@ -1,0 +1,220 @@
+#include "platform/window/window_front_end.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+namespace travo {
+namespace {
+
+// The largest whole multiple of the picture's height that leaves room for the
+// desktop's panels; on a 1080p screen that is twice the VGA's lines.
+void DefaultWindowSize(int& width, int& height) {
+  int scale = 2;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    scale = std::max(1, (usable.h * 9 / 10) / VgaRenderer::kHeight);
+  }
+  height = VgaRenderer::kHeight * scale;
+  width = (height * 4 + 2) / 3;
+}
+
+}  // namespace
+
+double MonotonicClockSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& options, std::string& problem) {
+  const auto font = LoadPcFont(options.fonts, problem);
+  if (!font) return nullptr;
+  const auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  // Probing for a display that is not there makes the client libraries print
+  // their own complaints; the one line below says it all.
+  if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    problem = "no display can be opened for the window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  if (!isSet("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+  }
+  // Ctrl-C in the shell that started the window, and the like, end the
+  // program as the signals' own defaults do.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window's own pixels, written where they changed: no GL stack that
+  // would redraw the whole window for every cell.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    problem = std::string("no display can be opened for the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // SDL falls back on drivers that draw into memory; nobody would see that
+  // window unless they asked for it by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    problem = "no display can be opened for the window (no X11 or Wayland display found)";
+    return nullptr;
+  }
+  auto frontEnd = std::make_unique<WindowFrontEnd>(OpenKey{}, options, *font);
+  if (!frontEnd->Create(problem)) return nullptr;
+  return frontEnd;
+}
+
+WindowFrontEnd::WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font)
+    : options_(options), renderer_(font), openedAt_(MonotonicClockSeconds()) {}
+
+WindowFrontEnd::~WindowFrontEnd() {
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowFrontEnd::Create(std::string& problem) {
+  int width = 0;
+  int height = 0;
+  DefaultWindowSize(width, height);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullScreen_ = options_.fullScreen;
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                 height, flags));
+  if (!window_) {
+    problem = std::string("cannot open the window (") + SDL_GetError() + ")";
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), VgaRenderer::kWidth / 2, VgaRenderer::kHeight / 2);
+  if (SDL_GetWindowSurface(window_.get()) == nullptr) {
+    problem = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+double WindowFrontEnd::PhaseClock() const { return MonotonicClockSeconds() - openedAt_; }
+
+void WindowFrontEnd::Present(const VideoMemory& video) {
+  shown_ = video;
+  Draw();
+}
+
+void WindowFrontEnd::Draw() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return;
+  if (needsRescale_ || surface->w != scaler_.Width() || surface->h != scaler_.Height()) {
+    scaler_.Resize(surface->w, surface->h, options_.integerScale);
+    renderer_.Invalidate();
+    needsRescale_ = false;
+  }
+  const PixelRect changed = renderer_.Render(shown_, BlinkPhaseAt(PhaseClock()));
+  PixelRect area = scaler_.Scale(renderer_.Pixels(), changed);
+  if (changed.x == 0 && changed.y == 0 && changed.width == VgaRenderer::kWidth &&
+      changed.height == VgaRenderer::kHeight) {
+    area = {0, 0, scaler_.Width(), scaler_.Height()};  // the black bars too
+  }
+  if (area.Empty() && !needsPresent_) return;
+  if (needsPresent_) area = {0, 0, scaler_.Width(), scaler_.Height()};
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> scaled(
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(scaler_.Pixels().data()),
+                                         scaler_.Width(), scaler_.Height(), 32,
+                                         scaler_.Width() * 4, SDL_PIXELFORMAT_ARGB8888),
+      &SDL_FreeSurface);
+  if (!scaled) return;
+  SDL_Rect rect{area.x, area.y, area.width, area.height};
+  SDL_Rect target = rect;
+  SDL_BlitSurface(scaled.get(), &rect, surface, &target);
+  // Only the cells that changed go to the display; a frame is sent whole,
+  // never while it is being drawn.
+  SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+  needsPresent_ = false;
+  ++framesPresented_;
+  if (options_.framePresented) options_.framePresented(MonotonicClockSeconds());
+}
+
+void WindowFrontEnd::ToggleFullScreen() {
+  fullScreen_ = !fullScreen_;
+  SDL_SetWindowFullscreen(window_.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  needsPresent_ = true;
+}
+
+void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) needsRescale_ = true;
+      // Whatever happened to the window, its picture is put up again.
+      needsPresent_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11) {
+        if (event.key.repeat == 0) ToggleFullScreen();
+        break;
+      }
+      keyboard_.Take(event);
+      break;
+    default:
+      keyboard_.Take(event);
+      break;
+  }
+}
+
+void WindowFrontEnd::TakeEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) TakeEvent(event);
+  keyboard_.EndOfBatch();
+}
+
+std::optional<PcKey> WindowFrontEnd::ReadKeyNoWait() {
+  TakeEvents();
+  return keyboard_.Next();
+}
+
+LockState WindowFrontEnd::Locks() {
+  // As of the last look at the events, which every key read takes.
+  return WindowKeyboard::LocksOf(SDL_GetModState());
+}
+
+void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey) {
+  for (;;) {
+    TakeEvents();
+    Draw();
+    const double now = MonotonicClockSeconds();
+    if (closed_ || now >= monotonicDeadline || (endOnKey && keyboard_.HasKey())) return;
+    double wake = monotonicDeadline;
+    if (VgaRenderer::Animated(shown_)) wake = std::min(wake, openedAt_ + NextBlinkChange(now - openedAt_));
+    // Rounded up: waking a little early would only poll again at once.
+    const double milliseconds = std::ceil((wake - now) * 1000);
+    // Given no event to fill, SDL 2.26 finds its own poll marker and returns at once.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp(milliseconds, 1.0, 3600000.0))) != 0) {
+      TakeEvent(event);
+    }
+  }
+}
+
+void WindowFrontEnd::WaitForInput(double monotonicDeadline) { Wait(monotonicDeadline, true); }
+
+void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false); }
+
+void WindowFrontEnd::Bell() {
+  // A window has no bell of its own; the terminal it was started from may.
+  if (::isatty(STDERR_FILENO) != 0) {
+    const ssize_t written = ::write(STDERR_FILENO, "\a", 1);
+    static_cast<void>(written);
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/pc_key_codes.h"
+#include "platform/window/window_front_end.h"
+#include "platform/machine.h"
+#include "platform/window/desktop_window.h"
+#include "travo/start_up.h"
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool FontsInstalled() {
+  const FontPaths paths;
+  return fs::exists(paths.vgaFont) && fs::exists(paths.unifont);
+}
+
+void PushKey(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, const char* text = nullptr) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+  if (text != nullptr) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::strncpy(typed.text.text, text, sizeof typed.text.text - 1);
+    SDL_PushEvent(&typed);
+  }
+}
+
+// A window that needs no monitor: SDL's dummy video driver draws into memory.
+class WindowFrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string problem;
+    frontEnd_ = WindowFrontEnd::Open(WindowOptions{}, problem);
+    ASSERT_TRUE(frontEnd_) << problem;
+  }
+
+  std::unique_ptr<WindowFrontEnd> frontEnd_;
+};
+
+TEST_F(WindowFrontEndTest, ThePictureFillsTheWindowAt4To3AndFollowsItsSize) {
+  VideoMemory video;
+  video.borderColour = 2;
+  video.Put(0, {0xDB, 0x0E});
+  frontEnd_->Present(video);
+  const PictureScaler& scaled = frontEnd_->Scaled();
+  const PixelRect picture = scaled.Picture();
+  EXPECT_NEAR(picture.width * 3, picture.height * 4, 4);
+  EXPECT_EQ(picture.height % VgaRenderer::kHeight, 0) << "a whole multiple of the lines by default";
+  const auto pixel = [&scaled](int x, int y) {
+    return scaled.Pixels()[static_cast<std::size_t>(y * scaled.Width() + x)];
+  };
+  EXPECT_EQ(pixel(picture.x + 1, picture.y + 1), 0xFF00AA00u);  // border
+  // The full block of cell (1, 1) is yellow in the middle of its cell.
+  const int x = picture.x + (VgaRenderer::kBorderX + 4) * picture.width / VgaRenderer::kWidth;
+  const int y = picture.y + (VgaRenderer::kBorderY + 8) * picture.height / VgaRenderer::kHeight;
+  EXPECT_EQ(pixel(x, y), 0xFFFFFF55u);
+
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 1600, 600);
+  frontEnd_->WaitForInput(MonotonicClockSeconds() + 0.05);
+  EXPECT_EQ(frontEnd_->Scaled().Width(), 1600);
+  const PixelRect wide = frontEnd_->Scaled().Picture();
+  EXPECT_EQ(wide.height, 600);
+  EXPECT_EQ(wide.width, 800);
+  EXPECT_EQ(wide.x, 400);  // black bars either side
+  EXPECT_EQ(frontEnd_->Scaled().Pixels()[10], 0xFF000000u);
+}
+
+TEST_F(WindowFrontEndTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
+  PushKey(SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, "q");
+  PushKey(SDLK_m, SDL_SCANCODE_M, KMOD_LALT, "m");
+  PushKey(SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM, "4");
+  PushKey(SDLK_KP_4, SDL_SCANCODE_KP_4);
+  PushKey(SDLK_F11, SDL_SCANCODE_F11);  // taken by the window: full screen
+  const double before = MonotonicClockSeconds();
+  frontEnd_->WaitForInput(before + 5);
+  EXPECT_LT(MonotonicClockSeconds() - before, 1.0);
+  const std::vector<PcKey> expected = {CharacterKey('q'), ExtendedKey(50, true), CharacterKey('4'),
+                                       ExtendedKey(75)};
+  for (const PcKey& want : expected) {
+    const auto got = frontEnd_->ReadKeyNoWait();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->text, want.text);
+    EXPECT_EQ(got->alt, want.alt);
+  }
+  EXPECT_FALSE(frontEnd_->ReadKeyNoWait());
+  EXPECT_FALSE(frontEnd_->Closed());
+}
+
+TEST_F(WindowFrontEndTest, LockStateIsTheKeyboardsAndAWaitWithoutKeysLastsItsTime) {
+  SDL_SetModState(KMOD_NUM);
+  EXPECT_TRUE(frontEnd_->Locks().numLock);
+  EXPECT_FALSE(frontEnd_->Locks().capsLock);
+  SDL_SetModState(KMOD_CAPS);
+  EXPECT_FALSE(frontEnd_->Locks().numLock);
+  EXPECT_TRUE(frontEnd_->Locks().capsLock);
+  SDL_SetModState(KMOD_NONE);
+  const double before = MonotonicClockSeconds();
+  frontEnd_->WaitUntil(before + 0.1);
+  EXPECT_GE(MonotonicClockSeconds(), before + 0.1);
+}
+
+TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
+  VideoMemory video;
+  video.cursorVisible = true;
+  video.cursorTopLine = 0;
+  video.cursorBottomLine = 13;
+  frontEnd_->Present(video);
+  const std::uint64_t before = frontEnd_->FramesPresented();
+  // 0.3 s hold two or more turns of the cursor (every 8 frames of 70 Hz).
+  frontEnd_->WaitUntil(MonotonicClockSeconds() + 0.3);
+  EXPECT_GE(frontEnd_->FramesPresented() - before, 2u);
+  EXPECT_LE(frontEnd_->FramesPresented() - before, 5u);
+}
+
+TEST_F(WindowFrontEndTest, ClosingTheWindowIsSeen) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  frontEnd_->WaitForInput(MonotonicClockSeconds() + 5);
+  EXPECT_TRUE(frontEnd_->Closed());
+}
+
+// The whole program in a window, driven by pushed key events, in a child
+// process (closing the window ends it with a hang-up).
+class WindowProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    char pattern[] = "/tmp/travo_window_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    drive_ = pattern;
+  }
+  void TearDown() override {
+    if (!drive_.empty()) fs::remove_all(drive_);
+  }
+
+  // Runs the program on a dummy window after `push` queued its events.
+  [[noreturn]] void RunProgram(const std::function<void()>& push) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("TRAVO_DRIVE_C", drive_.c_str(), 1);
+    ::alarm(60);  // a key that went astray leaves the program waiting: fail, do not hang
+    std::string problem;
+    auto window = DesktopWindow::Open(WindowOptions{}, problem);
+    if (!window) _exit(90);
+    push();
+    Machine machine(*window, *window, [] {}, false);
+    const int status = RunTrainer(machine.Parts(), "");
+    _exit(status);
+  }
+
+  fs::path drive_;
+};
+
+TEST_F(WindowProgramTest, MenuLettersAndAltKeysReachTheProgram) {
+  // Esc on the date screen and on the user picker, Alt-M for the memory
+  // window and Esc out of it, then Q and Y: the program quits with status 0
+  // (Y was read as the answer to the question).
+  EXPECT_EXIT(RunProgram([] {
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushKey(SDLK_m, SDL_SCANCODE_M, KMOD_LALT, "m");
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushKey(SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, "q");
+                PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
+              }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowEndsTheProgramAsAHangUp) {
+  EXPECT_EXIT(RunProgram([] {
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+              }),
+              ::testing::KilledBySignal(SIGHUP), "");
+}
+
+}  // namespace
+}  // namespace travo
