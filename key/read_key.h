@@ -7,6 +7,7 @@
 
 #include "context/hot_keys.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 
@@ -20,15 +21,6 @@ struct KeyPress {
   std::int16_t scan = 0;
   bool Empty() const { return ascii == 0 && scan == 0 && text.empty(); }
 };
-
-// Scan codes and character codes the screens react to.
-namespace key {
-inline constexpr int kF1 = 59, kF2 = 60, kF5 = 63, kF10 = 68;
-inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                     kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr int kAltC = 46, kAltM = 50;
-inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlA = 1;
-}  // namespace key
 
 // Hot-key windows open one inside the other at most; a hot key pressed with
 // this many open is refused. Four levels let every window open inside every

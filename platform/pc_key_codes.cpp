@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 namespace {
@@ -17,23 +18,23 @@ struct ScanSet {
 
 // Shifted grey keys give the plain scan code on a PC; keypad 5 has no Alt form.
 constexpr std::array<ScanSet, 11> kNavigationScans = {{
-    {71, 71, 119, 151},  // Home
-    {72, 72, 141, 152},  // Up
-    {73, 73, 132, 153},  // PgUp
-    {75, 75, 115, 155},  // Left
-    {76, 76, 143, 76},   // keypad 5
-    {77, 77, 116, 157},  // Right
-    {79, 79, 117, 159},  // End
-    {80, 80, 145, 160},  // Down
-    {81, 81, 118, 161},  // PgDn
-    {82, 82, 146, 162},  // Ins
-    {83, 83, 147, 163},  // Del
+    {key::kHome, key::kHome, 119, 151},
+    {key::kUp, key::kUp, 141, 152},
+    {key::kPgUp, key::kPgUp, 132, 153},
+    {key::kLeft, key::kLeft, 115, 155},
+    {76, 76, 143, 76},  // keypad 5
+    {key::kRight, key::kRight, 116, 157},
+    {key::kEnd, key::kEnd, 117, 159},
+    {key::kDown, key::kDown, 145, 160},
+    {key::kPgDn, key::kPgDn, 118, 161},
+    {key::kIns, key::kIns, 146, 162},
+    {key::kDel, key::kDel, 147, 163},
 }};
 
 constexpr std::array<ScanSet, 12> kFunctionScans = {{
-    {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},  {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
+    {key::kF1, 84, 94, 104},  {key::kF2, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
+    {key::kF5, 88, 98, 108},  {64, 89, 99, 109},         {65, 90, 100, 110},  {66, 91, 101, 111},
+    {67, 92, 102, 112},       {key::kF10, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
 }};
 
 // Alt+A to Alt+Z.

@@ -115,16 +115,16 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
     return words;
   };
   // The picker shows FRENCH, SPELLING, STATES.
-  vp.Press(keys::Scan(keys::kDown));
-  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(key::kDown));
+  vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::kEnter);
   vp.Type("5");
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, 0); });
   EXPECT_EQ(listed(), (std::vector<std::string>{"Idaho", "^Boise", "Maine", "^Augusta", "Texas", "^Austin"}));
 
-  vp.Press(keys::Scan(keys::kDown));
-  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(key::kDown));
+  vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, 0); });
@@ -132,9 +132,9 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   const std::vector<std::string> states = listed();
 
   sys.state.alphabetize = true;
-  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::Scan(key::kEnd));
   vp.Type("Puerto Rico\r^San Juan\r");
-  vp.Press(keys::Scan(keys::kF5));
+  vp.Press(keys::Scan(key::kF5));
   vp.Type("mystates\r");
   Run([&] { ListEditor(sys); });
   EXPECT_EQ(sys.state.listFileName, "MYSTATES.LST");

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 
@@ -155,10 +156,6 @@ namespace keys {
 PcKey Char(char c);
 PcKey Scan(int scan);
 PcKey Alt(int scan);
-inline constexpr int kF1 = 59, kF2 = 60, kF5 = 63, kF10 = 68;
-inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                     kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr int kAltC = 46, kAltM = 50;
 inline const PcKey kEnter{"\r"};
 inline const PcKey kEsc{"\x1b"};
 inline const PcKey kBackspace{"\b"};

@@ -59,7 +59,7 @@ TEST_F(Boxes, HalfWidthRoundsToTheEvenNeighbour) {
 TEST_F(Boxes, AskKeyFoldsLettersAndReturnsExtendedKeysWhole) {
   vp.Type("y");
   EXPECT_EQ(AskKey(sys, "Exit program (Y/N):"), "Y");
-  vp.Press(keys::Scan(keys::kUp));
+  vp.Press(keys::Scan(key::kUp));
   EXPECT_EQ(AskKey(sys, "Exit program (Y/N):"), std::string("\0H", 2));
 }
 

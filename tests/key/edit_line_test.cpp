@@ -92,10 +92,10 @@ TEST_F(EditLineTest, EndingKeys) {
   EXPECT_EQ(Edit(EditMode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).exitKey, ExitKey::kEsc);
   EXPECT_EQ(Edit(EditMode::kAnyCase, 8, Then(Chars("ab"), keys::kEsc)).text, "ab");
   EXPECT_EQ(Edit(EditMode::kAnyCase, 8, {keys::Char('\x01')}).exitKey, ExitKey::kCtrlA);
-  Outcome left = Edit(EditMode::kAnyCase, 8, Then(Chars("x"), keys::Scan(keys::kLeft)));
+  Outcome left = Edit(EditMode::kAnyCase, 8, Then(Chars("x"), keys::Scan(key::kLeft)));
   EXPECT_EQ(left.exitKey, ExitKey::kEnter);
   EXPECT_EQ(left.text, "x");
-  EXPECT_EQ(Edit(EditMode::kAnyCase, 8, {keys::Scan(keys::kF5), keys::Scan(82), keys::kEnter}).beeps, 2);
+  EXPECT_EQ(Edit(EditMode::kAnyCase, 8, {keys::Scan(key::kF5), keys::Scan(82), keys::kEnter}).beeps, 2);
 }
 
 TEST_F(EditLineTest, ContinueModeKeepsTheGivenTextAndItsLimit) {

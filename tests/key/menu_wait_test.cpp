@@ -66,7 +66,7 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
       idleSeenAt = p.MonotonicSeconds();
     }
   });
-  vp.PressAt(400, keys::Scan(keys::kF1));
+  vp.PressAt(400, keys::Scan(key::kF1));
   std::string key;
   std::int16_t scan = -1;
   std::int16_t idleShown = 0;
@@ -101,7 +101,7 @@ TEST_F(MenuWait, AKeyEndingTheIdleScreenRedrawsTheMenuOnTheSameItem) {
 TEST_F(MenuWait, AWindowPickedInTheColourEditorColoursTheRedrawnMenu) {
   vp.SetClock(2026, 12, 22, 10, 26, 59);
   vp.SetIdleLimit(1e6);
-  vp.PressAt(1, keys::Alt(keys::kAltC));
+  vp.PressAt(1, keys::Alt(key::kAltC));
   vp.TypeAt(2, "5\r");
   vp.PressAt(3, keys::kEsc);     // leaves the editor at its first field
   vp.PressAt(130, keys::kEnter);  // ends the idle screen only

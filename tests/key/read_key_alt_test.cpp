@@ -58,15 +58,15 @@ TEST_F(ReadKeyAlt, NoTableMapsNothing) {
 TEST_F(ReadKeyAlt, TableEntriesForAltMAndAltCTakePrecedenceOverTheirWindows) {
   Table({{50, 156}, {46, 135}});
   std::string before = Text(1, 1, 80 * 24);
-  EXPECT_EQ(Read(keys::Alt(keys::kAltM)).text, "\x9c");
-  EXPECT_EQ(Read(keys::Alt(keys::kAltC)).text, "\x87");
+  EXPECT_EQ(Read(keys::Alt(key::kAltM)).text, "\x9c");
+  EXPECT_EQ(Read(keys::Alt(key::kAltC)).text, "\x87");
   EXPECT_EQ(Text(1, 1, 80 * 24), before);
   EXPECT_EQ(vp.PendingKeys(), 0u);
 
   // Without the entries the same keys open their windows (the memory window
   // closes on the next key, which is consumed with it).
   Table({});
-  vp.Press(keys::Alt(keys::kAltM));
+  vp.Press(keys::Alt(key::kAltM));
   vp.Type("x");
   vp.Type("z");
   KeyPress press;

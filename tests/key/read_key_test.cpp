@@ -42,7 +42,7 @@ TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
 }
 
 TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
-  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(key::kDown));
   KeyPress press = ReadKey(sys, {}, 0);
   EXPECT_EQ(press.scan, 80);
   EXPECT_EQ(press.ascii, 0);
@@ -117,12 +117,12 @@ TEST_F(ReadKeyTest, MenuClockIsRefreshedOnlyWhileItIsOnScreen) {
 
 TEST_F(ReadKeyTest, AHotKeyWindowLeftByAJumpNoLongerCounts) {
   // The scenario ends inside three setup windows, as the error handler's jump would leave them.
-  for (int i = 0; i < 3; ++i) vp.Press(keys::Scan(keys::kF1));
+  for (int i = 0; i < 3; ++i) vp.Press(keys::Scan(key::kF1));
   Run([&] { ReadKey(sys, {}, 0); });
   EXPECT_EQ(sys.hotKeyWindows, 0);
   int deepest = 0;
   vp.OnWait([&](VirtualPlatform&) { deepest = std::max(deepest, sys.hotKeyWindows); });
-  for (int i = 0; i < kMostHotKeyWindows; ++i) vp.Press(keys::Alt(keys::kAltM));
+  for (int i = 0; i < kMostHotKeyWindows; ++i) vp.Press(keys::Alt(key::kAltM));
   Run([&] { ReadKey(sys, {}, 0); });
   EXPECT_EQ(deepest, kMostHotKeyWindows);
   EXPECT_EQ(vp.BeepCount(), 0);

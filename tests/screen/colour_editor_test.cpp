@@ -132,7 +132,7 @@ TEST_F(ColourEditor, AWindowNumberOutsideTheSchemeBeepsAndIsAskedAgain) {
 TEST_F(ColourEditor, OpensOnTopOfItselfAndEachClosePutsBackItsOwnRows) {
   const std::string before = RowsNow();
   vp.Type("3\r");
-  vp.Press(keys::Alt(keys::kAltC));  // in the outer editor's first field
+  vp.Press(keys::Alt(key::kAltC));  // in the outer editor's first field
   vp.Type("8\r");
   vp.Press(keys::kEsc);  // the inner editor closes at its first field
   bool checked = false;

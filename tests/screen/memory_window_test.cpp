@@ -58,7 +58,7 @@ TEST_F(MemoryWindow, FiguresTooLongForTheWindowStopShortOfItsFrame) {
 
 TEST_F(MemoryWindow, AnyKeyClosesItAndGoesNoFurther) {
   const std::string before = RowsNow();
-  for (PcKey key : {keys::Char('A'), keys::kEsc, keys::Scan(keys::kDown)}) {
+  for (PcKey key : {keys::Char('A'), keys::kEsc, keys::Scan(key::kDown)}) {
     vp.Press(key);
     ShowMemory(sys);
     EXPECT_EQ(RowsNow().substr(0, 80 * 24), before.substr(0, 80 * 24)) << key.text;
@@ -70,8 +70,8 @@ TEST_F(MemoryWindow, AnyKeyClosesItAndGoesNoFurther) {
 
 TEST_F(MemoryWindow, OpensOverItselfAndOverABoxFromAnyKeyRead) {
   const std::string before = RowsNow();
-  vp.Press(keys::Alt(keys::kAltM));  // inside AskKey
-  vp.Press(keys::Alt(keys::kAltM));  // inside the first memory window
+  vp.Press(keys::Alt(key::kAltM));  // inside AskKey
+  vp.Press(keys::Alt(key::kAltM));  // inside the first memory window
   int windows = 0;
   vp.OnScriptEmpty([&](VirtualPlatform& p) {
     ++windows;

@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 // The keys a user can reach every screen with, weighted towards what moves
 // through the screens (letters of the menu, Enter, Esc, arrows).
 PcKey RandomKey(std::mt19937_64& random) {
-  static constexpr std::array<int, 14> kScans = {keys::kF1,  keys::kF2,   keys::kF5,  keys::kF10,
-                                                 keys::kUp,  keys::kDown, keys::kLeft, keys::kRight,
-                                                 keys::kHome, keys::kEnd, keys::kIns, keys::kDel,
-                                                 keys::kPgUp, keys::kPgDn};
+  static constexpr std::array<int, 14> kScans = {key::kF1,  key::kF2,   key::kF5,  key::kF10,
+                                                 key::kUp,  key::kDown, key::kLeft, key::kRight,
+                                                 key::kHome, key::kEnd, key::kIns, key::kDel,
+                                                 key::kPgUp, key::kPgDn};
   static constexpr std::string_view kMenuLetters = "BELUQbelu";
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   int pick = static_cast<int>(random() % 1000);
@@ -37,8 +37,8 @@ PcKey RandomKey(std::mt19937_64& random) {
   if (pick < 620) return keys::kEsc;
   if (pick < 820) return keys::Scan(kScans[random() % kScans.size()]);
   // The colour editor holds on to keys longest; it is opened less often.
-  if (pick < 827) return keys::Alt(keys::kAltC);
-  if (pick < 840) return keys::Alt(keys::kAltM);
+  if (pick < 827) return keys::Alt(key::kAltC);
+  if (pick < 840) return keys::Alt(key::kAltM);
   if (pick < 860) return keys::Char('\x01');
   if (pick < 890) return keys::kBackspace;
   if (pick < 910) return keys::Char('.');
@@ -194,7 +194,7 @@ class KeyStream {
     if (system_ == nullptr) return true;
     const ProgramState& state = system_->state;
     for (int i = 1; i <= state.altKeyCount && i <= 20; ++i) {
-      if (state.altKeyTable[i].scan == keys::kAltC || state.altKeyTable[i].scan == keys::kAltM) return true;
+      if (state.altKeyTable[i].scan == key::kAltC || state.altKeyTable[i].scan == key::kAltM) return true;
     }
     return false;
   }
@@ -250,11 +250,11 @@ class KeyStream {
   std::pair<PcKey, PcKey> ClosableHotKey() {
     switch (random_() % 3) {
       case 0:
-        return {keys::Alt(keys::kAltM), keys::Char('x')};
+        return {keys::Alt(key::kAltM), keys::Char('x')};
       case 1:
-        return {keys::Scan(keys::kF2), keys::kEnter};
+        return {keys::Scan(key::kF2), keys::kEnter};
       default:
-        return {keys::Alt(keys::kAltC), keys::kEsc};
+        return {keys::Alt(key::kAltC), keys::kEsc};
     }
   }
 
@@ -288,7 +288,7 @@ class KeyStream {
     }
     // Setup windows, or keys the alternate table may turn into characters:
     // held, then left to the random keys to close.
-    const PcKey held = random_() % 2 == 0 ? keys::Scan(keys::kF1) : ClosableHotKey().first;
+    const PcKey held = random_() % 2 == 0 ? keys::Scan(key::kF1) : ClosableHotKey().first;
     for (std::uint64_t i = 0; i < presses; ++i) p.Press(held);
     report_.keysSent += presses;
     lastKeyAt_ = p.MonotonicSeconds();

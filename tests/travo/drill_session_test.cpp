@@ -177,7 +177,7 @@ TEST_F(BeginDrill, FlashSpeedChangedDuringAnAnswerShowsAtOnceAndTimesTheNextFlas
   LoadWords({"CAT", "DOG"});
   script->SetAnswers([](VirtualPlatform& p, const DrillPrompt& prompt) {
     if (prompt.flashes == 1 && prompt.calls == 1) {
-      p.Press(keys::Scan(keys::kF2));
+      p.Press(keys::Scan(key::kF2));
       TypeLine(p, "900");
       return;
     }

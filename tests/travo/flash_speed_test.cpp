@@ -67,7 +67,7 @@ TEST_F(FlashSpeedTest, RewritesTheDrillSpeedBoxOnlyDuringADrill) {
 }
 
 TEST_F(FlashSpeedTest, WorksFromAnyKeyReadThroughF2) {
-  vp.Press(keys::Scan(keys::kF2));
+  vp.Press(keys::Scan(key::kF2));
   vp.Type("33");
   vp.Press(keys::kEnter);
   vp.Type("q");

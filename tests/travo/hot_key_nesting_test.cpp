@@ -24,7 +24,7 @@ class HotKeyNestingTest : public ScreenTest {
   Outcome Hold(const std::vector<PcKey>& held, int presses) {
     LoadWords({"HOUSE", "^MAISON", "CAT"});
     sys.state.listFileName = "PETS.LST";
-    vp.Press(keys::Scan(keys::kDown));
+    vp.Press(keys::Scan(key::kDown));
     Outcome outcome;
     const int beepsBefore = vp.BeepCount();
     VideoMemory before;
@@ -65,12 +65,12 @@ TEST_F(HotKeyNestingTest, AHeldHotKeyStopsAtTheDeepestWindowAndEachEscClosesOne)
     std::vector<PcKey> held;
   };
   const Case cases[] = {
-      {"F1", {keys::Scan(keys::kF1)}},
-      {"F2", {keys::Scan(keys::kF2)}},
-      {"Alt-M", {keys::Alt(keys::kAltM)}},
-      {"Alt-C", {keys::Alt(keys::kAltC)}},
+      {"F1", {keys::Scan(key::kF1)}},
+      {"F2", {keys::Scan(key::kF2)}},
+      {"Alt-M", {keys::Alt(key::kAltM)}},
+      {"Alt-C", {keys::Alt(key::kAltC)}},
       {"all four in turn",
-       {keys::Scan(keys::kF1), keys::Scan(keys::kF2), keys::Alt(keys::kAltM), keys::Alt(keys::kAltC)}},
+       {keys::Scan(key::kF1), keys::Scan(key::kF2), keys::Alt(key::kAltM), keys::Alt(key::kAltC)}},
   };
   constexpr int kPresses = 1000;
   for (const auto& c : cases) {

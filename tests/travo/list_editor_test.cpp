@@ -54,7 +54,7 @@ TEST_F(ListEditorTest, TypingIntoAnEmptyListAddsTheWord) {
 }
 
 TEST_F(ListEditorTest, AWordTypedFurtherDownLeavesEmptyEntriesBefore) {
-  Keys({keys::kDown, keys::kDown, keys::kDown, keys::kDown});
+  Keys({key::kDown, key::kDown, key::kDown, key::kDown});
   vp.Type("fifth");
   vp.Press(keys::kEnter);
   Edit();
@@ -92,14 +92,14 @@ TEST_F(ListEditorTest, HowAnEditEndsDecidesWhereTheCursorGoes) {
     int location;
   };
   const Case cases[] = {
-      {"Up moves up", keys::Scan(keys::kUp), 1},
+      {"Up moves up", keys::Scan(key::kUp), 1},
       {"Esc moves down", keys::kEsc, 3},
       {"Enter moves down", keys::kEnter, 3},
-      {"Home moves down", keys::Scan(keys::kHome), 3},
+      {"Home moves down", keys::Scan(key::kHome), 3},
   };
   for (const auto& c : cases) {
     LoadWords({"ONE", "TWO", "THREE"});
-    vp.Press(keys::Scan(keys::kDown));
+    vp.Press(keys::Scan(key::kDown));
     vp.Type("xZ");
     vp.Press(c.ending);
     EXPECT_FALSE(Edit()) << c.name;
@@ -109,7 +109,7 @@ TEST_F(ListEditorTest, HowAnEditEndsDecidesWhereTheCursorGoes) {
   // Left on the first character leaves the cell and moves down.
   LoadWords({"ONE", "TWO", "THREE"});
   vp.Type("x");
-  vp.Press(keys::Scan(keys::kLeft));
+  vp.Press(keys::Scan(key::kLeft));
   Edit();
   EXPECT_EQ(Location().substr(0, 12), "Location # 2");
 }
@@ -121,10 +121,10 @@ TEST_F(ListEditorTest, InsertDeleteAndBackspaceInsideACell) {
     const char* word;
   };
   const Case cases[] = {
-      {"Ins opens a blank", {keys::Scan(keys::kRight), keys::Scan(keys::kIns)}, "H OUSE"},
-      {"Del closes the gap", {keys::Scan(keys::kRight), keys::Scan(keys::kDel)}, "HUSE"},
-      {"Backspace only moves left", {keys::Scan(keys::kRight), keys::kBackspace, keys::Char('M')}, "MOUSE"},
-      {"Ins drops the sixteenth", {keys::Scan(keys::kIns)}, " HOUSEHOUSEHOUSE"},
+      {"Ins opens a blank", {keys::Scan(key::kRight), keys::Scan(key::kIns)}, "H OUSE"},
+      {"Del closes the gap", {keys::Scan(key::kRight), keys::Scan(key::kDel)}, "HUSE"},
+      {"Backspace only moves left", {keys::Scan(key::kRight), keys::kBackspace, keys::Char('M')}, "MOUSE"},
+      {"Ins drops the sixteenth", {keys::Scan(key::kIns)}, " HOUSEHOUSEHOUSE"},
   };
   for (const auto& c : cases) {
     LoadWords({std::string(c.name).find("sixteenth") != std::string::npos ? "HOUSEHOUSEHOUSEX" : "HOUSE"});
@@ -138,37 +138,37 @@ TEST_F(ListEditorTest, InsertDeleteAndBackspaceInsideACell) {
 
 TEST_F(ListEditorTest, InsAndDelMoveTheEntries) {
   LoadWords({"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"});
-  Keys({keys::kDown, keys::kDown, keys::kIns});
+  Keys({key::kDown, key::kDown, key::kIns});
   Edit();
   EXPECT_EQ(Listed(), (Words{"w1", "w2", "", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"}));
   EXPECT_TRUE(sys.state.listModified);
-  Keys({keys::kDown, keys::kDown, keys::kDel});
+  Keys({key::kDown, key::kDown, key::kDel});
   Edit();
   EXPECT_EQ(Listed(), (Words{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"}));
 }
 
 TEST_F(ListEditorTest, DelPastTheEndDropsTheLastEntryAndInsPastTheEndGrowsByOne) {
   LoadWords({"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"});
-  Keys({keys::kEnd, keys::kDel});
+  Keys({key::kEnd, key::kDel});
   Edit();
   EXPECT_EQ(sys.state.wordCount, 9);
   EXPECT_EQ(Location().substr(0, 12), "Location # 9");
   EXPECT_EQ(Attr(12, 5), sys.colours.menuSelectColour);
 
   // The list grows again over blank entries, not over the words taken out.
-  Keys({keys::kEnd, keys::kDown, keys::kDown, keys::kIns});
+  Keys({key::kEnd, key::kDown, key::kDown, key::kIns});
   Edit();
   EXPECT_EQ(sys.state.wordCount, 10);
   EXPECT_EQ(sys.words.Entry(10), std::string(16, ' '));
   LoadWords({"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"});
-  Keys({keys::kEnd, keys::kDel, keys::kDown, keys::kDown});
+  Keys({key::kEnd, key::kDel, key::kDown, key::kDown});
   vp.Type("new");
   vp.Press(keys::kEnter);
   Edit();
   EXPECT_EQ(Listed(), (Words{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "", "new"}));
 
   LoadWords({});
-  vp.Press(keys::Scan(keys::kDel));
+  vp.Press(keys::Scan(key::kDel));
   Edit();
   EXPECT_EQ(sys.state.wordCount, 0);
 }
@@ -179,7 +179,7 @@ TEST_F(ListEditorTest, AFullListRefusesAnotherEntry) {
   for (int i = 1; i <= 100; ++i) sys.words.Store(i, "W" + std::to_string(i));
   sys.state.wordCount = 100;
   sys.state.listModified = false;
-  Keys({keys::kIns, keys::kEnd});
+  Keys({key::kIns, key::kEnd});
   vp.Type("A");
   Edit();
   EXPECT_EQ(vp.BeepCount(), 2);
@@ -188,7 +188,7 @@ TEST_F(ListEditorTest, AFullListRefusesAnotherEntry) {
   EXPECT_EQ(sys.words.Entry(1).substr(0, 3), "W1 ");
   EXPECT_EQ(Location().substr(0, 14), "Location # 101");
   // An entry that is there can still be changed.
-  Keys({keys::kEnd, keys::kUp});
+  Keys({key::kEnd, key::kUp});
   vp.Type("xZ");
   vp.Press(keys::kEnter);
   Edit();
@@ -213,7 +213,7 @@ TEST_F(ListEditorTest, ClearListWithYesEmptiesTheListAndStaysOpen) {
   LoadWords({"ONE", "TWO"});
   sys.state.listFileName = "PETS.LST";
   sys.state.listModified = true;
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Type("y");
   EXPECT_FALSE(Edit());
   EXPECT_EQ(sys.state.wordCount, 0);
@@ -223,12 +223,12 @@ TEST_F(ListEditorTest, ClearListWithYesEmptiesTheListAndStaysOpen) {
 
 TEST_F(ListEditorTest, ClearListAnsweredOtherwiseKeepsTheList) {
   LoadWords({"ONE", "TWO"});
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Type("n");
   EXPECT_FALSE(Edit());
   EXPECT_EQ(Listed(), (Words{"ONE", "TWO"}));
   EXPECT_NE(sys.state.helpLineText.find("Press any key to edit"), std::string::npos);
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
   EXPECT_TRUE(Edit());
   EXPECT_EQ(Listed(), (Words{"ONE", "TWO"}));
@@ -237,7 +237,7 @@ TEST_F(ListEditorTest, ClearListAnsweredOtherwiseKeepsTheList) {
 TEST_F(ListEditorTest, F5SavesUnderTheNewName) {
   LoadWords({"ONE", "", "TWO"});
   sys.state.listModified = true;
-  vp.Press(keys::Scan(keys::kF5));
+  vp.Press(keys::Scan(key::kF5));
   vp.Type("mine");
   vp.Press(keys::kEnter);
   EXPECT_FALSE(Edit());

@@ -39,12 +39,12 @@ TEST_F(PickerTest, TheHelpLineNamesTheArrowKeys) {
 
 TEST_F(PickerTest, EnterReturnsTheNameButBeepsPastTheLastName) {
   for (const char* name : {"B.LST", "A.LST", "A1.LST"}) WriteFile('C', name, "");
-  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::kEnter);
   EXPECT_EQ(Pick(), "A1.LST");
-  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::Scan(key::kEnd));
   vp.Press(keys::kEnter);
-  vp.Press(keys::Scan(keys::kUp));
+  vp.Press(keys::Scan(key::kUp));
   vp.Press(keys::kEnter);
   EXPECT_EQ(Pick(), "B.LST");
   EXPECT_EQ(vp.BeepCount(), 1);
@@ -54,14 +54,14 @@ TEST_F(PickerTest, EnterReturnsTheNameButBeepsPastTheLastName) {
 
 TEST_F(PickerTest, EndAndDownWithSeventyFilesStandPastTheLastName) {
   for (int i = 1; i <= 70; ++i) WriteFile('C', "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".LST", "");
-  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::Scan(key::kEnd));
   Pick();
   EXPECT_EQ(Cell(0), "F65");
   EXPECT_EQ(Cell(5), "F70");
   EXPECT_EQ(Cell(6), "");
   EXPECT_EQ(Attr(10, 5), sys.colours.menuSelectColour);
-  vp.Press(keys::Scan(keys::kEnd));
-  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(key::kEnd));
+  vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::kEnter);
   Pick();
   EXPECT_EQ(Attr(11, 5), sys.colours.menuSelectColour);
@@ -70,14 +70,14 @@ TEST_F(PickerTest, EndAndDownWithSeventyFilesStandPastTheLastName) {
 
 TEST_F(PickerTest, F10AnsweredNoOrEscOrOnAnEmptyCell) {
   for (const char* name : {"B.LST", "A.LST"}) WriteFile('C', name, "x");
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Type("n");
   Pick();
   EXPECT_TRUE(FileThere('C', "A.LST"));
   EXPECT_NE(sys.state.helpLineText.find("to move select file....Press [Enter]"), std::string::npos);
   EXPECT_EQ(Cell(0), "A");
 
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
   sys.state.helpLineText.clear();
   EXPECT_EQ(Pick(), "");
@@ -86,8 +86,8 @@ TEST_F(PickerTest, F10AnsweredNoOrEscOrOnAnEmptyCell) {
   EXPECT_NE(sys.state.helpLineText.find("to move select file"), std::string::npos);
 
   const int beeps = vp.BeepCount();
-  vp.Press(keys::Scan(keys::kEnd));
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kEnd));
+  vp.Press(keys::Scan(key::kF10));
   vp.Type("y");
   Pick();
   EXPECT_EQ(vp.BeepCount(), beeps);

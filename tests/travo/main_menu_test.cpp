@@ -57,13 +57,13 @@ TEST_F(MainMenuTest, ArrowsHomeAndEndMoveTheHighlightAround) {
     int row;
   };
   const Case cases[] = {
-      {{keys::kHome}, 9},
-      {{keys::kHome, keys::kUp}, 17},
-      {{keys::kEnd, keys::kDown}, 9},
-      {{keys::kEnd}, 17},
-      {{keys::kDown}, 17},
-      {{keys::kUp, keys::kUp}, 11},
-      {{keys::kPgDn}, 15},
+      {{key::kHome}, 9},
+      {{key::kHome, key::kUp}, 17},
+      {{key::kEnd, key::kDown}, 9},
+      {{key::kEnd}, 17},
+      {{key::kDown}, 17},
+      {{key::kUp, key::kUp}, 11},
+      {{key::kPgDn}, 15},
   };
   for (const auto& c : cases) {
     sys.state.menuChoice = "U";
@@ -81,8 +81,8 @@ TEST_F(MainMenuTest, HotLettersChooseAtOnceAndOthersDoNothing) {
 }
 
 TEST_F(MainMenuTest, EnterChoosesTheHighlightedItem) {
-  vp.Press(keys::Scan(keys::kHome));
-  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(key::kHome));
+  vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::kEnter);
   RunMenu();
   EXPECT_EQ(sys.state.menuChoice, "E");

@@ -30,13 +30,13 @@ TEST_F(PickUserTest, TheHelpLineNamesTheArrowKeys) {
 
 TEST_F(PickUserTest, EnterGivesTheNameUnderTheCursorOrNothingOnAnEmptyCell) {
   Profiles({"BOB.SET", "ANN.SET"});
-  vp.Press(keys::Scan(keys::kDown));
+  vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::kEnter);
   EXPECT_EQ(Pick(), "BOB");
-  vp.Press(keys::Scan(keys::kEnd));
+  vp.Press(keys::Scan(key::kEnd));
   vp.Press(keys::kEnter);
   EXPECT_EQ(Pick(), "");
-  vp.Press(keys::Scan(keys::kRight));
+  vp.Press(keys::Scan(key::kRight));
   vp.Press(keys::kEnter);
   EXPECT_EQ(Pick(), "");
   vp.Press(keys::kEsc);
@@ -52,7 +52,7 @@ TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
   const Case cases[] = {{"mike1", keys::kEnter, "MIKE1"}, {"ann", keys::kEsc, "ANN"}, {"", keys::kEnter, ""},
                         {"a:b", keys::kEnter, "AB"},      {"abcdefghij", keys::kEnter, "ABCDEFGH"}};
   for (const auto& c : cases) {
-    vp.Press(keys::Scan(keys::kF5));
+    vp.Press(keys::Scan(key::kF5));
     vp.Type(c.typed);
     vp.Press(c.end);
     EXPECT_EQ(Pick("OLD"), c.name) << c.typed;
@@ -66,13 +66,13 @@ TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
 
 TEST_F(PickUserTest, F10AnsweredOtherwiseStaysOrLeavesWithTheNameAsItWas) {
   Profiles({"ANN.SET"});
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Type("n");
   EXPECT_EQ(Pick(), "(as passed)");
   EXPECT_TRUE(FileThere('C', "ANN.SET"));
   EXPECT_EQ(sys.state.helpLineText.substr(43 + 24, 30), " HOME,END) to move select file");
 
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
   EXPECT_EQ(Pick("MIKE"), "MIKE");
   EXPECT_EQ(vp.PendingKeys(), 0u);
@@ -83,8 +83,8 @@ TEST_F(PickUserTest, F10AnsweredOtherwiseStaysOrLeavesWithTheNameAsItWas) {
 
 TEST_F(PickUserTest, F10PastTheLastNameDoesNothing) {
   Profiles({"ANN.SET"});
-  vp.Press(keys::Scan(keys::kDown));
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kDown));
+  vp.Press(keys::Scan(key::kF10));
   vp.Type("y");
   Pick();
   EXPECT_TRUE(FileThere('C', "ANN.SET"));

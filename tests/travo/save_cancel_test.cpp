@@ -90,7 +90,7 @@ TEST_P(SaveCancelTest, OnlyASaveThatWroteTheFileLetsQuitGoWithoutAsking) {
   faulty.Inject(c.fault);
   std::vector<PcKey> script = {keys::Char('l'), keys::kEnter, keys::kEnter};  // PETS.LST, words of every size
   script.insert(script.end(), {keys::Char('e'), keys::Char('x'), keys::Char('M'), keys::kEnter});  // MOUSE
-  script.push_back(keys::Scan(keys::kF5));
+  script.push_back(keys::Scan(key::kF5));
   script.insert(script.end(), c.afterF5.begin(), c.afterF5.end());
   script.insert(script.end(), {keys::kEsc, keys::Char('q'), keys::kEsc});
   Script(script);

@@ -82,7 +82,7 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
     bool replaced;
   };
   const Case cases[] = {{keys::Char('y'), true}, {keys::Char('n'), false}, {keys::kEsc, false},
-                        {keys::Scan(keys::kDown), false}};
+                        {keys::Scan(key::kDown), false}};
   for (const auto& c : cases) {
     sys.state.dataDrive = "B:";
     sys.state.listFileName = "OLD.LST";

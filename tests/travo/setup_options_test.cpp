@@ -76,16 +76,16 @@ TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
   const Case cases[] = {
       {"Enter makes Alphabetize Yes", 9, 1, {keys::kEnter}, 2},
       {"Enter again makes it No", 9, 1, {keys::kEnter, keys::kEnter}, 1},
-      {"Right on F is Default", 7, 7, {keys::Scan(keys::kRight)}, 1},
-      {"Left steps forward too", 7, 1, {keys::Scan(keys::kLeft), keys::Scan(keys::kLeft)}, 3},
+      {"Right on F is Default", 7, 7, {keys::Scan(key::kRight)}, 1},
+      {"Left steps forward too", 7, 1, {keys::Scan(key::kLeft), keys::Scan(key::kLeft)}, 3},
       {"Space, punctuation and digits step", 6, 1, {keys::Char(' '), keys::Char('!'), keys::Char('9')}, 1},
       {"three values", 6, 1, {keys::Char('/'), keys::Char('0')}, 3},
       {"a value past the list starts again", 4, 9, {keys::kEnter}, 1},
-      {"letters, F5 and PgDn do nothing", 5, 2, {keys::Char('a'), keys::Scan(keys::kF5), keys::Scan(keys::kPgDn)}, 2},
+      {"letters, F5 and PgDn do nothing", 5, 2, {keys::Char('a'), keys::Scan(key::kF5), keys::Scan(key::kPgDn)}, 2},
   };
   for (const auto& c : cases) {
     sys.state.options[static_cast<std::size_t>(c.option)] = c.before;
-    for (int i = 1; i < c.option; ++i) vp.Press(keys::Scan(keys::kDown));
+    for (int i = 1; i < c.option; ++i) vp.Press(keys::Scan(key::kDown));
     for (const auto& key : c.keys) vp.Press(key);
     OpenWindow();
     EXPECT_EQ(sys.state.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
@@ -93,22 +93,22 @@ TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
 }
 
 TEST_F(SetupOptionsTest, UpAndDownWrapAround) {
-  Keys({keys::kUp});
+  Keys({key::kUp});
   OpenWindow();
   EXPECT_EQ(Attr(20, 43), sys.colours.questionColour[4]);
   EXPECT_EQ(Attr(12, 43), sys.colours.dataColour[4]);
-  Keys({keys::kUp, keys::kDown});
+  Keys({key::kUp, key::kDown});
   OpenWindow();
   EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
 }
 
 TEST_F(SetupOptionsTest, ClosingAppliesTheFlagsAndPutsTheScreenBack) {
   const VideoMemory before = sys.video;
-  Keys({keys::kUp});
+  Keys({key::kUp});
   vp.Press(keys::kEnter);  // Alphabetize List Yes
-  Keys({keys::kUp, keys::kUp});
+  Keys({key::kUp, key::kUp});
   vp.Type("  ");  // Data Drive B
-  Keys({keys::kUp, keys::kUp, keys::kUp});
+  Keys({key::kUp, key::kUp, key::kUp});
   vp.Press(keys::kEnter);  // Help Line Off
   vp.Press(keys::kEsc);
   EXPECT_TRUE(OpenWindow());
@@ -125,15 +125,15 @@ TEST_F(SetupOptionsTest, AlternateKeysOffersTheNamesFound) {
   sys.state.altFileNames[3] = "GERMAN";
   sys.state.altFileCount = 3;
   sys.state.options[8] = 2;
-  Keys({keys::kUp, keys::kUp});
+  Keys({key::kUp, key::kUp});
   OpenWindow();
   EXPECT_EQ(Value(8), "FRENCH");
-  Keys({keys::kUp, keys::kUp});
+  Keys({key::kUp, key::kUp});
   vp.Press(keys::kEnter);
   OpenWindow();
   EXPECT_EQ(sys.state.options[8], 3);
   EXPECT_EQ(Value(8), "GERMAN");
-  Keys({keys::kUp, keys::kUp});
+  Keys({key::kUp, key::kUp});
   vp.Type(" ");
   OpenWindow();
   EXPECT_EQ(sys.state.options[8], 1);
@@ -181,7 +181,7 @@ TEST_F(SetupOptionsTest, NumberAnswers) {
   for (const auto& c : cases) {
     sys.state.options[1] = 1;
     sys.state.options[2] = 25;
-    if (c.option == 2) vp.Press(keys::Scan(keys::kDown));
+    if (c.option == 2) vp.Press(keys::Scan(key::kDown));
     for (const auto& key : c.keys) vp.Press(key);
     EXPECT_FALSE(OpenWindow()) << c.name;
     EXPECT_EQ(sys.state.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
@@ -198,7 +198,7 @@ TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
     for (int column = 1; column <= 80; ++column) row.push_back(static_cast<char>(p.Video().At(12, column).code));
     if (row.find("Starting Number Larger Than Ending Number") != std::string::npos) noticed = true;
   });
-  Keys({keys::kDown, keys::kDown});
+  Keys({key::kDown, key::kDown});
   vp.Press(keys::kEsc);
   EXPECT_FALSE(OpenWindow());
   EXPECT_TRUE(noticed);
@@ -223,7 +223,7 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
     WriteFile('C', "ONLY.LST", c.listBytes);
     vp.Press(keys::kEnter);  // the one file
     vp.Press(keys::kEnter);  // words of every size
-    vp.Press(keys::Scan(keys::kF1));
+    vp.Press(keys::Scan(key::kF1));
     for (const auto& key : c.inWindow) vp.Press(key);
     vp.Type("z");
     std::string after = "(window still open)";
@@ -240,7 +240,7 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
 }
 
 TEST_F(SetupOptionsTest, F1InsideTheWindowNests) {
-  Keys({keys::kF1, keys::kDown});
+  Keys({key::kF1, key::kDown});
   vp.Press(keys::kEsc);
   OpenWindow();
   // The inner window has closed; the outer one is back with option 1 selected.

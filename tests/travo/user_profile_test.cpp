@@ -268,9 +268,9 @@ TEST_F(UserProfile, NoUserAndEscWritesNothing) {
 }
 
 TEST_F(UserProfile, DecliningANewUserBringsThePickerBack) {
-  vp.Press(keys::Scan(keys::kF5));
+  vp.Press(keys::Scan(key::kF5));
   vp.Type("new\rn");
-  vp.Press(keys::Scan(keys::kF5));
+  vp.Press(keys::Scan(key::kF5));
   vp.Type("zed\ry");
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(vp.PendingKeys(), 0u);
@@ -281,7 +281,7 @@ TEST_F(UserProfile, DecliningANewUserBringsThePickerBack) {
 
 TEST_F(UserProfile, AddingWithAnEmptyNameGivesNoUser) {
   sys.state.userName = "MIKE";
-  vp.Press(keys::Scan(keys::kF5));
+  vp.Press(keys::Scan(key::kF5));
   vp.Press(keys::kEnter);
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(sys.state.userName, "");
@@ -346,7 +346,7 @@ TEST_F(UserProfile, AHugeProfileIsReadByItsStartAndWrittenBackShort) {
 TEST_F(UserProfile, EscAtTheDeleteQuestionKeepsTheCurrentUser) {
   sys.state.userName = "MIKE";
   sys.state.options[2] = 40;
-  vp.Press(keys::Scan(keys::kF10));
+  vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(vp.PendingKeys(), 0u);

@@ -121,11 +121,11 @@ TEST_P(WriteFaultTest, SaveListFromTheEditor) {
   LoadWords({"HOUSE", "^MAISON", "CAT"});
   sys.state.listFileName = "OTHER.LST";
   vp.TypeAt(0, "e");
-  vp.PressAt(1, keys::Scan(keys::kF5));
+  vp.PressAt(1, keys::Scan(key::kF5));
   vp.TypeAt(2, "WORDS\r");
   vp.TypeAt(3, "y");  // overwrite
   // Dismisses the number the handler shows; in the editor it only moves the cursor.
-  vp.PressAt(6, keys::Scan(keys::kDown));
+  vp.PressAt(6, keys::Scan(key::kDown));
   EXPECT_EQ(RunMenu(), -1);
 
   ExpectOldFileWhole();
@@ -156,7 +156,7 @@ TEST_P(WriteFaultTest, SaveListAskedForByTheMenuAtQuit) {
   vp.TypeAt(2, "WORDS\r");
   vp.TypeAt(3, "y");  // overwrite
   // Dismisses the number the handler shows, or declines the exit question.
-  vp.PressAt(6, keys::Scan(keys::kDown));
+  vp.PressAt(6, keys::Scan(key::kDown));
   EXPECT_EQ(RunMenu(), -1);
 
   ExpectOldFileWhole();

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace travo {
+
+// The PC scan codes and character codes the program reacts to; the terminal
+// decoder, the window's keyboard, the screens and the tests all name them here.
+namespace key {
+inline constexpr int kF1 = 59, kF2 = 60, kF5 = 63, kF10 = 68;
+inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                     kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr int kAltC = 46, kAltM = 50;
+inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlA = 1;
+}  // namespace key
+
+}  // namespace travo
