@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "editor_figures.h"
+#include "exchange_figures.h"
 #include "flash_timing.h"
 #include "list_file_timing.h"
 #include "menu_figures.h"
 #include "scratch_drive.h"
+#include "sound_figures.h"
+#include "window_figures.h"
 
 namespace travo::bench {
 
@@ -25,6 +28,9 @@ constexpr int kDrillWords = 4;  // three flashes each
 constexpr int kStarts = 5;
 constexpr int kListEntries = 5000;
 constexpr int kListRepetitions = 5;
+constexpr int kTones = 20;
+constexpr int kWindowKeys = 40;
+constexpr int kExchangePairs = 2500;  // the list's 5000 entries
 
 class FigureTable {
  public:
@@ -77,6 +83,8 @@ int Run() {
   if (!MeasureIdleMenu(folder, kIdleSeconds, idle, failure)) return Failed("idle main menu", failure);
   table.Add("processor use, idle main menu", Format("%.2f %%", idle.processorPercent),
             Format("%.2f s of one core in %.1f s (utime+stime)", idle.processorSeconds, idle.seconds));
+  table.Add("wake-ups per second, idle main menu", Format("%.1f", idle.wakeUpsPerSecond),
+            "voluntary context switches of the main thread (target at most 15)");
   table.Add("bytes per marquee step, idle main menu",
             Format("%.1f B", static_cast<double>(idle.bytes) / idle.marqueeSteps),
             Format("%zu B / %.0f steps; row 21 changed %d times", idle.bytes, idle.marqueeSteps,
@@ -118,8 +126,37 @@ int Run() {
   std::fprintf(stderr, "travo_bench: start-up...\n");
   StartFigures start;
   if (!MeasureStart(folder, kStarts, start, failure)) return Failed("start-up", failure);
-  table.Add("start to first main menu", Format("%.1f ms", start.meanMs),
+  table.Add("start to first main menu, sound on", Format("%.1f ms", start.meanMs),
             Format("mean of %d, %.1f to %.1f ms", start.runs, start.fastestMs, start.slowestMs));
+  StartFigures quietStart;
+  if (!MeasureStart(folder, kStarts, quietStart, failure, {{"TRAVO_SOUND", "off"}})) {
+    return Failed("start-up without sound", failure);
+  }
+  table.Add("start to first main menu, TRAVO_SOUND=off", Format("%.1f ms", quietStart.meanMs),
+            Format("mean of %d, %.1f to %.1f ms", quietStart.runs, quietStart.fastestMs, quietStart.slowestMs));
+
+  std::fprintf(stderr, "travo_bench: sound...\n");
+  SoundFigures sound;
+  if (!MeasureSoundFigures(kTones, sound, failure)) return Failed("sound", failure);
+  table.Add("Tone called to its first sample out", Format("%.2f ms", sound.meanFirstSampleMs),
+            Format("mean of %d, worst %.2f ms; %s driver, device opened in %.1f ms", sound.tones,
+                   sound.worstFirstSampleMs, sound.driver.c_str(), sound.openMs));
+  table.Add("tone length error, as the callback paced it", Format("%+.2f ms", sound.meanLengthErrorMs),
+            Format("worst %+.2f ms of %.1f ms asked; in the samples written %+.3f ms", sound.worstLengthErrorMs,
+                   sound.toneSeconds * 1000, sound.worstSampleLengthErrorMs));
+
+  std::fprintf(stderr, "travo_bench: window...\n");
+  WindowFigures window;
+  if (MeasureWindow(folder, kIdleSeconds, kWindowKeys, window, failure)) {
+    table.Add("processor use, idle main menu, --window", Format("%.2f %%", window.processorPercent),
+              Format("%.1f frames a second over %.1f s, %s (target at most 1 %%)", window.framesPerSecond,
+                     window.idleSeconds, window.display.c_str()));
+    table.Add("key event to frame, --window", Format("%.2f ms", window.meanKeyToFrameMs),
+              Format("mean of %d, worst %.2f ms (a frame is 16.7 ms)", window.keys, window.worstKeyToFrameMs));
+  } else {
+    table.Add("--window figures", "not measured", failure);
+    failure.clear();
+  }
 
   std::fprintf(stderr, "travo_bench: list file routines...\n");
   ListFileFigures lists;
@@ -128,6 +165,15 @@ int Run() {
   table.Add("ReadListFile", Format("%.3f ms", lists.readMs), listDetail + ", DiskFileSystem");
   table.Add("SortWordList", Format("%.3f ms", lists.sortMs), listDetail);
   table.Add("WriteListFile", Format("%.3f ms", lists.writeMs), listDetail + ", DiskFileSystem");
+
+  ExchangeFigures exchange;
+  if (!MeasureExchange(kExchangePairs, kListRepetitions, exchange, failure)) return Failed("import/export", failure);
+  const std::string exchangeDetail =
+      Format("%d pairs (%d entries), best of %d", exchange.pairs, exchange.entries, exchange.repetitions);
+  table.Add("travo import, whole command", Format("%.3f ms", exchange.importMs),
+            exchangeDetail + Format(", conversion alone %.3f ms", exchange.importConversionMs));
+  table.Add("travo export, whole command", Format("%.3f ms", exchange.exportMs),
+            exchangeDetail + Format(", conversion alone %.3f ms", exchange.exportConversionMs));
 
   table.Print();
   return 0;

@@ -28,6 +28,7 @@ bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFig
   session.Pump(1.0);
 
   const std::optional<double> processorBefore = session.ProcessorSeconds();
+  const std::optional<long long> wakeUpsBefore = session.WakeUps();
   const std::size_t bytesBefore = session.OutputBytes();
   const double start = MonotonicNow();
   std::string marquee = session.Terminal().RowText(kMarqueeRow);
@@ -46,7 +47,11 @@ bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFig
       seconds + 5);
   const double watched = MonotonicNow() - start;
   const std::optional<double> processorAfter = session.ProcessorSeconds();
+  const std::optional<long long> wakeUpsAfter = session.WakeUps();
   const std::size_t bytesAfter = session.OutputBytes();
+  if (wakeUpsBefore && wakeUpsAfter) {
+    figures.wakeUpsPerSecond = static_cast<double>(*wakeUpsAfter - *wakeUpsBefore) / watched;
+  }
 
   if (const auto status = session.Terminal().WaitForExit(0)) {
     session.Fail("build/travo ended with status " + std::to_string(*status) + " while the menu was idle");
@@ -131,10 +136,11 @@ bool MeasureIdleScreen(const std::string& driveFolder, double seconds, IdleScree
   return true;
 }
 
-bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figures, std::string& failure) {
+bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figures, std::string& failure,
+                  const TrainerSession::Environment& environment) {
   double total = 0;
   for (int run = 0; run < runs; ++run) {
-    TrainerSession session(driveFolder);
+    TrainerSession session(driveFolder, environment);
     const std::optional<double> shown =
         session.StampWhen("the main menu", [&] { return session.MainMenuShown(); }, kStartTimeout);
     if (!shown) {

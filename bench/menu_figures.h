@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "trainer_session.h"
+
 namespace travo::bench {
 
 struct IdleMenuFigures {
@@ -11,6 +13,7 @@ struct IdleMenuFigures {
   std::size_t bytes = 0;
   double marqueeSteps = 0;      // 10 a second over the time watched
   int marqueeChangesSeen = 0;   // row 21 as the terminal showed it
+  double wakeUpsPerSecond = 0;  // of the program's main thread
 };
 
 struct IdleScreenFigures {
@@ -38,6 +41,7 @@ bool MeasureIdleScreen(const std::string& driveFolder, double seconds, IdleScree
                        std::string& failure);
 
 // From starting the program to the first complete main menu, over `runs` starts.
-bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figures, std::string& failure);
+bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figures, std::string& failure,
+                  const TrainerSession::Environment& environment = {});
 
 }  // namespace travo::bench

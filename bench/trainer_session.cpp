@@ -125,6 +125,15 @@ bool TrainerSession::LoadFirstListFile() {
                [&] { return MainMenuShown() && !ScreenShows(kSizeQuestion); }, 10);
 }
 
+std::optional<long long> TrainerSession::WakeUps() const {
+  std::ifstream status("/proc/" + std::to_string(terminal_.Pid()) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(24));
+  }
+  return std::nullopt;
+}
+
 std::optional<double> TrainerSession::ProcessorSeconds() const {
   std::ifstream stat("/proc/" + std::to_string(terminal_.Pid()) + "/stat");
   std::string line;

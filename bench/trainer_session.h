@@ -68,6 +68,9 @@ class TrainerSession {
   std::size_t OutputBytes() const { return terminal_.Output().size(); }
   // Processor time used so far, in seconds; nothing once the process is gone.
   std::optional<double> ProcessorSeconds() const;
+  // How often the program's main thread has gone to sleep and been woken so
+  // far (its voluntary context switches); nothing once the process is gone.
+  std::optional<long long> WakeUps() const;
 
   bool Failed() const { return !failure_.empty(); }
   const std::string& Failure() const { return failure_; }
