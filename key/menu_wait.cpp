@@ -34,23 +34,23 @@ void MarqueeStep(System& sys, std::string_view marqueeText) {
   WriteAt(sys, sys.colours.dataColour[19], 21, 18, window);
 }
 
-void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int16_t& idleShown,
+void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& idleShown,
                      std::string_view marqueeText, std::int16_t& slot, DrillMarker drillMarker) {
   sys.random.Seed(Timer(sys));
   IdleScreen idle(sys);
   int trigger = IdleTriggerDigit(sys.clock.Now().minute);
-  idleShown = 0;
+  idleShown = false;
   key.clear();
   scan = 0;
   while (key.empty() && scan == 0) {
     scan = 0;
-    if (idleShown == 1) idle.Step();
+    if (idleShown) idle.Step();
     if (trigger != 99 && MinuteUnitsDigit(sys) == trigger) {
       trigger = 99;
-      idleShown = 1;
+      idleShown = true;
       idle.Start();
     }
-    if (idleShown == 1) {
+    if (idleShown) {
       if (std::optional<PcKey> raw = sys.keyboard.ReadKeyNoWait()) {
         key = raw->text;
       } else {
@@ -63,7 +63,7 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int
       scan = press.scan;
     }
   }
-  if (idleShown == 1) {
+  if (idleShown) {
     scan = 0;
     ClearScreen(sys);
   }

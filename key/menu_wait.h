@@ -12,7 +12,7 @@ struct System;
 
 // Waits for a key while the marquee scrolls; after two to five quiet minutes
 // the idle screen runs until a key is pressed.
-void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, std::int16_t& idleShown,
+void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& idleShown,
                      std::string_view marqueeText, std::int16_t& slot, DrillMarker drillMarker);
 
 // One step of the marquee, at most every tenth of a second.

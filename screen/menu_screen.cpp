@@ -82,7 +82,7 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
       }
       DrawItem(sys, items, current, count, column, sys.colours.menuSelectColour);
       std::int16_t scan = 0;
-      std::int16_t idleShown = 0;
+      bool idleShown = false;
       // The colour editor reached through Alt-C hands back the window it edited;
       // the menu is redrawn in that window's colours.
       WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, drillMarker);
@@ -110,9 +110,8 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
         choice = upper;
         return;
       }
-      if (idleShown == 1) {
+      if (idleShown) {
         choice = hotLetters.substr(static_cast<std::size_t>(current - 1), 1);
-        found = hotLetters.find(choice);
         redraw = true;
       }
     }

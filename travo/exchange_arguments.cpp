@@ -89,7 +89,7 @@ bool ReadColumns(std::string_view text, ImportOptions& options) {
 
 class ArgumentReader {
  public:
-  ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+  explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
   bool Done() const { return next_ >= arguments_.size(); }
   std::string_view Take() { return arguments_[next_++]; }

@@ -59,7 +59,7 @@ class EditorVisit {
  private:
   void DrawScreen() {
     ClearScreen(sys_);
-    ProgramState& state = sys_.state;
+    const ProgramState& state = sys_.state;
     if (state.alphabetize && state.listNeedsSort) {
       ShowPleaseWait(sys_, " Sorting ");
       SortWordList(sys_);

@@ -15,7 +15,7 @@ class DiskFileSystem : public FileSystem {
  public:
   // `folders[0]` is drive A, `folders[5]` drive F; an empty string leaves the
   // drive unmapped. Names without a drive prefix use `currentDrive`.
-  DiskFileSystem(std::array<std::string, 6> folders, char currentDrive = 'C');
+  explicit DiskFileSystem(std::array<std::string, 6> folders, char currentDrive = 'C');
 
   // TRAVO_DRIVE_A to TRAVO_DRIVE_F; C: is the working directory unless
   // TRAVO_DRIVE_C says otherwise.

@@ -69,14 +69,14 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
   vp.PressAt(400, keys::Scan(key::kF1));
   std::string key;
   std::int16_t scan = -1;
-  std::int16_t idleShown = 0;
+  bool idleShown = false;
   std::int16_t slot = 0;
   std::string marquee = MarqueeText(sys);
   ClearScreen(sys);
   WriteAt(sys, 30, 2, 8, "title");
   WriteAt(sys, 30, 5, 65, " 9:00:00 AM");
   WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, kNoDrillMarker);
-  EXPECT_EQ(idleShown, 1);
+  EXPECT_TRUE(idleShown);
   EXPECT_NEAR(idleSeenAt, 180, 0.05);
   EXPECT_EQ(key, std::string("\0;", 2));
   EXPECT_EQ(scan, 0);
