@@ -1,6 +1,7 @@
 #!/bin/sh
 # Starts the trainer on a copy of the bundled sample lists in run/, so that
-# nothing the program writes lands in the repository's own files.
+# nothing the program writes lands in the repository's own files. Arguments
+# go to the trainer (`--window` for the desktop window, `/M`, `--no-sound`).
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$top/run"
