@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 namespace {
@@ -61,7 +62,6 @@ std::uint8_t Pick(const ScanSet& set, Modifiers modifiers) {
   return set.normal;
 }
 
-bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 }  // namespace
 

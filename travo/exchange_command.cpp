@@ -7,6 +7,7 @@
 #include "travo/exchange_files.h"
 #include "travo/list_export.h"
 #include "travo/list_import.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -19,7 +20,6 @@ constexpr int kDataProblem = 1;
 constexpr int kCannotRun = 2;
 constexpr std::size_t kLongestListName = 8;
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The characters Save List takes in a name (small letters are folded there).
 bool IsListNameCharacter(char c) {
@@ -33,8 +33,7 @@ bool IsListName(std::string_view name) {
 
 bool IsListFileName(const std::string& fileName) {
   const fs::path name(fileName);
-  std::string extension = name.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), UpperAscii);
+  const std::string extension = UpperAscii(name.extension().string());
   return extension == ".LST" && IsListName(name.stem().string());
 }
 
@@ -98,8 +97,7 @@ int ExchangeRun::Import() {
   std::string output = arguments_.output;
   if (output.empty()) {
     const std::string stem = fs::path(arguments_.input).stem().string();
-    std::string name = stem;
-    std::transform(name.begin(), name.end(), name.begin(), UpperAscii);
+    const std::string name = UpperAscii(stem);
     if (!IsListName(name)) {
       return Refuse(kCannotRun, "\"" + stem + "\" is no list name (up to 8 letters or digits); name the list with -o, " +
                                     "for example -o " + ListNameFrom(stem) + ".LST");

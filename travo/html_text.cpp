@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -15,7 +16,6 @@ constexpr std::size_t kLongestEntity = 12;  // "&#x10FFFF;" and a little room
 constexpr char32_t kNoBreakSpace = 0xA0;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsLineBreakTag(std::string_view tag) {
   if (tag.size() < 2 || LowerAscii(tag[0]) != 'b' || LowerAscii(tag[1]) != 'r') return false;
@@ -70,7 +70,7 @@ std::string PlainTextFromHtml(std::string_view html) {
   while (i < html.size()) {
     const char c = html[i];
     if (c == '<' && i + 1 < html.size() &&
-        (IsLetter(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!')) {
+        (IsAsciiLetter(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!')) {
       const std::size_t close = html.find('>', i + 1);
       if (close != std::string_view::npos) {
         if (IsLineBreakTag(html.substr(i + 1, close - i - 1))) text.push_back(' ');

@@ -4,6 +4,7 @@
 
 #include "sub1/field_reader.h"
 #include "sub1/number_text.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -33,7 +34,6 @@ std::string ShortenedLines(std::string_view bytes) {
   return kept;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 std::string IntegerLine(int value) { return NumberText(value) + " " + std::string(kLineEnd); }
 std::string DecimalLine(float value) { return NumberText(static_cast<double>(value)) + " " + std::string(kLineEnd); }

@@ -1,4 +1,5 @@
 #include "travo/text_header.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +20,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsNameCharacter(char c) {
-  return IsLetter(c) || (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-';
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-';
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -33,7 +33,7 @@ std::string_view TrimBlanks(std::string_view text) {
 // The name of a header line ("separator", "tags column"), or nothing when the
 // line is not one.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-  if (line.size() < 3 || line[0] != '#' || !IsLetter(line[1])) return std::nullopt;
+  if (line.size() < 3 || line[0] != '#' || !IsAsciiLetter(line[1])) return std::nullopt;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon - 1 > kLongestName) return std::nullopt;
   const std::string_view name = line.substr(1, colon - 1);

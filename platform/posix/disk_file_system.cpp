@@ -13,11 +13,10 @@
 
 #include "platform/cp437.h"
 #include "platform/posix/host_file.h"
+#include "platform/ascii_case.h"
 
 namespace travo {
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -1,4 +1,5 @@
 #include "platform/sound/music_macro.h"
+#include "platform/ascii_case.h"
 
 #include <cmath>
 #include <optional>
@@ -12,7 +13,6 @@ constexpr int kNotesPerOctave = 12;
 constexpr int kConcertA = 46;  // A of octave 3
 constexpr double kConcertPitch = 440;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -34,7 +34,7 @@ class Reader {
     return position_ >= text_.size();
   }
   std::size_t Position() const { return position_; }
-  char Next() { return position_ < text_.size() ? Upper(text_[position_++]) : '\0'; }
+  char Next() { return position_ < text_.size() ? UpperAscii(text_[position_++]) : '\0'; }
   bool Take(char wanted) {
     if (position_ < text_.size() && text_[position_] == wanted) {
       ++position_;
