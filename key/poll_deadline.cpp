@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "context/system.h"
@@ -11,9 +12,14 @@ namespace travo {
 
 namespace {
 
-// Seconds until the timer passes `tick` (a seconds-since-midnight value),
-// with a millisecond over so the step's strict test is met.
-double UntilTick(double timer, double tick) { return std::max(tick - timer, 0.0) + 0.001; }
+// Seconds until the timer passes `tick`, a seconds-since-midnight single.
+// The step compares the timer as a single too, so it waits one single's step
+// past the tick (4 ms late in the day) and a millisecond more: a wake-up
+// that came sooner would find nothing to do.
+double UntilTick(double timer, float tick) {
+  const double passed = static_cast<double>(std::nextafter(tick, std::numeric_limits<float>::infinity()));
+  return std::max(passed - timer, 0.0) + 0.001;
+}
 
 double UntilNextSecond(double seconds) { return 1.0 - (seconds - std::floor(seconds)) + 0.001; }
 
@@ -29,9 +35,9 @@ double NextPollDeadline(System& sys, const KeyReaderOptions& options) {
   const double timer = Timer(sys);
   std::vector<double> due{kLongestPoll};
   if (!state.helpLineText.empty() && state.helpLineOn) {
-    due.push_back(UntilTick(timer, static_cast<double>(state.helpLineNextTick)));
+    due.push_back(UntilTick(timer, state.helpLineNextTick));
   }
-  if (options.dueAt) due.push_back(UntilTick(timer, static_cast<double>(*options.dueAt)));
+  if (options.dueAt) due.push_back(UntilTick(timer, *options.dueAt));
   if (MenuClockShown(sys)) due.push_back(UntilNextSecond(timer));
   if (options.drill == kDrillMarker) {
     due.push_back(UntilNextSecond(timer - static_cast<double>(state.drillStartTime)));

@@ -31,7 +31,7 @@ TEST_F(PollDeadline, SleepsUntilTheNextThingDueAndLetsBeatsFallIntoStep) {
       {"the clock joins a step just before it", 0.12, {}, true, {}, 0.151},
   };
   for (const Case& c : cases) {
-    vp.SetClock(2026, 12, 22, 10, 0, 0.85);
+    vp.SetClock(2026, 12, 22, 0, 0, 0.85);
     const double timer = Timer(sys);
     ClearScreen(sys);
     if (c.menuClock) WriteAt(sys, 30, 5, 65, "10:00:00 AM");
@@ -45,8 +45,20 @@ TEST_F(PollDeadline, SleepsUntilTheNextThingDueAndLetsBeatsFallIntoStep) {
       sys.state.drillStartTime = static_cast<float>(timer - 20 - *c.drillPhase);
     }
     const double sleep = NextPollDeadline(sys, options) - vp.MonotonicSeconds();
-    // The timer is a single: its ticks are good to a few milliseconds.
-    EXPECT_NEAR(sleep, c.sleep, 0.005) << c.what;
+    EXPECT_NEAR(sleep, c.sleep, 0.0005) << c.what;
+  }
+}
+
+TEST_F(PollDeadline, LateInTheDayTheSingleTickHasPassedWhenThePollWakes) {
+  // At 17:00 a single's steps are 4 ms apart: a wake-up at the tick itself
+  // would find the step not yet due and poll again.
+  for (double second : {0.5, 0.501, 0.503, 0.507}) {
+    vp.SetClock(2026, 12, 22, 17, 0, second);
+    sys.state.helpLineText = "...help...";
+    sys.state.helpLineOn = true;
+    sys.state.helpLineNextTick = static_cast<float>(Timer(sys) + 0.05);
+    vp.Advance(NextPollDeadline(sys, {}) - vp.MonotonicSeconds());
+    EXPECT_GT(static_cast<float>(Timer(sys)), sys.state.helpLineNextTick) << second;
   }
 }
 
