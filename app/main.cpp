@@ -60,7 +60,8 @@ constexpr std::string_view kUsage =
 // other parts around them; those go first, so no sound outlives the screen.
 template <class FrontEnd>
 int RunOn(FrontEnd& frontEnd, const std::string& commandLine, bool soundWanted, std::string& farewell) {
-  travo::Machine machine(frontEnd, frontEnd, [&frontEnd] { frontEnd.Bell(); }, soundWanted);
+  travo::Machine machine(
+      frontEnd, frontEnd, [&frontEnd] { frontEnd.Bell(); }, soundWanted);
   return travo::RunTrainer(machine.Parts(), commandLine, &farewell);
 }
 

@@ -117,10 +117,10 @@ int Run() {
     return Failed("flash timing", failure);
   }
   for (const FlashFigures& flash : flashes) {
-    table.Add(Format("flash %d/100 s: mean error / worst error", flash.speed),
-              Format("%+.2f / %+.2f ms", flash.meanErrorMs, flash.worstErrorMs),
-              Format("%d flashes, mean shown %.2f ms of %d", flash.flashes, flash.meanShownMs,
-                     flash.speed * 10));
+    table.Add(
+        Format("flash %d/100 s: mean error / worst error", flash.speed),
+        Format("%+.2f / %+.2f ms", flash.meanErrorMs, flash.worstErrorMs),
+        Format("%d flashes, mean shown %.2f ms of %d", flash.flashes, flash.meanShownMs, flash.speed * 10));
   }
 
   std::fprintf(stderr, "travo_bench: start-up...\n");
@@ -132,8 +132,9 @@ int Run() {
   if (!MeasureStart(folder, kStarts, quietStart, failure, {{"TRAVO_SOUND", "off"}})) {
     return Failed("start-up without sound", failure);
   }
-  table.Add("start to first main menu, TRAVO_SOUND=off", Format("%.1f ms", quietStart.meanMs),
-            Format("mean of %d, %.1f to %.1f ms", quietStart.runs, quietStart.fastestMs, quietStart.slowestMs));
+  table.Add(
+      "start to first main menu, TRAVO_SOUND=off", Format("%.1f ms", quietStart.meanMs),
+      Format("mean of %d, %.1f to %.1f ms", quietStart.runs, quietStart.fastestMs, quietStart.slowestMs));
 
   std::fprintf(stderr, "travo_bench: sound...\n");
   SoundFigures sound;
@@ -142,8 +143,8 @@ int Run() {
             Format("mean of %d, worst %.2f ms; %s driver, device opened in %.1f ms", sound.tones,
                    sound.worstFirstSampleMs, sound.driver.c_str(), sound.openMs));
   table.Add("tone length error, as the callback paced it", Format("%+.2f ms", sound.meanLengthErrorMs),
-            Format("worst %+.2f ms of %.1f ms asked; in the samples written %+.3f ms", sound.worstLengthErrorMs,
-                   sound.toneSeconds * 1000, sound.worstSampleLengthErrorMs));
+            Format("worst %+.2f ms of %.1f ms asked; in the samples written %+.3f ms",
+                   sound.worstLengthErrorMs, sound.toneSeconds * 1000, sound.worstSampleLengthErrorMs));
 
   std::fprintf(stderr, "travo_bench: window...\n");
   WindowFigures window;
@@ -151,8 +152,9 @@ int Run() {
     table.Add("processor use, idle main menu, --window", Format("%.2f %%", window.processorPercent),
               Format("%.1f frames a second over %.1f s, %s (target at most 1 %%)", window.framesPerSecond,
                      window.idleSeconds, window.display.c_str()));
-    table.Add("key event to frame, --window", Format("%.2f ms", window.meanKeyToFrameMs),
-              Format("mean of %d, worst %.2f ms (a frame is 16.7 ms)", window.keys, window.worstKeyToFrameMs));
+    table.Add(
+        "key event to frame, --window", Format("%.2f ms", window.meanKeyToFrameMs),
+        Format("mean of %d, worst %.2f ms (a frame is 16.7 ms)", window.keys, window.worstKeyToFrameMs));
   } else {
     table.Add("--window figures", "not measured", failure);
     failure.clear();
@@ -167,7 +169,8 @@ int Run() {
   table.Add("WriteListFile", Format("%.3f ms", lists.writeMs), listDetail + ", DiskFileSystem");
 
   ExchangeFigures exchange;
-  if (!MeasureExchange(kExchangePairs, kListRepetitions, exchange, failure)) return Failed("import/export", failure);
+  if (!MeasureExchange(kExchangePairs, kListRepetitions, exchange, failure))
+    return Failed("import/export", failure);
   const std::string exchangeDetail =
       Format("%d pairs (%d entries), best of %d", exchange.pairs, exchange.entries, exchange.repetitions);
   table.Add("travo import, whole command", Format("%.3f ms", exchange.importMs),

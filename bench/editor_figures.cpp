@@ -30,11 +30,13 @@ bool SwitchHelpLineOff(TrainerSession& session) {
     session.Settle(0.05, 5);
   }
   session.Send(term_keys::kEnter);
-  session.Await("Help Line Off in the setup options",
-                [&] { return session.Terminal().TextAt(15, 43, 3) == "Off"; }, 10);
+  session.Await(
+      "Help Line Off in the setup options", [&] { return session.Terminal().TextAt(15, 43, 3) == "Off"; },
+      10);
   session.Send(term_keys::kEsc);
-  session.Await("the editor after the setup options",
-                [&] { return !session.ScreenShows("SETUP OPTIONS") && EditorShown(session); }, 10);
+  session.Await(
+      "the editor after the setup options",
+      [&] { return !session.ScreenShows("SETUP OPTIONS") && EditorShown(session); }, 10);
   return session.Settle(kQuiet * 2, 10);
 }
 
@@ -42,7 +44,8 @@ bool SwitchHelpLineOff(TrainerSession& session) {
 std::size_t BytesForKey(TrainerSession& session, std::string_view key) {
   const std::size_t before = session.OutputBytes();
   session.Send(key);
-  session.Await("an answer to a key in the editor", [&] { return session.OutputBytes() > before; }, 5);
+  session.Await(
+      "an answer to a key in the editor", [&] { return session.OutputBytes() > before; }, 5);
   session.Settle(kQuiet, 10);
   return session.OutputBytes() - before;
 }
@@ -55,15 +58,16 @@ bool MeasureEditorKeys(const std::string& driveFolder, int keys, EditorFigures& 
   session.AwaitMainMenu(10);
   session.LoadFirstListFile();
   session.Send("E");
-  session.Await("the list editor on FRENCH.LST", [&] { return EditorShown(session); }, 10);
+  session.Await(
+      "the list editor on FRENCH.LST", [&] { return EditorShown(session); }, 10);
 
   session.Pump(0.5);
   const std::size_t helpBefore = session.OutputBytes();
   const double helpStart = MonotonicNow();
   session.Pump(kHelpLineWatch);
   const double helpSeconds = MonotonicNow() - helpStart;
-  figures.helpLineBytesPerStep = static_cast<double>(session.OutputBytes() - helpBefore) /
-                                 (helpSeconds * kHelpLineStepsPerSecond);
+  figures.helpLineBytesPerStep =
+      static_cast<double>(session.OutputBytes() - helpBefore) / (helpSeconds * kHelpLineStepsPerSecond);
 
   SwitchHelpLineOff(session);
 

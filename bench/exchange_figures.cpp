@@ -22,9 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Letters as a French or German list has them: mostly plain, some accented.
-constexpr std::string_view kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "k", "l", "m", "n",
-                                         "o", "p", "r", "s", "t", "u", "v", "w", "z", "\xC3\xA9", "\xC3\xA8",
-                                         "\xC3\xA0", "\xC3\xA7", "\xC3\xBC", "\xC3\xB6", "\xC3\x9F"};
+constexpr std::string_view kLetters[] = {
+    "a", "b", "c",        "d",        "e",        "f",        "g",        "h",        "i",       "k",
+    "l", "m", "n",        "o",        "p",        "r",        "s",        "t",        "u",       "v",
+    "w", "z", "\xC3\xA9", "\xC3\xA8", "\xC3\xA0", "\xC3\xA7", "\xC3\xBC", "\xC3\xB6", "\xC3\x9F"};
 
 std::string RandomWord(std::mt19937& random, int longest) {
   std::uniform_int_distribution<int> length(1, longest);
@@ -82,7 +83,8 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
   for (int run = 0; run < repetitions; ++run) {
     CommandOutput output;
     auto start = std::chrono::steady_clock::now();
-    int status = RunExchangeCommand({"import", "pairs.tsv", "-o", "PAIRS.LST", "--force"}, folder.Path(), output);
+    int status =
+        RunExchangeCommand({"import", "pairs.tsv", "-o", "PAIRS.LST", "--force"}, folder.Path(), output);
     const double importMs = MillisecondsSince(start);
     if (status != 0) {
       failure = "import: " + output.err;

@@ -41,8 +41,9 @@ bool SetFlashSpeed(TrainerSession& session, int speed) {
   session.AwaitText(kSpeedQuestion, 10);
   session.Send(std::to_string(speed));
   session.Send(term_keys::kEnter);
-  return session.Await("the main menu after the flash speed",
-                       [&] { return session.MainMenuShown() && !session.ScreenShows(kSpeedQuestion); }, 10);
+  return session.Await(
+      "the main menu after the flash speed",
+      [&] { return session.MainMenuShown() && !session.ScreenShows(kSpeedQuestion); }, 10);
 }
 
 // The Speed box of the drill screen reads "Speed" and the speed.
@@ -69,14 +70,14 @@ bool DrillOnce(TrainerSession& session, int speed, int words, FlashFigures& figu
   int flashes = 0;
   for (int flash = 0; flash < words * kFlashesPerWord && !session.Failed(); ++flash) {
     // A second of pause and the tones of a wrong answer come before each flash.
-    const std::optional<double> shown =
-        session.StampWhen("a word in the flash window", [&] { return WordShown(terminal); }, 10);
+    const std::optional<double> shown = session.StampWhen(
+        "a word in the flash window", [&] { return WordShown(terminal); }, 10);
     if (flash == 0 && shown && !SpeedBoxShows(terminal, speed)) {
       return session.Fail("the drill's Speed box does not show " + std::to_string(speed) + ":\n" +
                           terminal.ScreenText());
     }
-    const std::optional<double> blanked =
-        session.StampWhen("the flashed word blanked", [&] { return !WordShown(terminal); }, flashTimeout);
+    const std::optional<double> blanked = session.StampWhen(
+        "the flashed word blanked", [&] { return !WordShown(terminal); }, flashTimeout);
     if (!shown || !blanked) break;
     const double ms = (*blanked - *shown) * 1000;
     const double error = ms - nominalMs;
@@ -84,7 +85,8 @@ bool DrillOnce(TrainerSession& session, int speed, int words, FlashFigures& figu
     errorTotal += error;
     if (flashes == 0 || std::fabs(error) > std::fabs(figures.worstErrorMs)) figures.worstErrorMs = error;
     ++flashes;
-    session.Await("the answer question", [&] { return AnswerAsked(terminal); }, 10);
+    session.Await(
+        "the answer question", [&] { return AnswerAsked(terminal); }, 10);
     session.Send("x");
     session.Send(term_keys::kEnter);
   }

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/virtual/virtual_platform.h"
-#include "travo/sort_word_list.h"
 #include "context/system.h"
+#include "platform/virtual/virtual_platform.h"
 #include "travo/clear_word_list.h"
+#include "travo/sort_word_list.h"
 #include "travo/word_list_file.h"
 
 namespace travo::bench {
@@ -92,8 +92,8 @@ bool MeasureListFiles(int entries, int repetitions, ListFileFigures& figures, st
     sys.state.wordCount = static_cast<std::int16_t>(count);
     sys.state.listNeedsSort = true;
     if (count != entries) {
-      failure = "ReadListFile stored " + std::to_string(count) + " of " + std::to_string(entries) +
-                " entries";
+      failure =
+          "ReadListFile stored " + std::to_string(count) + " of " + std::to_string(entries) + " entries";
       return false;
     }
 

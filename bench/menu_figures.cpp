@@ -105,7 +105,8 @@ bool MeasureIdleScreen(const std::string& driveFolder, double seconds, IdleScree
     return false;
   }
   const double menuShown = MonotonicNow();
-  session.Await("the idle screen", [&] { return IdleScreenShown(session); }, kLongestWait);
+  session.Await(
+      "the idle screen", [&] { return IdleScreenShown(session); }, kLongestWait);
   const double idleShown = MonotonicNow();
   // Past the clearing of the screen, so that only the wandering is counted.
   session.Pump(1.0);
@@ -118,8 +119,7 @@ bool MeasureIdleScreen(const std::string& driveFolder, double seconds, IdleScree
   const std::size_t bytesAfter = session.OutputBytes();
   const std::optional<double> processorAfter = session.ProcessorSeconds();
   if (!session.Failed() && !IdleScreenShown(session)) {
-    session.Fail("the idle screen went away while it was watched:\n" +
-                 session.Terminal().ScreenText());
+    session.Fail("the idle screen went away while it was watched:\n" + session.Terminal().ScreenText());
   }
   if (!processorBefore || !processorAfter) session.Fail("cannot read /proc/<pid>/stat of build/travo");
   if (session.Failed()) {
@@ -141,8 +141,8 @@ bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figure
   double total = 0;
   for (int run = 0; run < runs; ++run) {
     TrainerSession session(driveFolder, environment);
-    const std::optional<double> shown =
-        session.StampWhen("the main menu", [&] { return session.MainMenuShown(); }, kStartTimeout);
+    const std::optional<double> shown = session.StampWhen(
+        "the main menu", [&] { return session.MainMenuShown(); }, kStartTimeout);
     if (!shown) {
       failure = session.Failure();
       return false;

@@ -17,8 +17,8 @@ struct IdleMenuFigures {
 };
 
 struct IdleScreenFigures {
-  double waitedSeconds = 0;     // from the main menu to the idle screen
-  double seconds = 0;           // how long the idle screen was watched
+  double waitedSeconds = 0;  // from the main menu to the idle screen
+  double seconds = 0;        // how long the idle screen was watched
   double bytesPerSecond = 0;
   double processorPercent = 0;  // of one core
 };

@@ -1,8 +1,8 @@
 #include "sound_figures.h"
 
-#include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,7 +26,9 @@ using sound::SdlSpeaker;
 constexpr double kTicks = 2;
 // Pauses of uneven length, so that the calls do not keep one phase against
 // the device's buffers.
-std::chrono::microseconds PauseAfter(int tone) { return std::chrono::microseconds(40000 + (tone * 3779) % 11000); }
+std::chrono::microseconds PauseAfter(int tone) {
+  return std::chrono::microseconds(40000 + (tone * 3779) % 11000);
+}
 
 std::unique_ptr<SdlSpeaker> OpenSpeaker(double& openMs, std::string& failure) {
   auto speaker = std::make_unique<SdlSpeaker>(nullptr, nullptr);
@@ -72,8 +74,8 @@ bool MeasureSoundFigures(int tones, SoundFigures& figures, std::string& failure)
   std::filesystem::path capture;
   std::unique_ptr<SdlSpeaker> speaker = OpenSpeaker(figures.openMs, failure);
   if (!speaker && std::getenv("SDL_AUDIODRIVER") == nullptr) {
-    capture = std::filesystem::temp_directory_path() /
-              ("travo_bench_sound_" + std::to_string(::getpid()) + ".raw");
+    capture =
+        std::filesystem::temp_directory_path() / ("travo_bench_sound_" + std::to_string(::getpid()) + ".raw");
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     speaker = OpenSpeaker(figures.openMs, failure);
@@ -99,7 +101,8 @@ bool MeasureSoundFigures(int tones, SoundFigures& figures, std::string& failure)
     lengthSum += lengthErrorMs;
     returnSum += (timing.returned - figures.toneSeconds) * 1000;
     figures.worstFirstSampleMs = std::max(figures.worstFirstSampleMs, firstMs);
-    if (std::abs(lengthErrorMs) > std::abs(figures.worstLengthErrorMs)) figures.worstLengthErrorMs = lengthErrorMs;
+    if (std::abs(lengthErrorMs) > std::abs(figures.worstLengthErrorMs))
+      figures.worstLengthErrorMs = lengthErrorMs;
     std::this_thread::sleep_for(PauseAfter(i));
   }
   speaker.reset();
@@ -115,7 +118,8 @@ bool MeasureSoundFigures(int tones, SoundFigures& figures, std::string& failure)
       figures.samplesMeasured = static_cast<int>(lengths.size()) == figures.tones;
       for (const std::size_t length : lengths) {
         const double errorMs = (static_cast<double>(length) - wanted) * 1000 / SdlSpeaker::kSampleRate;
-        if (std::abs(errorMs) > std::abs(figures.worstSampleLengthErrorMs)) figures.worstSampleLengthErrorMs = errorMs;
+        if (std::abs(errorMs) > std::abs(figures.worstSampleLengthErrorMs))
+          figures.worstSampleLengthErrorMs = errorMs;
       }
     }
   }

@@ -27,8 +27,7 @@ PtyTerminal::Options TrainerSession::OptionsFor(const std::string& driveFolder,
 }
 
 TrainerSession::TrainerSession(const std::string& driveFolder, const Environment& environment)
-    : startedAt_(MonotonicNow()),
-      terminal_(TRAVO_EXECUTABLE, OptionsFor(driveFolder, environment)) {}
+    : startedAt_(MonotonicNow()), terminal_(TRAVO_EXECUTABLE, OptionsFor(driveFolder, environment)) {}
 
 TrainerSession::~TrainerSession() = default;
 
@@ -51,8 +50,7 @@ bool TrainerSession::Await(std::string_view what, const std::function<bool()>& c
   return Fail(message.str());
 }
 
-std::optional<double> TrainerSession::StampWhen(std::string_view what,
-                                                const std::function<bool()>& condition,
+std::optional<double> TrainerSession::StampWhen(std::string_view what, const std::function<bool()>& condition,
                                                 double timeoutSeconds) {
   // The harness evaluates the condition right after it has fed each chunk it
   // read, so the first time it holds is the chunk's arrival.
@@ -77,8 +75,8 @@ bool TrainerSession::ScreenShows(std::string_view text) const {
 }
 
 bool TrainerSession::AwaitText(std::string_view text, double timeoutSeconds) {
-  return Await("a screen showing \"" + std::string(text) + "\"", [&] { return ScreenShows(text); },
-               timeoutSeconds);
+  return Await(
+      "a screen showing \"" + std::string(text) + "\"", [&] { return ScreenShows(text); }, timeoutSeconds);
 }
 
 bool TrainerSession::MainMenuShown() const {
@@ -89,7 +87,8 @@ bool TrainerSession::MainMenuShown() const {
 }
 
 bool TrainerSession::AwaitMainMenu(double timeoutSeconds) {
-  return Await("the main menu", [&] { return MainMenuShown(); }, timeoutSeconds);
+  return Await(
+      "the main menu", [&] { return MainMenuShown(); }, timeoutSeconds);
 }
 
 bool TrainerSession::Settle(double quietSeconds, double timeoutSeconds) {
@@ -121,8 +120,8 @@ bool TrainerSession::LoadFirstListFile() {
   Send(term_keys::kEnter);
   AwaitText(kSizeQuestion, 10);
   Send(term_keys::kEnter);
-  return Await("the main menu after Load List",
-               [&] { return MainMenuShown() && !ScreenShows(kSizeQuestion); }, 10);
+  return Await(
+      "the main menu after Load List", [&] { return MainMenuShown() && !ScreenShows(kSizeQuestion); }, 10);
 }
 
 std::optional<long long> TrainerSession::WakeUps() const {

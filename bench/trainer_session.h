@@ -77,8 +77,7 @@ class TrainerSession {
   bool Fail(const std::string& message);
 
  private:
-  static PtyTerminal::Options OptionsFor(const std::string& driveFolder,
-                                         const Environment& environment);
+  static PtyTerminal::Options OptionsFor(const std::string& driveFolder, const Environment& environment);
 
   double startedAt_;
   PtyTerminal terminal_;

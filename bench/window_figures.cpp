@@ -25,7 +25,9 @@ constexpr double kChildTimeout = 60;
 double ProcessorSeconds() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -94,7 +96,8 @@ void PushKey(SDL_Keycode sym, SDL_Scancode scancode, const char* text = nullptr)
     Sleep(0.3);
     PushKey(SDLK_y, SDL_SCANCODE_Y, "y");
   });
-  Machine machine(*window, *window, [] {}, false);
+  Machine machine(
+      *window, *window, [] {}, false);
   const int status = RunTrainer(machine.Parts(), "");
   driver.join();
   char line[256];
@@ -162,7 +165,8 @@ bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys,
   }
   char buffer[512];
   ssize_t got = 0;
-  while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) reply.append(buffer, static_cast<std::size_t>(got));
+  while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    reply.append(buffer, static_cast<std::size_t>(got));
   ::close(pipeEnds[0]);
   if (xvfb != 0) {
     ::kill(xvfb, SIGTERM);

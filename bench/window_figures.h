@@ -12,7 +12,7 @@ struct WindowFigures {
   int keys = 0;                 // keys timed
   double meanKeyToFrameMs = 0;  // from the key event to the first frame after it
   double worstKeyToFrameMs = 0;
-  std::string display;          // the X display used ("started Xvfb :N" when the bench made one)
+  std::string display;  // the X display used ("started Xvfb :N" when the bench made one)
 };
 
 // Runs the program with `--window` in a child process on the X display

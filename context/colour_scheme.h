@@ -9,7 +9,8 @@ using ColourAttr = std::int16_t;
 
 // The attribute of a foreground 0 to 31 (16 and up blinking) on a background 0 to 7.
 constexpr ColourAttr MakeAttr(int foreground, int background) {
-  return static_cast<ColourAttr>((foreground & 15) + 16 * (background & 7) + ((foreground & 16) != 0 ? 128 : 0));
+  return static_cast<ColourAttr>((foreground & 15) + 16 * (background & 7) +
+                                 ((foreground & 16) != 0 ? 128 : 0));
 }
 inline constexpr int kWindowSlots = 21;
 

@@ -4,10 +4,10 @@
 
 #include "context/colour_scheme.h"
 #include "context/hot_keys.h"
-#include "platform/platform.h"
-#include "context/random_source.h"
 #include "context/program_state.h"
+#include "context/random_source.h"
 #include "context/word_list.h"
+#include "platform/platform.h"
 
 namespace travo {
 

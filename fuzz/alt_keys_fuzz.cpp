@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "context/system.h"
 #include "support/files_only_platform.h"
 #include "travo/alt_keys.h"
 #include "travo/error_handler.h"
-#include "context/system.h"
 
 using travo::fuzzing::FilesOnlyPlatform;
 

@@ -44,7 +44,8 @@ void CheckWriterAgainstReader(std::string_view text, char separator) {
   const auto records = Records(text, separator);
   std::string written;
   for (const auto& fields : records) {
-    travo::AppendDelimitedLine(written, std::vector<std::string_view>(fields.begin(), fields.end()), separator);
+    travo::AppendDelimitedLine(written, std::vector<std::string_view>(fields.begin(), fields.end()),
+                               separator);
   }
   Require(Records(written, separator) == records);
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "support/files_only_platform.h"
 #include "context/system.h"
-#include "travo/clear_word_list.h"
 #include "context/word_list.h"
+#include "support/files_only_platform.h"
+#include "travo/clear_word_list.h"
 #include "travo/word_list_file.h"
 
 namespace {

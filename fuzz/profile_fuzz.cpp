@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "context/program_state.h"
 #include "sub1/number_text.h"
 #include "travo/profile_file.h"
-#include "context/program_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "graphic/screen_ops.h"
 #include "context/system.h"
+#include "graphic/screen_ops.h"
 
 namespace travo {
 

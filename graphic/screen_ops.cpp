@@ -55,8 +55,7 @@ namespace {
 
 void ScrollTextArea(System& sys) {
   auto& cells = sys.video.MutableCells();
-  std::copy(cells.begin() + VideoMemory::kColumns, cells.begin() + 24 * VideoMemory::kColumns,
-            cells.begin());
+  std::copy(cells.begin() + VideoMemory::kColumns, cells.begin() + 24 * VideoMemory::kColumns, cells.begin());
   auto attr = static_cast<std::uint8_t>(CurrentAttribute(sys));
   std::fill(cells.begin() + 23 * VideoMemory::kColumns, cells.begin() + 24 * VideoMemory::kColumns,
             Cell{32, attr});

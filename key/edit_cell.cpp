@@ -1,9 +1,9 @@
 #include "key/edit_cell.h"
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "sub1/text_edit.h"
-#include "context/system.h"
 
 namespace travo {
 

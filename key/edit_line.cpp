@@ -1,8 +1,8 @@
 #include "key/edit_line.h"
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
-#include "context/system.h"
 #include "platform/ascii_case.h"
 
 namespace travo {
@@ -13,16 +13,12 @@ bool Accepts(EditMode mode, int& code) {
   if (code < 13) return false;
   switch (mode) {
     case EditMode::kCapitals:
-    case EditMode::kContinue:
-      code = UpperAscii(code);
-      return true;
-    case EditMode::kNumber:
-      return code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9');
+    case EditMode::kContinue: code = UpperAscii(code); return true;
+    case EditMode::kNumber: return code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9');
     case EditMode::kFileName:
       code = UpperAscii(code);
       return code >= '0' && code <= 'Z' && !(code > '9' && code < '?');
-    default:
-      return true;
+    default: return true;
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "sub1/clock_text.h"
-#include "context/system.h"
 
 namespace travo {
 

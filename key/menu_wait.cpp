@@ -1,9 +1,9 @@
 #include "key/menu_wait.h"
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/idle_screen.h"
 #include "key/read_key.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -58,7 +58,8 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& id
       }
     } else {
       MarqueeStep(sys, marqueeText);
-      KeyPress press = ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
+      KeyPress press =
+          ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
       key = press.text;
       scan = press.scan;
     }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "context/hot_keys.h"
-#include <string_view>
 
 namespace travo {
 

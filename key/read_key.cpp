@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/poll_deadline.h"
-#include "sub1/clock_text.h"
-#include "context/system.h"
 #include "platform/ascii_case.h"
+#include "sub1/clock_text.h"
 
 namespace travo {
 
@@ -165,18 +165,10 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
   }
   HotKeyWindow open(sys);
   switch (press.scan) {
-    case key::kF1:
-      hotKeys.setupOptions(sys);
-      break;
-    case key::kF2:
-      hotKeys.flashSpeed(sys, drillMarker);
-      break;
-    case key::kAltM:
-      hotKeys.memoryWindow(sys);
-      break;
-    default:
-      hotKeys.colourEditor(sys, slot);
-      break;
+    case key::kF1: hotKeys.setupOptions(sys); break;
+    case key::kF2: hotKeys.flashSpeed(sys, drillMarker); break;
+    case key::kAltM: hotKeys.memoryWindow(sys); break;
+    default: hotKeys.colourEditor(sys, slot); break;
   }
   return KeyPress{};
 }

@@ -34,9 +34,9 @@ constexpr auto kReverseTable = [] {
 char32_t GlyphOf(std::uint8_t code) { return code == 0 ? U' ' : kCp437ToUnicode[code]; }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t codePoint) {
-  const auto* found = std::lower_bound(
-      kReverseTable.begin(), kReverseTable.end(), codePoint,
-      [](const Reverse& entry, char32_t wanted) { return entry.codePoint < wanted; });
+  const auto* found =
+      std::lower_bound(kReverseTable.begin(), kReverseTable.end(), codePoint,
+                       [](const Reverse& entry, char32_t wanted) { return entry.codePoint < wanted; });
   if (found == kReverseTable.end() || found->codePoint != codePoint) return std::nullopt;
   return found->code;
 }

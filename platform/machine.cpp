@@ -10,7 +10,8 @@ Machine::Machine(Display& display, Keyboard& keyboard, std::function<void()> bel
       files_(DiskFileSystem::FromEnvironment()),
       speaker_(sound::MakeSpeaker(
           soundWanted, std::move(bell),
-          [&keyboard](double seconds) { keyboard.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {}
+          [&keyboard](double seconds) { keyboard.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {
+}
 
 Platform Machine::Parts() { return Platform{display_, keyboard_, clock_, *speaker_, files_, memory_}; }
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 namespace {
@@ -33,15 +33,23 @@ constexpr std::array<ScanSet, 11> kNavigationScans = {{
 }};
 
 constexpr std::array<ScanSet, 12> kFunctionScans = {{
-    {key::kF1, 84, 94, 104},  {key::kF2, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
-    {key::kF5, 88, 98, 108},  {64, 89, 99, 109},         {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},       {key::kF10, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {key::kF1, 84, 94, 104},
+    {key::kF2, 85, 95, 105},
+    {61, 86, 96, 106},
+    {62, 87, 97, 107},
+    {key::kF5, 88, 98, 108},
+    {64, 89, 99, 109},
+    {65, 90, 100, 110},
+    {66, 91, 101, 111},
+    {67, 92, 102, 112},
+    {key::kF10, 93, 103, 113},
+    {133, 135, 137, 139},
+    {134, 136, 138, 140},
 }};
 
 // Alt+A to Alt+Z.
-constexpr std::array<std::uint8_t, 26> kAltLetterScans = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::array<std::uint8_t, 26> kAltLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 struct AltScan {
   char32_t character;
@@ -49,10 +57,9 @@ struct AltScan {
 };
 
 constexpr std::array<AltScan, 24> kAltOtherScans = {{
-    {U'1', 120}, {U'2', 121}, {U'3', 122}, {U'4', 123}, {U'5', 124}, {U'6', 125},
-    {U'7', 126}, {U'8', 127}, {U'9', 128}, {U'0', 129}, {U'-', 130}, {U'=', 131},
-    {U'[', 26},  {U']', 27},  {U';', 39},  {U'\'', 40}, {U'`', 41},  {U'\\', 43},
-    {U',', 51},  {U'.', 52},  {U'/', 53},  {U'\r', 28}, {U'\n', 28}, {U'\t', 165},
+    {U'1', 120}, {U'2', 121}, {U'3', 122}, {U'4', 123}, {U'5', 124}, {U'6', 125}, {U'7', 126}, {U'8', 127},
+    {U'9', 128}, {U'0', 129}, {U'-', 130}, {U'=', 131}, {U'[', 26},  {U']', 27},  {U';', 39},  {U'\'', 40},
+    {U'`', 41},  {U'\\', 43}, {U',', 51},  {U'.', 52},  {U'/', 53},  {U'\r', 28}, {U'\n', 28}, {U'\t', 165},
 }};
 
 std::uint8_t Pick(const ScanSet& set, Modifiers modifiers) {
@@ -61,7 +68,6 @@ std::uint8_t Pick(const ScanSet& set, Modifiers modifiers) {
   if (modifiers.shift) return set.shift;
   return set.normal;
 }
-
 
 }  // namespace
 

@@ -19,8 +19,19 @@ struct Modifiers {
 // The xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
 Modifiers ModifiersFromParameter(int parameter);
 
-enum class NavigationKey { kHome, kUp, kPageUp, kLeft, kCentre, kRight, kEnd, kDown, kPageDown,
-                           kInsert, kDelete };
+enum class NavigationKey {
+  kHome,
+  kUp,
+  kPageUp,
+  kLeft,
+  kCentre,
+  kRight,
+  kEnd,
+  kDown,
+  kPageDown,
+  kInsert,
+  kDelete
+};
 
 PcKey NavigationPcKey(NavigationKey key, Modifiers modifiers);
 // `number` 1 to 12.

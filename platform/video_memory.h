@@ -37,7 +37,7 @@ class VideoMemory {
   int currentForeground = 7;  // 0 to 31, 16 and above blinking
   int currentBackground = 0;  // 0 to 7
   int borderColour = 0;
-  int videoMode = 3;          // 7 = monochrome adapter
+  int videoMode = 3;  // 7 = monochrome adapter
   bool colourEnabled = true;
 
  private:

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
@@ -12,7 +13,6 @@
 #include "key/read_key.h"
 #include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -21,7 +21,18 @@ namespace {
 constexpr int kSlot = 6;
 constexpr int kLabelColumn = 12;
 
-enum class Role { kBox, kData, kInfo, kTitle, kShadow, kQuestion, kWarning, kBackground, kMenuItem, kMenuSelect };
+enum class Role {
+  kBox,
+  kData,
+  kInfo,
+  kTitle,
+  kShadow,
+  kQuestion,
+  kWarning,
+  kBackground,
+  kMenuItem,
+  kMenuSelect
+};
 
 struct Field {
   std::string_view label;
@@ -64,7 +75,8 @@ void DrawChart(System& sys) {
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       const ColourAttr attr = MakeAttr(foreground, background);
-      WriteAt(sys, static_cast<ColourAttr>(attr), 13 + background, 12 + 4 * foreground, " " + PaddedDigits(attr, 3));
+      WriteAt(sys, static_cast<ColourAttr>(attr), 13 + background, 12 + 4 * foreground,
+              " " + PaddedDigits(attr, 3));
     }
   }
 }
@@ -122,7 +134,8 @@ void EditColours(System& sys, std::int16_t& slot) {
   int window = 0;
   if (!AskWindowNumber(sys, window)) return;
   slot = static_cast<std::int16_t>(window);
-  OpenWindow(sys, " Change Color ", {.left = 10, .top = 2, .right = 77, .bottom = 22}, Interior::kClear, kSlot);
+  OpenWindow(sys, " Change Color ", {.left = 10, .top = 2, .right = 77, .bottom = 22}, Interior::kClear,
+             kSlot);
   WriteAt(sys, sys.colours.questionColour[kSlot], 22, 12, "Press [ESC] to enter.");
   DrawChart(sys);
   DrawSample(sys, window);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
@@ -9,7 +10,6 @@
 #include "key/read_key.h"
 #include "screen/menu_screen.h"
 #include "sub1/number_text.h"
-#include "context/system.h"
 
 namespace travo {
 

@@ -1,13 +1,13 @@
 #include "screen/menu_screen.h"
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/menu_wait.h"
 #include "key/read_key.h"
+#include "platform/ascii_case.h"
 #include "sub1/clock_text.h"
 #include "sub1/number_text.h"
-#include "context/system.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -27,7 +27,8 @@ std::string Dots(int count) { return std::string(static_cast<std::size_t>(count)
 
 std::string MarqueeText(const System& sys) {
   return Dots(45) + "Vendi-Crest Quarto-Memoria (tm)...." + Dots(10) + sys.state.noticeLine + Dots(10) +
-         "Vendi-Crest Quarto-Memoria is an effective learning tool for anyone, in any profession." + Dots(15) +
+         "Vendi-Crest Quarto-Memoria is an effective learning tool for anyone, in any profession." +
+         Dots(15) +
          "Foreign words, spelling words, states & capitals, definitions, math problems, terms, zip codes, "
          "clients, and dates are just some of the many ways to use this highly effective program." +
          Dots(15) +
@@ -47,7 +48,8 @@ void DrawTitleScreen(System& sys, std::string_view title, int slot) {
 
 void DrawClockPanel(System& sys) {
   const ColourScheme& c = sys.colours;
-  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear, c.boxColour[15], c.titleColour[0], c.shadowColour[0], Shadow::kSolid);
+  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear, c.boxColour[15],
+             c.titleColour[0], c.shadowColour[0], Shadow::kSolid);
   CivilTime now = sys.clock.Now();
   WriteAt(sys, c.infoColour[15], 5, 65, ClockText(now));
   WriteAt(sys, c.infoColour[15], 6, 66, DateText(now));
@@ -70,7 +72,9 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
     hotLetters += extraLetters;
     DrawClockPanel(sys);
     WriteAt(sys, sys.colours.questionColour[0], 25, 3, std::string(76, ' '));
-    DrawWindow(sys, "", {.left = 17, .top = 20, .right = 62, .bottom = 22}, Interior::kClear, sys.colours.boxColour[19], sys.colours.titleColour[19], sys.colours.shadowColour[19], Shadow::kSolid);
+    DrawWindow(sys, "", {.left = 17, .top = 20, .right = 62, .bottom = 22}, Interior::kClear,
+               sys.colours.boxColour[19], sys.colours.titleColour[19], sys.colours.shadowColour[19],
+               Shadow::kSolid);
     std::string marquee = MarqueeText(sys);
 
     std::string key;

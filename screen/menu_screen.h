@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "context/hot_keys.h"
-#include <string_view>
 
 namespace travo {
 

@@ -1,9 +1,9 @@
 #include "screen/printer_error.h"
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "key/read_key.h"
 #include "sub1/row_buffer.h"
-#include "context/system.h"
 
 namespace travo {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
-#include "context/system.h"
 
 namespace travo {
 

@@ -1,8 +1,8 @@
 #include "sub1/number_text.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace travo {
@@ -54,8 +54,8 @@ double ReadNumber(std::string_view text) {
     }
   }
   if (!digits) return 0;
-  if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' ||
-                             compact[i] == 'd')) {
+  if (i < compact.size() &&
+      (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
     std::size_t j = i + 1;
     std::string exponent = "e";
     if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) exponent.push_back(compact[j++]);
@@ -96,8 +96,8 @@ std::int16_t ToInt16(double value) {
 }
 
 std::string PaddedDigits(long long value, int width) {
-  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
+  const unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   std::string digits = std::string(static_cast<std::size_t>(width), '0') + std::to_string(magnitude);
   return digits.substr(digits.size() - static_cast<std::size_t>(width));
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "graphic/screen_ops.h"
 #include "context/system.h"
+#include "graphic/screen_ops.h"
 
 namespace travo {
 
@@ -20,8 +20,8 @@ void SaveRows(System& sys, RowBuffer& buffer, int& savedRow, int& savedColumn, i
   savedColumn = sys.video.cursorColumn;
   if (!ValidBand(firstRow, lastRow)) return;
   const auto& cells = sys.video.Cells();
-  std::copy(cells.begin() + (firstRow - 1) * VideoMemory::kColumns, cells.begin() + lastRow * VideoMemory::kColumns,
-            buffer.cells.begin());
+  std::copy(cells.begin() + (firstRow - 1) * VideoMemory::kColumns,
+            cells.begin() + lastRow * VideoMemory::kColumns, buffer.cells.begin());
 }
 
 void RestoreRows(System& sys, const RowBuffer& buffer, int savedRow, int savedColumn, int firstRow,
@@ -38,7 +38,8 @@ void RestoreRows(System& sys, const RowBuffer& buffer, int savedRow, int savedCo
   LocateCursor(sys, savedRow, savedColumn);
 }
 
-SavedRows::SavedRows(System& sys, int firstRow, int lastRow) : sys_(sys), firstRow_(firstRow), lastRow_(lastRow) {
+SavedRows::SavedRows(System& sys, int firstRow, int lastRow)
+    : sys_(sys), firstRow_(firstRow), lastRow_(lastRow) {
   SaveRows(sys_, buffer_, savedRow_, savedColumn_, firstRow_, lastRow_);
 }
 

@@ -105,7 +105,8 @@ TEST_F(SamplesTest, TheFrenchKeysTypeEveryAccentedLetterOfTheFrenchList) {
 }
 
 TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
-  for (const char* name : {"FRENCH.LST", "STATES.LST", "SPELLING.LST"}) WriteFile('C', name, SampleBytes(name));
+  for (const char* name : {"FRENCH.LST", "STATES.LST", "SPELLING.LST"})
+    WriteFile('C', name, SampleBytes(name));
   auto listed = [&] {
     std::vector<std::string> words;
     for (int i = 1; i <= sys.state.wordCount; ++i) {

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "context/system.h"
 #include "platform/file_system.h"
 #include "sub1/field_reader.h"
 #include "sub1/number_text.h"
 #include "sub1/trim.h"
 #include "travo/error_handler.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -47,12 +47,9 @@ enum class Field { kRead, kSkip, kPastEnd };
 Field ReadCode(FieldReader& reader, std::int16_t& code, bool& outOfRange) {
   double value = 0;
   switch (reader.ReadNumber(value)) {
-    case FieldReader::Result::kPastEnd:
-      return Field::kPastEnd;
-    case FieldReader::Result::kNotANumber:
-      return Field::kSkip;
-    case FieldReader::Result::kRead:
-      break;
+    case FieldReader::Result::kPastEnd: return Field::kPastEnd;
+    case FieldReader::Result::kNotANumber: return Field::kSkip;
+    case FieldReader::Result::kRead: break;
   }
   const double rounded = RoundHalfEven(value);
   if (rounded < 0 || rounded > 255) {

@@ -5,8 +5,6 @@
 
 namespace travo {
 
-void ClearWordList(System& sys) {
-  sys.words.Create(static_cast<int>(RoundHalfEven(sys.state.wordCapacity)));
-}
+void ClearWordList(System& sys) { sys.words.Create(static_cast<int>(RoundHalfEven(sys.state.wordCapacity))); }
 
 }  // namespace travo

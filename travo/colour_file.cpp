@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "context/system.h"
 #include "sub1/field_reader.h"
 #include "sub1/number_text.h"
 #include "travo/error_handler.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -17,7 +17,7 @@ constexpr std::size_t kColourFileLimit = 64 * 1024;
 
 // The order of the roles on each slot line of the file.
 std::array<ColourAttr*, 7> SlotRoles(ColourScheme& s, int slot) {
-  return {&s.boxColour[slot],      &s.infoColour[slot],   &s.dataColour[slot], &s.titleColour[slot],
+  return {&s.boxColour[slot],      &s.infoColour[slot],   &s.dataColour[slot],   &s.titleColour[slot],
           &s.questionColour[slot], &s.shadowColour[slot], &s.warningColour[slot]};
 }
 
@@ -45,8 +45,8 @@ void ReadColourFile(System& sys, std::string_view name) {
 
 void ApplyColourFileText(ColourScheme& scheme, std::string_view bytes) {
   FieldReader reader(bytes);
-  for (std::int16_t* field : {&scheme.backgroundColour, &scheme.screenAttr, &scheme.menuItemColour,
-                              &scheme.menuSelectColour}) {
+  for (std::int16_t* field :
+       {&scheme.backgroundColour, &scheme.screenAttr, &scheme.menuItemColour, &scheme.menuSelectColour}) {
     if (!ReadInto(reader, *field)) return;
   }
   // Groups beyond the last slot are never written by the program; they are ignored.
@@ -67,8 +67,8 @@ std::string ColourFileText(const System& sys, int lastSlot) {
     }
     return line + "\r\n";
   };
-  std::string text = join({scheme.backgroundColour, scheme.screenAttr, scheme.menuItemColour,
-                           scheme.menuSelectColour});
+  std::string text =
+      join({scheme.backgroundColour, scheme.screenAttr, scheme.menuItemColour, scheme.menuSelectColour});
   for (int slot = 0; slot <= std::min(lastSlot, kWindowSlots - 1); ++slot) {
     auto roles = SlotRoles(scheme, slot);
     text += join({*roles[0], *roles[1], *roles[2], *roles[3], *roles[4], *roles[5], *roles[6]});

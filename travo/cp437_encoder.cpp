@@ -37,7 +37,8 @@ std::string ControlProblem(char32_t codePoint, std::uint8_t code) {
   if (codePoint == 1) return "holds the byte 1, which separates the entries of a list file";
   if (IsControl(codePoint)) return "holds the control character " + CodePointName(codePoint);
   if (code == 1) {
-    return "holds " + Character(codePoint) + ", code 1 of code page 437, which separates the entries of a list file";
+    return "holds " + Character(codePoint) +
+           ", code 1 of code page 437, which separates the entries of a list file";
   }
   return "holds " + Character(codePoint) + ", the control code " + std::to_string(code) + " of code page 437";
 }

@@ -15,8 +15,7 @@ bool IsBlank(char c, char separator) { return (c == ' ' || c == '\t') && c != se
 bool DelimitedTextReader::AtLineEnd() const {
   if (position_ >= text_.size()) return true;
   if (text_[position_] == '\n') return true;
-  return text_[position_] == '\r' &&
-         (position_ + 1 == text_.size() || text_[position_ + 1] == '\n');
+  return text_[position_] == '\r' && (position_ + 1 == text_.size() || text_[position_ + 1] == '\n');
 }
 
 void DelimitedTextReader::SkipLineEnd() {

@@ -1,9 +1,8 @@
 #include "travo/drill_answer.h"
 
-#include "sub1/trim.h"
-
 #include "context/system.h"
 #include "platform/ascii_case.h"
+#include "sub1/trim.h"
 
 namespace travo {
 
@@ -43,12 +42,9 @@ bool IsRightAnswer(int correctAnswer, std::string_view answer, const DrillWord& 
   bool isMain = answer == word.main;
   bool isAlternate = word.hasAlternate && answer == word.alternate;
   switch (correctAnswer) {
-    case kMainOnly:
-      return isMain;
-    case kAltOnly:
-      return isAlternate;
-    default:
-      return isMain || isAlternate;
+    case kMainOnly: return isMain;
+    case kAltOnly: return isAlternate;
+    default: return isMain || isAlternate;
   }
 }
 

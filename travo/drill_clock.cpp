@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "sub1/number_text.h"
-#include "context/system.h"
 
 namespace travo {
 

@@ -1,11 +1,11 @@
 #include "travo/drill_pass.h"
 
+#include "context/system.h"
 #include "screen/prompt_rows.h"
 #include "travo/drill_clock.h"
 #include "travo/drill_range.h"
 #include "travo/drill_screen.h"
 #include "travo/drill_word.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -19,8 +19,8 @@ PassResult RunPass(System& sys, DrillRun& run, int size) {
     WriteWordsLeft(sys, size - i + 1);
     WriteMissedCount(sys, result.missed);
     WriteFlashSpeed(sys);
-    int pos = run.missedPassSize == 0 ? PickFreshEntry(sys, run.marks)
-                                      : NextMissedEntry(run.marks, searchFrom);
+    int pos =
+        run.missedPassSize == 0 ? PickFreshEntry(sys, run.marks) : NextMissedEntry(run.marks, searchFrom);
     if (pos == 0) break;
     searchFrom = pos;
     run.marks[static_cast<std::size_t>(pos - 1)] = mark::kDrilled;

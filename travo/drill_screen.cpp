@@ -1,13 +1,13 @@
 #include "travo/drill_screen.h"
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
+#include "platform/ascii_case.h"
 #include "screen/prompt_rows.h"
 #include "sub1/number_text.h"
 #include "travo/drill_answer.h"
 #include "travo/drill_range.h"
-#include "context/system.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -32,14 +32,16 @@ void WriteCounter(System& sys, int slot, int row, std::string_view text) {
 }  // namespace
 
 void DrawDrillFrame(System& sys) {
-  DrawSlotFrame(sys, " Begin Drill ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, kDrillSlot);
+  DrawSlotFrame(sys, " Begin Drill ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
+                kDrillSlot);
   WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
 }
 
 void DrawCounterBoxes(System& sys) {
   const ColourScheme& c = sys.colours;
   for (const CounterBox& box : kCounterBoxes) {
-    DrawWindow(sys, "", {.left = 63, .top = box.top, .right = 77, .bottom = box.top + 2}, Interior::kClear, c.boxColour[box.slot], c.titleColour[kDrillSlot], c.shadowColour[kDrillSlot], Shadow::kSolid);
+    DrawWindow(sys, "", {.left = 63, .top = box.top, .right = 77, .bottom = box.top + 2}, Interior::kClear,
+               c.boxColour[box.slot], c.titleColour[kDrillSlot], c.shadowColour[kDrillSlot], Shadow::kSolid);
   }
 }
 
@@ -60,7 +62,9 @@ void ClearAnswerAreas(System& sys) {
   for (int row = 3; row <= 7; ++row) ClearSpan(sys, row, 3, 23, kDrillSlot);
 }
 
-void DrawFlashWindow(System& sys) { OpenWindow(sys, "", {.left = 30, .top = 11, .right = 50, .bottom = 13}, Interior::kClear, kFlashSlot); }
+void DrawFlashWindow(System& sys) {
+  OpenWindow(sys, "", {.left = 30, .top = 11, .right = 50, .bottom = 13}, Interior::kClear, kFlashSlot);
+}
 
 void ShowFlashText(System& sys, std::string_view shown) {
   BlankFlashRow(sys);
@@ -72,13 +76,17 @@ void BlankFlashRow(System& sys) {
 }
 
 void ShowWrongAnswer(System& sys, int attempt, std::string_view answer) {
-  if (attempt == 1) OpenWindow(sys, " Your Spelling ", {.left = 3, .top = 3, .right = 21, .bottom = 6}, Interior::kClear, kSpellingSlot);
+  if (attempt == 1)
+    OpenWindow(sys, " Your Spelling ", {.left = 3, .top = 3, .right = 21, .bottom = 6}, Interior::kClear,
+               kSpellingSlot);
   WriteAt(sys, sys.colours.infoColour[kSpellingSlot], attempt == 1 ? 4 : 5, 5, answer.substr(0, 16));
 }
 
 void ShowCorrectSpelling(System& sys, const DrillWord& word) {
   ColourAttr colour = sys.colours.dataColour[kFlashSlot];
-  OpenWindow(sys, " Correct Spelling ", {.left = 29, .top = 17, .right = 50, .bottom = word.hasAlternate ? 20 : 19}, Interior::kClear, kFlashSlot);
+  OpenWindow(sys, " Correct Spelling ",
+             {.left = 29, .top = 17, .right = 50, .bottom = word.hasAlternate ? 20 : 19}, Interior::kClear,
+             kFlashSlot);
   if (word.hasAlternate) {
     WriteAt(sys, colour, 19, 30, "or");
     WriteCentred(sys, word.alternate, 19, colour);
@@ -87,7 +95,8 @@ void ShowCorrectSpelling(System& sys, const DrillWord& word) {
 }
 
 void ShowMissedList(System& sys, const std::string& marks) {
-  OpenWindow(sys, " Words Missed ", {.left = 3, .top = 3, .right = 20, .bottom = 22}, Interior::kClear, kSpellingSlot);
+  OpenWindow(sys, " Words Missed ", {.left = 3, .top = 3, .right = 20, .bottom = 22}, Interior::kClear,
+             kSpellingSlot);
   ColourAttr colour = sys.colours.dataColour[kSpellingSlot];
   auto asShown = [&](int pos) {
     std::string entry = sys.words.Entry(pos);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
@@ -13,7 +14,6 @@
 #include "travo/drill_pass.h"
 #include "travo/drill_range.h"
 #include "travo/drill_screen.h"
-#include "context/system.h"
 
 namespace travo {
 

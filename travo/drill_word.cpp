@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "context/system.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
@@ -11,7 +12,6 @@
 #include "travo/drill_pass.h"
 #include "travo/drill_range.h"
 #include "travo/drill_screen.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -44,7 +44,8 @@ WordEnd DrillOneWord(System& sys, DrillRun& run, int pos, int& missed) {
     if (attempt == 1 || attempt == 2) ShowWrongAnswer(sys, attempt, answer);
     ExitKey exitKey = ExitKey::kEnter;
     const EditMode mode = state.answerLowercase ? EditMode::kAnyCase : EditMode::kCapitals;
-    AskQuestion(sys, answer, AnswerPrompt(attempt, state.option(Option::kCorrectAnswer)), 16, mode, exitKey, kDrillMarker);
+    AskQuestion(sys, answer, AnswerPrompt(attempt, state.option(Option::kCorrectAnswer)), 16, mode, exitKey,
+                kDrillMarker);
     if (exitKey == ExitKey::kEsc) {
       sys.speaker.Beep();
       if (AskKey(sys, "Exit Drill (Y/N):") == "Y") return WordEnd::kDrillEnded;

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "platform/file_system.h"
 #include "screen/printer_error.h"
 #include "sub1/number_text.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -40,14 +40,10 @@ bool HandleError(System& sys, int error, int attempt) {
       AskKey(sys, "YOU NEED FILES = 15 OR MORE IN YOUR CONFIG.SYS FILE..Press [Enter]");
       throw StopProgram{1, "travo: stopped because too many files are open at once (error 75)"};
     case error::kInputPastEnd:
-    case error::kBadFileNumber:
-      sys.state.lastError = 0;
-      return false;
+    case error::kBadFileNumber: sys.state.lastError = 0; return false;
     case error::kDiskNotReady:
-    case error::kFileNotFound:
-      return false;
-    default:
-      ReportUnexpected(sys, error);
+    case error::kFileNotFound: return false;
+    default: ReportUnexpected(sys, error);
   }
 }
 

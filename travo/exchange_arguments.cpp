@@ -107,7 +107,9 @@ class ArgumentReader {
 
 }  // namespace
 
-std::string_view ExchangeHelp(ExchangeKind kind) { return kind == ExchangeKind::kImport ? kImportHelp : kExportHelp; }
+std::string_view ExchangeHelp(ExchangeKind kind) {
+  return kind == ExchangeKind::kImport ? kImportHelp : kExportHelp;
+}
 
 std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::string>& arguments,
                                    ExchangeArguments& parsed) {
@@ -156,7 +158,8 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
       problem = needValue(value);
       if (problem.empty()) {
         parsed.import.separator = SeparatorNamed(value);
-        if (!parsed.import.separator) problem = "--separator takes tab, comma or semicolon, not \"" + value + "\"";
+        if (!parsed.import.separator)
+          problem = "--separator takes tab, comma or semicolon, not \"" + value + "\"";
       }
     } else if (importing && name == "--columns") {
       std::string value;

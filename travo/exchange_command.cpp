@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "travo/exchange_arguments.h"
 #include "travo/exchange_files.h"
 #include "travo/list_export.h"
 #include "travo/list_import.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -20,7 +20,6 @@ constexpr int kDataProblem = 1;
 constexpr int kCannotRun = 2;
 constexpr std::size_t kLongestListName = 8;
 
-
 // The characters Save List takes in a name (small letters are folded there).
 bool IsListNameCharacter(char c) {
   const char upper = UpperAscii(c);
@@ -28,7 +27,8 @@ bool IsListNameCharacter(char c) {
 }
 
 bool IsListName(std::string_view name) {
-  return !name.empty() && name.size() <= kLongestListName && std::all_of(name.begin(), name.end(), IsListNameCharacter);
+  return !name.empty() && name.size() <= kLongestListName &&
+         std::all_of(name.begin(), name.end(), IsListNameCharacter);
 }
 
 bool IsListFileName(const std::string& fileName) {
@@ -41,7 +41,8 @@ bool IsListFileName(const std::string& fileName) {
 std::string ListNameFrom(std::string_view text) {
   std::string name;
   for (const char c : text) {
-    if (name.size() < kLongestListName && c != '?' && c != '@' && IsListNameCharacter(c)) name.push_back(UpperAscii(c));
+    if (name.size() < kLongestListName && c != '?' && c != '@' && IsListNameCharacter(c))
+      name.push_back(UpperAscii(c));
   }
   return name.empty() ? "WORDS" : name;
 }
@@ -99,8 +100,9 @@ int ExchangeRun::Import() {
     const std::string stem = fs::path(arguments_.input).stem().string();
     const std::string name = UpperAscii(stem);
     if (!IsListName(name)) {
-      return Refuse(kCannotRun, "\"" + stem + "\" is no list name (up to 8 letters or digits); name the list with -o, " +
-                                    "for example -o " + ListNameFrom(stem) + ".LST");
+      return Refuse(kCannotRun,
+                    "\"" + stem + "\" is no list name (up to 8 letters or digits); name the list with -o, " +
+                        "for example -o " + ListNameFrom(stem) + ".LST");
     }
     output = name + ".LST";
   } else if (!IsListFileName(fs::path(output).filename().string())) {
@@ -115,14 +117,17 @@ int ExchangeRun::Import() {
 
   const ImportReport report = ImportList(bytes, arguments_.import, arguments_.input);
   for (const std::string& problem : report.problems) output_.err += problem + "\n";
-  if (!report.failure.empty()) return Refuse(kDataProblem, arguments_.input + " " + report.failure + "; nothing written");
+  if (!report.failure.empty())
+    return Refuse(kDataProblem, arguments_.input + " " + report.failure + "; nothing written");
   if (!report.writable) {
     std::string hint = "--skip writes the fine lines";
     if (!arguments_.import.transliterate) hint += ", --translit replaces characters code page 437 lacks";
     return Refuse(kDataProblem, Count(report.badLines, "line", "lines") + " with problems, " +
-                                    Count(report.goodLines, "line", "lines") + " fine; nothing written (" + hint + ")");
+                                    Count(report.goodLines, "line", "lines") + " fine; nothing written (" +
+                                    hint + ")");
   }
-  if (const std::string problem = PlaceFile(Path(output), report.listBytes, arguments_.replace); !problem.empty()) {
+  if (const std::string problem = PlaceFile(Path(output), report.listBytes, arguments_.replace);
+      !problem.empty()) {
     return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
   }
   output_.out += "Wrote " + output + ": " + Count(report.entries, "entry", "entries") + " from " +
@@ -151,7 +156,8 @@ int ExchangeRun::Export() {
     output_.out += report.text;
     return kDone;
   }
-  if (const std::string problem = PlaceFile(Path(output), report.text, arguments_.replace); !problem.empty()) {
+  if (const std::string problem = PlaceFile(Path(output), report.text, arguments_.replace);
+      !problem.empty()) {
     return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
   }
   output_.out += "Wrote " + output + ": " + Count(report.lines, "line", "lines") + ".\n";
@@ -182,7 +188,8 @@ bool IsExchangeCommand(std::string_view firstArgument) {
   return firstArgument == "import" || firstArgument == "export";
 }
 
-int RunExchangeCommand(const std::vector<std::string>& arguments, const fs::path& folder, CommandOutput& output) {
+int RunExchangeCommand(const std::vector<std::string>& arguments, const fs::path& folder,
+                       CommandOutput& output) {
   return ExchangeRun(folder, output).Run(arguments);
 }
 

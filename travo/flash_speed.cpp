@@ -2,20 +2,21 @@
 
 #include <string>
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "sub1/number_text.h"
-#include "context/system.h"
 
 namespace travo {
 
 void ChangeFlashSpeed(System& sys, DrillMarker drillMarker) {
   ProgramState& state = sys.state;
-  StartHelpText(sys,
-                "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] "
-                "key for no change.");
+  StartHelpText(
+      sys,
+      "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] "
+      "key for no change.");
   std::string answer;
   ExitKey exitKey = ExitKey::kEnter;
   AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cp437.h"
 #include "platform/ascii_case.h"
+#include "platform/cp437.h"
 
 namespace travo {
 
@@ -52,7 +52,12 @@ std::optional<char32_t> NumericEntity(std::string_view body) {
 
 std::optional<char32_t> Entity(std::string_view body) {
   constexpr std::array<std::pair<std::string_view, char32_t>, 6> kNamed = {{
-      {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", kNoBreakSpace},
+      {"amp", U'&'},
+      {"lt", U'<'},
+      {"gt", U'>'},
+      {"quot", U'"'},
+      {"apos", U'\''},
+      {"nbsp", kNoBreakSpace},
   }};
   if (!body.empty() && body.front() == '#') return NumericEntity(body);
   for (const auto& [name, character] : kNamed) {

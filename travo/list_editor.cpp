@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
@@ -10,11 +11,10 @@
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
 #include "sub1/number_text.h"
+#include "travo/clear_word_list.h"
 #include "travo/list_grid.h"
 #include "travo/save_list.h"
 #include "travo/sort_word_list.h"
-#include "context/system.h"
-#include "travo/clear_word_list.h"
 
 namespace travo {
 
@@ -65,11 +65,13 @@ class EditorVisit {
       SortWordList(sys_);
       ClearPromptRows(sys_, kSlot);
     }
-    DrawSlotFrame(sys_, " Edit/Add List ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, kSlot);
+    DrawSlotFrame(sys_, " Edit/Add List ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
+                  kSlot);
     WriteCentred(sys_, "Current File:" + state.listFileName, 2, sys_.colours.dataColour[kSlot]);
     WriteAt(sys_, sys_.colours.questionColour[0], 25, 1, std::string(80, ' '));
     OpenWindow(sys_, "", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kBoxSlot);
-    WriteAt(sys_, sys_.colours.questionColour[kSlot], 20, 5, "[F5]-Save List   [F10]-Clear List   [Esc]-Exit");
+    WriteAt(sys_, sys_.colours.questionColour[kSlot], 20, 5,
+            "[F5]-Save List   [F10]-Clear List   [Esc]-Exit");
   }
 
   void WriteLocation() {
@@ -79,7 +81,8 @@ class EditorVisit {
 
   KeyPress WaitForKey() {
     KeyPress press;
-    while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys_, {.keepCase = true, .pollOnce = true}, kSlot);
+    while (press.ascii == 0 && press.scan == 0)
+      press = ReadKey(sys_, {.keepCase = true, .pollOnce = true}, kSlot);
     return press;
   }
 
@@ -131,22 +134,17 @@ class EditorVisit {
     ProgramState& state = sys_.state;
     const int entry = grid_.CursorItem();
     switch (press.scan) {
-      case key::kF10:
-        return ClearList();
+      case key::kF10: return ClearList();
       case key::kF5:
         // Only a save that wrote the file makes the list saved; a cancel keeps the edits marked.
         if (SaveList(sys_)) state.listModified = false;
         ClearSpan(sys_, 2, 10, 60, kSlot);
-        WriteCentred(sys_, "Current File:" + state.listFileName + "      ", 2, sys_.colours.dataColour[kSlot]);
+        WriteCentred(sys_, "Current File:" + state.listFileName + "      ", 2,
+                     sys_.colours.dataColour[kSlot]);
         return false;
-      case key::kIns:
-        InsertEntry(entry);
-        return false;
-      case key::kDel:
-        DeleteEntry(entry);
-        return false;
-      default:
-        break;
+      case key::kIns: InsertEntry(entry); return false;
+      case key::kDel: DeleteEntry(entry); return false;
+      default: break;
     }
     if (press.ascii == key::kEnter) {
       KeyPress down;

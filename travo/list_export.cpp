@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "context/word_list.h"
 #include "platform/cp437.h"
 #include "sub1/trim.h"
 #include "travo/cp437_encoder.h"
 #include "travo/delimited_text_writer.h"
 #include "travo/list_import.h"
-#include "context/word_list.h"
 #include "travo/word_list_file.h"
 
 namespace travo {
@@ -57,8 +57,9 @@ void Exporter::Flush() {
 void Exporter::TakeEntry(std::string_view entry) {
   ++report_.entries;
   if (const auto code = ControlCode(entry)) {
-    report_.problems.push_back(Where() + " \"" + ShownText(Cp437ToUtf8(entry)) + "\": holds the control code " +
-                               std::to_string(*code) + ", which a text file cannot carry; retype it in the editor");
+    report_.problems.push_back(Where() + " \"" + ShownText(Cp437ToUtf8(entry)) +
+                               "\": holds the control code " + std::to_string(*code) +
+                               ", which a text file cannot carry; retype it in the editor");
     return;
   }
   if (entry.front() != '^') {
@@ -94,8 +95,9 @@ ExportReport Exporter::Run(std::string_view bytes) {
   }
   Flush();
   if (!TrimTrailingBlanks(bytes.substr(start)).empty()) {
-    report_.warnings.push_back(fileName_ + ": the " + std::to_string(bytes.size() - start) +
-                               " bytes after the last separator are no entry (the trainer does not load them either)");
+    report_.warnings.push_back(
+        fileName_ + ": the " + std::to_string(bytes.size() - start) +
+        " bytes after the last separator are no entry (the trainer does not load them either)");
   }
   if (report_.entries > kListCapacity) {
     report_.warnings.push_back(fileName_ + ": holds " + std::to_string(report_.entries) +

@@ -12,8 +12,8 @@ struct ExportOptions {
 };
 
 struct ExportReport {
-  bool writable = false;  // text is the whole export
-  std::string text;       // UTF-8, one pair a line
+  bool writable = false;              // text is the whole export
+  std::string text;                   // UTF-8, one pair a line
   std::vector<std::string> problems;  // entries that cannot go into text
   std::vector<std::string> warnings;  // what the export leaves out, as the trainer would
   int lines = 0;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -46,10 +46,8 @@ bool ListGrid::Move(const KeyPress& press) {
     case key::kDown:
     case key::kUp:
     case key::kRight:
-    case key::kLeft:
-      break;
-    default:
-      return false;
+    case key::kLeft: break;
+    default: return false;
   }
   DrawCursor(sys_.colours.menuItemColour);
   bool scrolled = false;
@@ -94,8 +92,7 @@ bool ListGrid::Move(const KeyPress& press) {
         scrolled = true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (scrolled) DrawPage();
   return true;

@@ -93,8 +93,8 @@ EncodedField Importer::Encode(const std::string& text) {
 }
 
 void Importer::Report(int line, const Word& word, const std::string& reason) {
-  report_.problems.push_back(fileName_ + ":" + std::to_string(line) + ": field " + std::to_string(word.column) +
-                             " \"" + ShownText(word.text) + "\": " + reason);
+  report_.problems.push_back(fileName_ + ":" + std::to_string(line) + ": field " +
+                             std::to_string(word.column) + " \"" + ShownText(word.text) + "\": " + reason);
 }
 
 void Importer::Report(int line, const std::string& reason) {
@@ -118,9 +118,11 @@ void Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
     if (!encoded.problem.empty()) {
       Report(record.line, main, encoded.problem);
     } else if (encoded.bytes.front() == ' ') {
-      Report(record.line, main, "a main word cannot begin with a blank (the list would take it for an empty entry)");
+      Report(record.line, main,
+             "a main word cannot begin with a blank (the list would take it for an empty entry)");
     } else if (encoded.bytes.front() == '^') {
-      Report(record.line, main, "a main word cannot begin with \"^\" (the list would take it for an alternate)");
+      Report(record.line, main,
+             "a main word cannot begin with \"^\" (the list would take it for an alternate)");
     } else if (encoded.bytes.size() > kLongestMain) {
       Report(record.line, main,
              "is " + std::to_string(encoded.bytes.size()) + " bytes long; a main word holds at most 16");
@@ -153,7 +155,8 @@ void Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
 
 ImportReport Importer::Run(std::string_view bytes) {
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-    report_.failure = "is UTF-16 text; save it as UTF-8 (\"CSV UTF-8\" or \"Unicode (UTF-8)\" in a spreadsheet)";
+    report_.failure =
+        "is UTF-16 text; save it as UTF-8 (\"CSV UTF-8\" or \"Unicode (UTF-8)\" in a spreadsheet)";
     return report_;
   }
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());

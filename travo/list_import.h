@@ -23,7 +23,7 @@ struct ImportOptions {
 };
 
 struct ImportReport {
-  bool writable = false;              // listBytes is the list to write
+  bool writable = false;  // listBytes is the list to write
   std::string listBytes;
   std::vector<std::string> problems;  // one line each: file, line, field, reason
   std::string failure;                // what stops the whole file, beyond the problems of lines

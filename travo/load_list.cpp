@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "context/system.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
 #include "sub1/number_text.h"
-#include "travo/pick_list_file.h"
-#include "context/system.h"
 #include "travo/clear_word_list.h"
+#include "travo/pick_list_file.h"
 #include "travo/word_list_file.h"
 
 namespace travo {
@@ -35,7 +35,8 @@ bool ChooseListFile(System& sys) {
   StartHelpText(sys,
                 "You can select the length of words you wish to load..Type a number from 1 to 16 or type the "
                 "word [ALL]...Pressing just [Enter] selects ALL");
-  const std::optional<std::string> answer = Ask(sys, "Size of words to load (1-16 or ALL):", 3, EditMode::kCapitals);
+  const std::optional<std::string> answer =
+      Ask(sys, "Size of words to load (1-16 or ALL):", 3, EditMode::kCapitals);
   if (!answer) {
     state.listFileName = previousName;
     return false;
@@ -54,7 +55,8 @@ void LoadList(System& sys, std::int16_t quiet) {
   state.wordCount = 0;
   StopHelpText(sys);
   ShowPleaseWait(sys, " Loading ");
-  auto count = static_cast<std::int16_t>(ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize));
+  auto count =
+      static_cast<std::int16_t>(ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize));
   state.wordCount = count;
   state.drillFirst = 1;
   state.drillLast = count;

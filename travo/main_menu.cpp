@@ -1,5 +1,6 @@
 #include "travo/main_menu.h"
 
+#include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/read_key.h"
@@ -11,7 +12,6 @@
 #include "travo/list_editor.h"
 #include "travo/load_list.h"
 #include "travo/save_list.h"
-#include "context/system.h"
 #include "travo/user_profile.h"
 
 namespace travo {

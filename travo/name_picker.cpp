@@ -1,9 +1,9 @@
 #include "travo/name_picker.h"
 
+#include "context/system.h"
 #include "platform/file_system.h"
 #include "travo/error_handler.h"
 #include "travo/list_grid.h"
-#include "context/system.h"
 
 namespace travo {
 

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/read_key.h"
 #include "travo/picker_loop.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -18,7 +18,8 @@ constexpr std::string_view kExtension = ".LST";
 void DrawPicker(System& sys) {
   DrawSlotFrame(sys, " Load File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, 9);
   WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
-  OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, 10);
+  OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20},
+             Interior::kClear, 10);
   WriteAt(sys, sys.colours.questionColour[10], 20, 5, "[F10]-Delete File   [Enter]-Select   [Esc]-Abort");
 }
 

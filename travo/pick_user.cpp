@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "travo/picker_loop.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -19,17 +19,20 @@ constexpr int kListSlot = 12;
 constexpr std::string_view kExtension = ".SET";
 
 void DrawPicker(System& sys) {
-  DrawSlotFrame(sys, " Load User File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, kSlot);
+  DrawSlotFrame(sys, " Load User File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
+                kSlot);
   WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
-  OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kListSlot);
+  OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20},
+             Interior::kClear, kListSlot);
   WriteAt(sys, sys.colours.questionColour[kListSlot], 20, 5,
           "[F5]-Add User   [F10]-Delete File   [Enter]-Select   [Esc]-Abort");
 }
 
 std::string AskNewUserName(System& sys) {
-  StartHelpText(sys,
-                "Enter a user name so that your progress is saved. Example: MIKE or MIKE1.  Just press [Enter] "
-                "for no storage.");
+  StartHelpText(
+      sys,
+      "Enter a user name so that your progress is saved. Example: MIKE or MIKE1.  Just press [Enter] "
+      "for no storage.");
   std::string answer;
   ExitKey exitKey = ExitKey::kEnter;
   AskQuestion(sys, answer, "PLEASE ENTER USER NAME (maximum 8 letters):", 8, EditMode::kFileName, exitKey,

@@ -19,7 +19,8 @@ PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
   while (true) {
     std::vector<std::string> names;
     int count = 0;
-    if (!FindPickerNames(sys, setup.drive, setup.extension, names, count)) return {PickerEnd::kDriveNotReady, ""};
+    if (!FindPickerNames(sys, setup.drive, setup.extension, names, count))
+      return {PickerEnd::kDriveNotReady, ""};
     ClearScreen(sys);
     SortNames(names, count);
     setup.draw();
@@ -51,7 +52,8 @@ PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
         sys.speaker.Beep();
         lastKey = AskKey(sys, "Delete File....Are You Sure (Y/N):");
         if (lastKey == "Y") {
-          const std::string path = std::string(setup.deletePrefix) + nameAtCursor() + std::string(setup.extension);
+          const std::string path =
+              std::string(setup.deletePrefix) + nameAtCursor() + std::string(setup.extension);
           UnderErrorHandler(sys, [&] { return sys.files.DeleteFile(path); });
           searchAgain = true;
         } else if (lastKey != "\x1b" || setup.helpAfterEscapedDelete) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
 #include "sub1/field_reader.h"
 #include "sub1/number_text.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -34,9 +34,10 @@ std::string ShortenedLines(std::string_view bytes) {
   return kept;
 }
 
-
 std::string IntegerLine(int value) { return NumberText(value) + " " + std::string(kLineEnd); }
-std::string DecimalLine(float value) { return NumberText(static_cast<double>(value)) + " " + std::string(kLineEnd); }
+std::string DecimalLine(float value) {
+  return NumberText(static_cast<double>(value)) + " " + std::string(kLineEnd);
+}
 
 // False once the file is past its end.
 bool ReadInt16(FieldReader& reader, std::int16_t& target) {

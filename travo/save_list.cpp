@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "context/system.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
 #include "sub1/row_buffer.h"
-#include "context/system.h"
 #include "travo/word_list_file.h"
 
 namespace travo {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
@@ -14,7 +15,6 @@
 #include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
 #include "travo/alt_keys.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -76,7 +76,8 @@ class SetupWindow {
       DrawValue(option, Colours().dataColour[kSlot]);
       if (press.ascii != key::kEsc) continue;
       // With no words loaded the range means nothing and must not hold the window.
-      if (sys_.state.wordCount > 0 && sys_.state.option(Option::kStartingWord) > sys_.state.option(Option::kEndingWord)) {
+      if (sys_.state.wordCount > 0 &&
+          sys_.state.option(Option::kStartingWord) > sys_.state.option(Option::kEndingWord)) {
         sys_.speaker.Beep();
         option = 1;
         ShowNotice(sys_, "Starting Number Larger Than Ending Number", 2);
@@ -93,7 +94,8 @@ class SetupWindow {
     const ProgramState& state = sys_.state;
     const ColourAttr info = Colours().infoColour[kSlot];
     const ColourAttr data = Colours().dataColour[kSlot];
-    OpenWindow(sys_, " SETUP OPTIONS ", {.left = 20, .top = 5, .right = 60, .bottom = 22}, Interior::kClear, kSlot);
+    OpenWindow(sys_, " SETUP OPTIONS ", {.left = 20, .top = 5, .right = 60, .bottom = 22}, Interior::kClear,
+               kSlot);
     WriteAt(sys_, Colours().questionColour[kSlot], 22, 22, "Press [Esc] when finished");
     WriteAt(sys_, info, 7, 22, "User Name          : ");
     WriteAt(sys_, info, 8, 22, "Current File       : ");

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "sub1/sort_names.h"
 #include "context/system.h"
+#include "sub1/sort_names.h"
 
 namespace travo {
 

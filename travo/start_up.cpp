@@ -3,20 +3,20 @@
 #include <new>
 #include <stdexcept>
 
+#include "context/system.h"
+#include "context/word_list.h"
 #include "graphic/screen_ops.h"
+#include "platform/ascii_case.h"
 #include "screen/date_screen.h"
 #include "screen/default_colours.h"
 #include "travo/alt_keys.h"
+#include "travo/clear_word_list.h"
 #include "travo/colour_file.h"
 #include "travo/error_handler.h"
-#include "travo/main_menu.h"
-#include "context/system.h"
-#include "travo/clear_word_list.h"
 #include "travo/install_hot_keys.h"
-#include "travo/version.h"
+#include "travo/main_menu.h"
 #include "travo/user_profile.h"
-#include "context/word_list.h"
-#include "platform/ascii_case.h"
+#include "travo/version.h"
 
 namespace travo {
 

@@ -8,7 +8,6 @@ namespace travo {
 struct Platform;
 struct System;
 
-
 // Sizes the word table, reads the switches, prepares the screen and the
 // colours and shows the date screen; false when too little memory is free.
 bool StartUp(System& sys, std::string_view commandLine);

@@ -1,10 +1,11 @@
 #include "travo/text_header.h"
-#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
+
+#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -16,8 +17,8 @@ constexpr int kHighestColumn = 10000;
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 bool IsNameCharacter(char c) {
@@ -43,18 +44,22 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
 
 bool IsBlankLine(std::string_view line) { return TrimBlanks(line).empty(); }
 
-std::string Quoted(std::string_view value) { return "\"" + std::string(value.substr(0, kLongestName)) + "\""; }
+std::string Quoted(std::string_view value) {
+  return "\"" + std::string(value.substr(0, kLongestName)) + "\"";
+}
 
 void ReadHeaderLine(TextHeader& header, int line, std::string_view name, std::string_view value) {
   constexpr std::array<std::string_view, 4> kMetaColumns = {"tags column", "deck column", "notetype column",
-                                                             "guid column"};
+                                                            "guid column"};
   if (SameIgnoringCase(name, "separator")) {
     if (auto separator = SeparatorNamed(value)) {
       header.separator = *separator;
     } else {
-      header.problems.push_back({line, "the separator " + Quoted(value) +
-                                           " is not one this reader knows (tab, comma or semicolon); give one with --separator",
-                                 true});
+      header.problems.push_back(
+          {line,
+           "the separator " + Quoted(value) +
+               " is not one this reader knows (tab, comma or semicolon); give one with --separator",
+           true});
     }
   } else if (SameIgnoringCase(name, "html")) {
     if (SameIgnoringCase(value, "true")) {
@@ -68,8 +73,10 @@ void ReadHeaderLine(TextHeader& header, int line, std::string_view name, std::st
                          [name](std::string_view meta) { return SameIgnoringCase(name, meta); })) {
     int column = 0;
     const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), column);
-    if (failure != std::errc() || end != value.data() + value.size() || column < 1 || column > kHighestColumn) {
-      header.problems.push_back({line, "#" + std::string(name) + ": takes a column number, not " + Quoted(value), false});
+    if (failure != std::errc() || end != value.data() + value.size() || column < 1 ||
+        column > kHighestColumn) {
+      header.problems.push_back(
+          {line, "#" + std::string(name) + ": takes a column number, not " + Quoted(value), false});
     } else {
       header.metaColumns.push_back(column);
     }

@@ -3,15 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "context/system.h"
 #include "key/boxes.h"
 #include "platform/file_system.h"
 #include "travo/alt_keys.h"
+#include "travo/clear_word_list.h"
 #include "travo/error_handler.h"
 #include "travo/load_list.h"
 #include "travo/pick_user.h"
 #include "travo/profile_file.h"
-#include "context/system.h"
-#include "travo/clear_word_list.h"
 
 namespace travo {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "context/system.h"
 #include "platform/file_system.h"
 #include "sub1/number_text.h"
 #include "sub1/trim.h"
 #include "travo/error_handler.h"
-#include "context/system.h"
 
 namespace travo {
 
@@ -21,9 +21,7 @@ constexpr std::size_t kBlockLength = 3000;
 class ListFileLoader {
  public:
   ListFileLoader(System& sys, int wordSize)
-      : sys_(sys),
-        wordSize_(wordSize),
-        capacity_(static_cast<int>(RoundHalfEven(sys.state.wordCapacity))) {}
+      : sys_(sys), wordSize_(wordSize), capacity_(static_cast<int>(RoundHalfEven(sys.state.wordCapacity))) {}
 
   // False once the list is full: the rest of the file is ignored.
   bool Take(std::string_view piece) {
@@ -123,8 +121,8 @@ int ReadListFile(System& sys, std::string_view path, int wordSize) {
     // A retried read starts again from the first entry.
     ListFileLoader loader(sys, wordSize);
     RecordCutter cutter(loader);
-    const int read = sys.files.ReadBlocks(
-        path, kBlockLength, [&](const FileSystem::Block& block) { return cutter.Take(block); });
+    const int read = sys.files.ReadBlocks(path, kBlockLength,
+                                          [&](const FileSystem::Block& block) { return cutter.Take(block); });
     stored = loader.Stored();
     return read;
   });

@@ -11,9 +11,9 @@
 #include <memory>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/posix/host_file.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 namespace {
@@ -185,8 +185,7 @@ int DiskFileSystem::ListNames(std::string_view drive, std::string_view extension
     if (onDisk == "." || onDisk == "..") continue;
     auto name = Utf8ToCp437(onDisk);
     if (!name || name->size() <= wanted.size()) continue;
-    if (!SameIgnoringAsciiCase(std::string_view(*name).substr(name->size() - wanted.size()),
-                               wanted)) {
+    if (!SameIgnoringAsciiCase(std::string_view(*name).substr(name->size() - wanted.size()), wanted)) {
       continue;
     }
     for (char& c : *name) c = UpperAscii(c);

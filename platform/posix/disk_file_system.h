@@ -29,8 +29,7 @@ class DiskFileSystem : public FileSystem {
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override;
   int DeleteFile(std::string_view path) override;
-  int ListNames(std::string_view drive, std::string_view extension,
-                std::vector<std::string>& names) override;
+  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override;
 
   const std::string& FolderOf(char driveLetter) const;
 

@@ -51,11 +51,13 @@ bool AllDigits(std::string_view text) {
 
 // The writer's process id when `name` is one of our temporary files.
 std::optional<pid_t> TemporaryFileWriter(std::string_view name) {
-  if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || name.substr(0, kTempPrefix.size()) != kTempPrefix ||
+  if (name.size() <= kTempPrefix.size() + kTempSuffix.size() ||
+      name.substr(0, kTempPrefix.size()) != kTempPrefix ||
       name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) {
     return std::nullopt;
   }
-  std::string_view rest = name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+  std::string_view rest =
+      name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
   std::string_view parts[3];
   for (int i = 0; i < 3; ++i) {
     const std::size_t dash = i < 2 ? rest.find('-') : rest.size();
@@ -183,7 +185,8 @@ int ReadHostBlocks(int fd, std::size_t blockLength, const FileSystem::BlockReade
         // Nothing but a hole up to the end.
         struct stat info {};
         if (::fstat(fd, &info) != 0) return ErrorFromErrno(errno);
-        if (info.st_size > offset) take(FileSystem::Block{static_cast<std::uint64_t>(info.st_size - offset), {}});
+        if (info.st_size > offset)
+          take(FileSystem::Block{static_cast<std::uint64_t>(info.st_size - offset), {}});
         return error::kNone;
       }
       if (hole < 0) {

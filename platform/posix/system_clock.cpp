@@ -29,8 +29,8 @@ CivilTime SystemClock::Now() {
   time.minute = local.tm_min;
   time.second = std::min(local.tm_sec, 59);  // a leap second stays inside the minute
   time.weekday = WeekdayFromDays(days);
-  time.secondsSinceMidnight = time.hour * 3600.0 + time.minute * 60.0 + time.second +
-                              static_cast<double>(now.tv_nsec) * 1e-9;
+  time.secondsSinceMidnight =
+      time.hour * 3600.0 + time.minute * 60.0 + time.second + static_cast<double>(now.tv_nsec) * 1e-9;
   return time;
 }
 

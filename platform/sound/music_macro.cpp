@@ -1,8 +1,9 @@
 #include "platform/sound/music_macro.h"
-#include "platform/ascii_case.h"
 
 #include <cmath>
 #include <optional>
+
+#include "platform/ascii_case.h"
 
 namespace travo::sound {
 
@@ -80,12 +81,9 @@ class Reader {
 
 double SoundingShare(Articulation articulation) {
   switch (articulation) {
-    case Articulation::kLegato:
-      return 1.0;
-    case Articulation::kStaccato:
-      return 0.75;
-    case Articulation::kNormal:
-      break;
+    case Articulation::kLegato: return 1.0;
+    case Articulation::kStaccato: return 0.75;
+    case Articulation::kNormal: break;
   }
   return 0.875;
 }
@@ -185,26 +183,14 @@ bool PlayCommand(Reader& reader, Player& player) {
       return true;
     case 'M':
       switch (reader.Next()) {
-        case 'F':
-          state.background = false;
-          return true;
-        case 'B':
-          state.background = true;
-          return true;
-        case 'N':
-          state.articulation = Articulation::kNormal;
-          return true;
-        case 'L':
-          state.articulation = Articulation::kLegato;
-          return true;
-        case 'S':
-          state.articulation = Articulation::kStaccato;
-          return true;
-        default:
-          return false;
+        case 'F': state.background = false; return true;
+        case 'B': state.background = true; return true;
+        case 'N': state.articulation = Articulation::kNormal; return true;
+        case 'L': state.articulation = Articulation::kLegato; return true;
+        case 'S': state.articulation = Articulation::kStaccato; return true;
+        default: return false;
       }
-    default:
-      return false;
+    default: return false;
   }
 }
 

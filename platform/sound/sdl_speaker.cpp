@@ -1,7 +1,6 @@
 #include "platform/sound/sdl_speaker.h"
 
 #include <SDL2/SDL.h>
-
 #include <cstring>
 #include <span>
 #include <thread>
@@ -113,11 +112,10 @@ void SdlSpeaker::FillDevice(std::uint8_t* stream, int bytes) {
 }
 
 void SdlSpeaker::WaitUntilSounded(std::uint64_t ticket, std::unique_lock<std::mutex>& lock) {
-  const auto queued = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(wave_.QueuedSeconds()));
-  const bool sounded =
-      played_.wait_until(lock, Clock::now() + queued + kStallSlack,
-                         [this, ticket] { return wave_.SoundedThrough() >= ticket; });
+  const auto queued =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wave_.QueuedSeconds()));
+  const bool sounded = played_.wait_until(lock, Clock::now() + queued + kStallSlack,
+                                          [this, ticket] { return wave_.SoundedThrough() >= ticket; });
   // A stalled device should not hold every later sound behind this one.
   if (!sounded) wave_.Stop();
 }

@@ -72,8 +72,8 @@ double SquareWave::Envelope(const Queued& note) const {
   const std::int64_t fade = std::max<std::int64_t>(1, std::min(fadeSamples_, note.soundSamples / 2));
   const double sinceStart = static_cast<double>(position_) + 0.5;
   const double beforeEnd = static_cast<double>(note.soundSamples - position_) - 0.5;
-  const double fraction = std::min({1.0, sinceStart / static_cast<double>(fade),
-                                    beforeEnd / static_cast<double>(fade)});
+  const double fraction =
+      std::min({1.0, sinceStart / static_cast<double>(fade), beforeEnd / static_cast<double>(fade)});
   return RaisedCosine(fraction);
 }
 

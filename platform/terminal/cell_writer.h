@@ -10,23 +10,23 @@ namespace travo {
 
 // The terminfo strings the writer uses, padding removed; empty when absent.
 struct TerminalStrings {
-  std::string moveTo;        // cup
-  std::string clear;         // clear
-  std::string plain;         // sgr0
+  std::string moveTo;  // cup
+  std::string clear;   // clear
+  std::string plain;   // sgr0
   std::string bold;
   std::string blink;
-  std::string reverse;       // rev
-  std::string underline;     // smul
-  std::string foreground;    // setaf
-  std::string background;    // setab
-  std::string hideCursor;    // civis
-  std::string normalCursor;  // cnorm
+  std::string reverse;            // rev
+  std::string underline;          // smul
+  std::string foreground;         // setaf
+  std::string background;         // setab
+  std::string hideCursor;         // civis
+  std::string normalCursor;       // cnorm
   std::string veryVisibleCursor;  // cvvis, empty where it is no different
-  std::string marginsOff;    // rmam
-  std::string marginsOn;     // smam
-  bool autoMargin = false;   // am
-  bool lateWrap = false;     // xenl
-  bool colour = false;       // foreground and background are usable
+  std::string marginsOff;         // rmam
+  std::string marginsOn;          // smam
+  bool autoMargin = false;        // am
+  bool lateWrap = false;          // xenl
+  bool colour = false;            // foreground and background are usable
 
   // The strings of the terminal curses has set up.
   static TerminalStrings OfCurrentTerminal();

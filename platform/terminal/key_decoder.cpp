@@ -66,10 +66,10 @@ struct FunctionCode {
 };
 
 constexpr std::array<FunctionCode, 20> kFunctionTildeCodes = {{
-    {11, 1, false}, {12, 2, false}, {13, 3, false}, {14, 4, false}, {15, 5, false},
-    {17, 6, false}, {18, 7, false}, {19, 8, false}, {20, 9, false}, {21, 10, false},
-    {23, 11, false}, {24, 12, false}, {25, 3, true}, {26, 4, true}, {28, 5, true},
-    {29, 6, true}, {31, 7, true}, {32, 8, true}, {33, 9, true}, {34, 10, true},
+    {11, 1, false},  {12, 2, false},  {13, 3, false}, {14, 4, false}, {15, 5, false},
+    {17, 6, false},  {18, 7, false},  {19, 8, false}, {20, 9, false}, {21, 10, false},
+    {23, 11, false}, {24, 12, false}, {25, 3, true},  {26, 4, true},  {28, 5, true},
+    {29, 6, true},   {31, 7, true},   {32, 8, true},  {33, 9, true},  {34, 10, true},
 }};
 
 int Parameter(const std::vector<int>& parameters, std::size_t index, int fallback) {
@@ -82,8 +82,8 @@ Modifiers ModifiersWith(int parameter, bool altPrefix) {
   return modifiers;
 }
 
-Parsed DispatchCsi(char final, const std::vector<int>& parameters, bool privateMarker,
-                   bool altPrefix, std::size_t length) {
+Parsed DispatchCsi(char final, const std::vector<int>& parameters, bool privateMarker, bool altPrefix,
+                   std::size_t length) {
   if (privateMarker) return Nothing(length);  // mouse reports and the like
   Modifiers modifiers = ModifiersWith(Parameter(parameters, 1, 1), altPrefix);
   if (const auto navigation = NavigationOfFinal(final)) {
@@ -95,8 +95,7 @@ Parsed DispatchCsi(char final, const std::vector<int>& parameters, bool privateM
   }
   if (final >= 'P' && final <= 'S') return Key(FunctionPcKey(final - 'P' + 1, modifiers), length);
   if (final >= 'a' && final <= 'd') {  // rxvt Shift+arrow
-    return Key(NavigationPcKey(*NavigationOfFinal(final - 'a' + 'A'), {false, altPrefix, false}),
-               length);
+    return Key(NavigationPcKey(*NavigationOfFinal(final - 'a' + 'A'), {false, altPrefix, false}), length);
   }
   if (final == 'Z') return Key(ExtendedKey(15, modifiers.alt), length);
   if (final == 'u') {
@@ -148,8 +147,7 @@ Parsed ParseCsi(std::string_view bytes, bool altPrefix) {
       inNumber = false;
     } else if (c == ':') {
       // Sub-parameters (kitty's alternate keys): skip up to the next ';' or final byte.
-      while (i + 1 < bytes.size() && ((bytes[i + 1] >= '0' && bytes[i + 1] <= '9') ||
-                                      bytes[i + 1] == ':')) {
+      while (i + 1 < bytes.size() && ((bytes[i + 1] >= '0' && bytes[i + 1] <= '9') || bytes[i + 1] == ':')) {
         ++i;
       }
     } else if (c >= '<' && c <= '?') {
@@ -196,8 +194,7 @@ Parsed ParseSs3(std::string_view bytes, bool altPrefix) {
   }
   if (final >= 'P' && final <= 'S') return Key(FunctionPcKey(final - 'P' + 1, modifiers), i + 1);
   if (final >= 'a' && final <= 'd') {  // rxvt Ctrl+arrow
-    return Key(NavigationPcKey(*NavigationOfFinal(final - 'a' + 'A'), {false, altPrefix, true}),
-               i + 1);
+    return Key(NavigationPcKey(*NavigationOfFinal(final - 'a' + 'A'), {false, altPrefix, true}), i + 1);
   }
   if (const char32_t c = KeypadCharacter(final); c != 0) return FromCharacter(c, modifiers, i + 1);
   if (i == 2) return FromCharacter(U'O', {false, true, false}, 2);  // Alt-O, then the byte
@@ -218,8 +215,8 @@ Parsed ParseEscape(std::string_view bytes) {
     if (inner.kind != Parsed::Kind::kIncomplete) inner.length += 1;
     return inner;
   }
-  if ((next >= 0x20 && next < 0x7F) || next == '\r' || next == '\n' || next == '\t' ||
-      next == 8 || next == 0x7F) {
+  if ((next >= 0x20 && next < 0x7F) || next == '\r' || next == '\n' || next == '\t' || next == 8 ||
+      next == 0x7F) {
     return FromCharacter(next, {false, true, false}, 2);
   }
   if (next < 0x80) return Key(CharacterKey(27), 1);

@@ -103,8 +103,7 @@ bool TerminalDisplay::Start(std::string& problem) {
     endwin();
     delscreen(screen_->screen);
     screen_->screen = nullptr;
-    problem = std::string("the terminal type \"") + (type ? type : "xterm") +
-              "\" cannot place the cursor";
+    problem = std::string("the terminal type \"") + (type ? type : "xterm") + "\" cannot place the cursor";
     return false;
   }
   raw();
@@ -171,9 +170,8 @@ void TerminalDisplay::ShowEnlargeNotice() {
   if (noticeShown_) return;
   writer_->SetCursorMode(0);
   writer_->Clear();
-  const std::string notice[] = {
-      "Please enlarge the terminal to 80x25",
-      "(it is " + std::to_string(columns_) + "x" + std::to_string(rows_) + " now)"};
+  const std::string notice[] = {"Please enlarge the terminal to 80x25",
+                                "(it is " + std::to_string(columns_) + "x" + std::to_string(rows_) + " now)"};
   for (int i = 0; i < 2; ++i) {
     const std::string& line = notice[i];
     const int width = std::min<int>(static_cast<int>(line.size()), columns_);
@@ -209,8 +207,7 @@ bool TerminalDisplay::Present(const VideoMemory& video) {
   cursorMode_ = cursorMode;
   cursorRow_ = video.cursorRow;
   cursorColumn_ = video.cursorColumn;
-  writer_->MoveCursor(std::clamp(cursorRow_, 1, kRows) - 1,
-                      std::clamp(cursorColumn_, 1, kColumns) - 1);
+  writer_->MoveCursor(std::clamp(cursorRow_, 1, kRows) - 1, std::clamp(cursorColumn_, 1, kColumns) - 1);
   writer_->SetCursorMode(cursorMode);
   Send(writer_->Take());
   return true;

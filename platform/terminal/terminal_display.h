@@ -18,7 +18,7 @@ struct TerminalScreen;
 // it down, the cells go out through a CellWriter. Output only: the keyboard
 // is read elsewhere, never through curses.
 class TerminalDisplay {
- // Only Open can make one; the key keeps the constructor to it.
+  // Only Open can make one; the key keeps the constructor to it.
   class OpenKey {
     friend class TerminalDisplay;
     OpenKey() = default;

@@ -13,8 +13,7 @@ namespace travo {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 // A write past the file-size limit then fails with EFBIG and goes to the
 // error handler like a full disk, instead of ending the program mid-save.
@@ -45,7 +44,7 @@ struct RestoreState {
   std::atomic<int> enterIndex{0};
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t continued = 0;
-  struct sigaction previous[kSignalCount]{};
+  struct sigaction previous[kSignalCount] {};
   std::vector<char> signalStack;
   stack_t previousStack{};
   bool haveSignalStack = false;

@@ -1,10 +1,11 @@
 #include "platform/virtual/virtual_platform.h"
 
-#include <cmath>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/civil_date.h"
 
@@ -91,7 +92,9 @@ void VirtualPlatform::TypeAt(double arrival, std::string_view characters) {
 
 void VirtualPlatform::Press(PcKey key) { Push(ScriptedKey{std::move(key), locks_, 0}); }
 
-void VirtualPlatform::PressAt(double arrival, PcKey key) { Push(ScriptedKey{std::move(key), locks_, arrival}); }
+void VirtualPlatform::PressAt(double arrival, PcKey key) {
+  Push(ScriptedKey{std::move(key), locks_, arrival});
+}
 
 void VirtualPlatform::Push(ScriptedKey key) {
   ended_ = false;

@@ -76,7 +76,8 @@ class VirtualPlatform : public Display,
   }
   bool FileExists(std::string_view path) override { return Files().FileExists(path); }
   int DeleteFile(std::string_view path) override { return Files().DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+  int ListNames(std::string_view drive, std::string_view extension,
+                std::vector<std::string>& names) override {
     return Files().ListNames(drive, extension, names);
   }
   // --- Memory figures
@@ -141,7 +142,7 @@ class VirtualPlatform : public Display,
   LockState locks_;
   bool waitInKeyReader_ = false;
   double now_ = 0;
-  double clockStart_ = 0;      // seconds since 1970 of monotonic 0, local time
+  double clockStart_ = 0;  // seconds since 1970 of monotonic 0, local time
   long long dateOffsetDays_ = 0;
   std::vector<SoundEvent> sounds_;
   MemoryFigures memory_{100000, 60000, 500000};

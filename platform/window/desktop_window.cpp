@@ -10,7 +10,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
   return std::make_unique<DesktopWindow>(OpenKey{}, std::move(frontEnd));
 }
 
-DesktopWindow::DesktopWindow(OpenKey, std::unique_ptr<WindowFrontEnd> frontEnd) : frontEnd_(std::move(frontEnd)) {}
+DesktopWindow::DesktopWindow(OpenKey, std::unique_ptr<WindowFrontEnd> frontEnd)
+    : frontEnd_(std::move(frontEnd)) {}
 
 DesktopWindow::~DesktopWindow() = default;
 

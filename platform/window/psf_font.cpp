@@ -28,9 +28,7 @@ Glyph GlyphAt(std::string_view bytes, std::size_t at) {
 }
 
 // A character already given to an earlier glyph keeps that one.
-void Give(UnicodeGlyphs& glyphs, char32_t character, const Glyph& glyph) {
-  glyphs.emplace(character, glyph);
-}
+void Give(UnicodeGlyphs& glyphs, char32_t character, const Glyph& glyph) { glyphs.emplace(character, glyph); }
 
 std::optional<UnicodeGlyphs> ParsePsf1(std::string_view bytes, std::string& problem) {
   constexpr std::size_t kHeader = 4;

@@ -96,8 +96,7 @@ PixelRect VgaRenderer::Render(const VideoMemory& video, BlinkPhase phase) {
                     phase.charactersShown == lastPhase_.charactersShown &&
                     phase.cursorShown == lastPhase_.cursorShown &&
                     video.cursorVisible == lastCursorVisible_ && cursorCell == lastCursorCell_ &&
-                    video.cursorTopLine == lastCursorTop_ &&
-                    video.cursorBottomLine == lastCursorBottom_ &&
+                    video.cursorTopLine == lastCursorTop_ && video.cursorBottomLine == lastCursorBottom_ &&
                     std::memcmp(video.Cells().data(), lastCells_.data(), sizeof lastCells_) == 0;
   if (same) return {};
   lastCells_ = video.Cells();

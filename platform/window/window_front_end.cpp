@@ -86,8 +86,8 @@ bool WindowFrontEnd::Create(std::string& problem) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullScreen_ = options_.fullScreen;
-  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                 height, flags));
+  window_.reset(
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
   if (!window_) {
     problem = std::string("cannot open the window (") + SDL_GetError() + ")";
     return false;
@@ -125,9 +125,8 @@ void WindowFrontEnd::Draw() {
   if (area.Empty() && !needsPresent_) return;
   if (needsPresent_) area = {0, 0, scaler_.Width(), scaler_.Height()};
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> scaled(
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(scaler_.Pixels().data()),
-                                         scaler_.Width(), scaler_.Height(), 32,
-                                         scaler_.Width() * 4, SDL_PIXELFORMAT_ARGB8888),
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(scaler_.Pixels().data()), scaler_.Width(),
+                                         scaler_.Height(), 32, scaler_.Width() * 4, SDL_PIXELFORMAT_ARGB8888),
       &SDL_FreeSurface);
   if (!scaled) return;
   SDL_Rect rect{area.x, area.y, area.width, area.height};
@@ -149,9 +148,7 @@ void WindowFrontEnd::ToggleFullScreen() {
 
 void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      closed_ = true;
-      break;
+    case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) needsRescale_ = true;
@@ -165,9 +162,7 @@ void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
       }
       keyboard_.Take(event);
       break;
-    default:
-      keyboard_.Take(event);
-      break;
+    default: keyboard_.Take(event); break;
   }
 }
 

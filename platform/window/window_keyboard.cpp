@@ -66,11 +66,16 @@ struct KeypadKey {
 };
 
 constexpr std::array<KeypadKey, 11> kKeypad = {{
-    {SDLK_KP_7, U'7', NavigationKey::kHome},   {SDLK_KP_8, U'8', NavigationKey::kUp},
-    {SDLK_KP_9, U'9', NavigationKey::kPageUp}, {SDLK_KP_4, U'4', NavigationKey::kLeft},
-    {SDLK_KP_5, U'5', NavigationKey::kCentre}, {SDLK_KP_6, U'6', NavigationKey::kRight},
-    {SDLK_KP_1, U'1', NavigationKey::kEnd},    {SDLK_KP_2, U'2', NavigationKey::kDown},
-    {SDLK_KP_3, U'3', NavigationKey::kPageDown}, {SDLK_KP_0, U'0', NavigationKey::kInsert},
+    {SDLK_KP_7, U'7', NavigationKey::kHome},
+    {SDLK_KP_8, U'8', NavigationKey::kUp},
+    {SDLK_KP_9, U'9', NavigationKey::kPageUp},
+    {SDLK_KP_4, U'4', NavigationKey::kLeft},
+    {SDLK_KP_5, U'5', NavigationKey::kCentre},
+    {SDLK_KP_6, U'6', NavigationKey::kRight},
+    {SDLK_KP_1, U'1', NavigationKey::kEnd},
+    {SDLK_KP_2, U'2', NavigationKey::kDown},
+    {SDLK_KP_3, U'3', NavigationKey::kPageDown},
+    {SDLK_KP_0, U'0', NavigationKey::kInsert},
     {SDLK_KP_PERIOD, U'.', NavigationKey::kDelete},
 }};
 
@@ -198,10 +203,10 @@ void WindowKeyboard::TakeText(const char* utf8) {
   std::string_view text(utf8);
   if (pendingRightAlt_) {
     const Utf8Step step = DecodeUtf8(text);
-    const bool sameKey = step.kind == Utf8Step::Kind::kCharacter &&
-                         (step.codePoint == pendingCharacter_ ||
-                          (step.codePoint >= U'A' && step.codePoint <= U'Z' &&
-                           (step.codePoint | 0x20) == pendingCharacter_));
+    const bool sameKey =
+        step.kind == Utf8Step::Kind::kCharacter &&
+        (step.codePoint == pendingCharacter_ ||
+         (step.codePoint >= U'A' && step.codePoint <= U'Z' && (step.codePoint | 0x20) == pendingCharacter_));
     if (sameKey) {
       SettlePending();
       dropNextText_ = false;

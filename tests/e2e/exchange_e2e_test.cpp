@@ -26,8 +26,8 @@ class ExchangeEndToEndTest : public ::testing::Test {
   // Runs the program in the folder; gives its standard output, keeps its
   // standard error in err_, and returns the exit status.
   int Run(const std::string& arguments, std::string& out) {
-    const std::string command = "cd '" + folder_.string() + "' && '" TRAVO_EXECUTABLE "' " + arguments +
-                                " </dev/null 2>stderr.txt";
+    const std::string command =
+        "cd '" + folder_.string() + "' && '" TRAVO_EXECUTABLE "' " + arguments + " </dev/null 2>stderr.txt";
     FILE* pipe = ::popen(command.c_str(), "r");
     out.clear();
     char buffer[4096];

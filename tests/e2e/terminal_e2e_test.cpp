@@ -91,12 +91,10 @@ TEST_F(TerminalEndToEndTest, TerminalThatCannotPlaceTheCursorIsRefused) {
 }
 
 TEST_F(TerminalEndToEndTest, EndingSignalsAndCrashesGiveTheTerminalBack) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                           SIGABRT}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     SCOPED_TRACE(::strsignal(signal));
     PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
-    ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10))
-        << terminal.ScreenText();
+    ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10)) << terminal.ScreenText();
     ::kill(terminal.Pid(), signal);
     EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(128 + signal));
     EXPECT_FALSE(terminal.AltScreen());
@@ -157,7 +155,8 @@ TEST_F(TerminalEndToEndTest, TooSmallTerminalAsksForRoomThenRepaints) {
 
   terminal.Resize(30, 100);
   EXPECT_TRUE(terminal.WaitFor([&] { return stableRows() == before; }, 10))
-      << terminal.ScreenText() << "\nwanted\n" << before;
+      << terminal.ScreenText() << "\nwanted\n"
+      << before;
   EXPECT_FALSE(asksForRoom());
   for (int row = 26; row <= 30; ++row) {
     EXPECT_EQ(terminal.RowText(row), std::string(100, ' ')) << "row " << row;
@@ -175,15 +174,14 @@ TEST_F(TerminalEndToEndTest, TooSmallTerminalAsksForRoomThenRepaints) {
 // Each type shows and hides its cursor in its own way: tmux and screen make
 // it very visible with a sequence that does not undo hiding it.
 TEST_F(TerminalEndToEndTest, CursorShowsInAnswerFieldsOnEveryTerminalType) {
-  for (const char* type : {"xterm", "xterm-256color", "tmux", "tmux-256color", "screen",
-                           "screen-256color", "linux"}) {
+  for (const char* type :
+       {"xterm", "xterm-256color", "tmux", "tmux-256color", "screen", "screen-256color", "linux"}) {
     SCOPED_TRACE(type);
     PtyTerminal::Options options = OptionsForDrive();
     options.environment.emplace_back("TERM", type);
     PtyTerminal terminal(TRAVO_EXECUTABLE, options);
     // The Linux console has no alternate screen.
-    ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "F1-Setup"); }, 10))
-        << terminal.ScreenText();
+    ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "F1-Setup"); }, 10)) << terminal.ScreenText();
     terminal.Pump(0.2);
     EXPECT_FALSE(terminal.CursorVisible());  // the menu reads its keys without one
 
@@ -244,8 +242,7 @@ TEST_F(TerminalEndToEndTest, FloodOfTypeAheadIsDropped) {
 TEST_F(TerminalEndToEndTest, MainMenuThenQuit) {
   PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
   const std::string hotKeys = "F1-Setup Options   F2-Flash Speed";
-  ASSERT_TRUE(terminal.WaitFor(
-      [&] { return terminal.RowText(25).find(hotKeys) != std::string::npos; }, 10))
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.RowText(25).find(hotKeys) != std::string::npos; }, 10))
       << terminal.ScreenText();
   terminal.Pump(0.2);
 
@@ -260,8 +257,8 @@ TEST_F(TerminalEndToEndTest, MainMenuThenQuit) {
   }
   EXPECT_NE(terminal.RowText(2).find("Q u a r t o - M e m o r i a"), std::string::npos);
 
-  const char* items[] = {"B - Begin Drill", "E - Edit/Add List", "L - Load List",
-                         "U - User File", "Q - Quit Program"};
+  const char* items[] = {"B - Begin Drill", "E - Edit/Add List", "L - Load List", "U - User File",
+                         "Q - Quit Program"};
   for (int i = 0; i < 5; ++i) {
     const int row = 9 + 2 * i;
     EXPECT_EQ(terminal.TextAt(row, 33, static_cast<int>(std::string(items[i]).size())), items[i])
@@ -300,8 +297,8 @@ TEST_F(TerminalEndToEndTest, MainMenuThenQuit) {
 
 TEST_F(TerminalEndToEndTest, KeysArriveThroughTheDecoder) {
   PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
-  ASSERT_TRUE(terminal.WaitFor(
-      [&] { return terminal.RowText(25).find("F1-Setup") != std::string::npos; }, 10));
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return terminal.RowText(25).find("F1-Setup") != std::string::npos; }, 10));
   terminal.Pump(0.2);
   // Down from User File is Quit; Enter takes it, lower-case n answers no.
   terminal.Send("\x1b[B");

@@ -45,7 +45,8 @@ int AwaitExit(pid_t pid, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (std::chrono::steady_clock::now() > end) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -66,7 +67,8 @@ TEST(WindowEndToEndTest, WithoutADisplayItSaysSoAndExitsWith2) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(output.rfind("travo: ", 0), 0u) << output;
   EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line: " << output;
-  const auto [badOutput, badStatus] = Capture(std::string(TRAVO_EXECUTABLE) + " --window=huge 2>&1 </dev/null");
+  const auto [badOutput, badStatus] =
+      Capture(std::string(TRAVO_EXECUTABLE) + " --window=huge 2>&1 </dev/null");
   EXPECT_EQ(badStatus, 2);
   EXPECT_NE(badOutput.find("huge"), std::string::npos) << badOutput;
 }
@@ -99,9 +101,9 @@ TEST(WindowEndToEndTest, RunsUnderXvfbAndQuitsFromTheMenu) {
   ASSERT_NE(file, nullptr);
   std::fputs("leak:libdbus-1.so\n", file);
   std::fclose(file);
-  const pid_t program = Start("env -u SDL_VIDEODRIVER " + x + "LSAN_OPTIONS=suppressions=" + suppressions.string() +
-                              " TRAVO_DRIVE_C=" + folder.string() + " " +
-                              TRAVO_EXECUTABLE + " --window </dev/null >/dev/null 2>&1");
+  const pid_t program = Start(
+      "env -u SDL_VIDEODRIVER " + x + "LSAN_OPTIONS=suppressions=" + suppressions.string() +
+      " TRAVO_DRIVE_C=" + folder.string() + " " + TRAVO_EXECUTABLE + " --window </dev/null >/dev/null 2>&1");
   const auto [window, found] =
       Capture(x + "timeout 10 xdotool search --sync --name 'travo - drill trainer' 2>/dev/null");
   EXPECT_EQ(found, 0) << "no window came up";
@@ -115,7 +117,8 @@ TEST(WindowEndToEndTest, RunsUnderXvfbAndQuitsFromTheMenu) {
   std::system((x + "import -window root " + shot.string() + " 2>/dev/null").c_str());
   EXPECT_TRUE(fs::exists(shot)) << "no screenshot";
   // The main menu's blue and its yellow letters are there.
-  const auto [colours, status] = Capture("convert " + shot.string() + " -format %c histogram:info:- 2>/dev/null");
+  const auto [colours, status] =
+      Capture("convert " + shot.string() + " -format %c histogram:info:- 2>/dev/null");
   EXPECT_NE(colours.find("#0000AA"), std::string::npos);
   EXPECT_NE(colours.find("#FFFF55"), std::string::npos);
   std::printf("screenshot: %s\n", shot.c_str());

@@ -33,16 +33,18 @@ TEST_F(Frames, TitlesOfFramesAndWindowsFollowTheirOwnRule) {
     int column;
   };
   const Case cases[] = {
-      {1, 80, false, " Begin Drill ", 35},   {1, 80, true, " Begin Drill ", 35},
-      {3, 77, false, " Begin Drill ", 35},   {3, 77, true, " Begin Drill ", 34},
+      {1, 80, false, " Begin Drill ", 35}, {1, 80, true, " Begin Drill ", 35},
+      {3, 77, false, " Begin Drill ", 35}, {3, 77, true, " Begin Drill ", 34},
       {3, 20, true, " Words Missed ", 5},
   };
   for (const auto& c : cases) {
     ClearScreen(sys);
     if (c.window) {
-      DrawWindow(sys, c.title, {.left = c.left, .top = 3, .right = c.right, .bottom = 6}, Interior::kClear, 30, 31, 8, Shadow::kShade);
+      DrawWindow(sys, c.title, {.left = c.left, .top = 3, .right = c.right, .bottom = 6}, Interior::kClear,
+                 30, 31, 8, Shadow::kShade);
     } else {
-      DrawFrame(sys, c.title, {.left = c.left, .top = 3, .right = c.right, .bottom = 6}, Interior::kClear, 30, 31);
+      DrawFrame(sys, c.title, {.left = c.left, .top = 3, .right = c.right, .bottom = 6}, Interior::kClear, 30,
+                31);
     }
     EXPECT_EQ(FindTitle(Text(3), c.title), c.column) << c.left << "-" << c.right << " window " << c.window;
     EXPECT_EQ(Attr(3, c.column), 31);
@@ -61,7 +63,8 @@ TEST_F(Frames, OpenWindowDrawsTheShadeShadowOneRowDownTwoColumnsRight) {
 }
 
 TEST_F(Frames, SolidShadowUsesBlocksAndUpperHalves) {
-  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear, 32, 29, 24, Shadow::kSolid);
+  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear, 32, 29, 24,
+             Shadow::kSolid);
   EXPECT_EQ(Text(5, 77, 2), "\xDB ");
   EXPECT_EQ(Text(8, 77, 1), "\xDB");
   EXPECT_EQ(Text(9, 64, 15), " " + std::string(13, '\xDF') + " ");
@@ -74,7 +77,8 @@ TEST_F(Frames, AFrameWithoutFillLeavesTheInsideAlone) {
   EXPECT_EQ(Attr(5, 10), 99);
   EXPECT_EQ(Text(5, 3, 1), "\xB3");
   // A window without fill does not touch its side rows at all.
-  DrawWindow(sys, "", {.left = 5, .top = 4, .right = 20, .bottom = 8}, Interior::kKeep, 30, 30, 30, Shadow::kShade);
+  DrawWindow(sys, "", {.left = 5, .top = 4, .right = 20, .bottom = 8}, Interior::kKeep, 30, 30, 30,
+             Shadow::kShade);
   EXPECT_EQ(Text(5, 10, 6), "inside");
   EXPECT_EQ(Text(5, 5, 1), " ");
 }

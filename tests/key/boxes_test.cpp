@@ -16,7 +16,9 @@ TEST_F(Boxes, AskQuestionCentresPromptAndFieldAndPutsTheScreenBack) {
   vp.Type("12");
   std::string answer;
   ExitKey exitKey = ExitKey::kCtrlA;
-  Run([&] { AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker); });
+  Run([&] {
+    AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker);
+  });
   // Inside the question: the window from 21 to 57, the answer from 53.
   EXPECT_EQ(Text(11, 21, 1), "\xDA");
   EXPECT_EQ(Text(11, 57, 1), "\xBF");
@@ -52,7 +54,8 @@ TEST_F(Boxes, HalfWidthRoundsToTheEvenNeighbour) {
       EXPECT_EQ(p.Video().At(11, c.left).code, 0xDA) << c.promptLength;
       EXPECT_EQ(p.Video().At(11, c.right).code, 0xBF) << c.promptLength;
     });
-    AskQuestion(sys, answer, prompt, static_cast<std::int16_t>(c.maxLen), EditMode::kAnyCase, exitKey, kNoDrillMarker);
+    AskQuestion(sys, answer, prompt, static_cast<std::int16_t>(c.maxLen), EditMode::kAnyCase, exitKey,
+                kNoDrillMarker);
   }
 }
 

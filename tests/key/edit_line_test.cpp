@@ -16,8 +16,7 @@ class EditLineTest : public ScreenTest {
     ExitKey exitKey = ExitKey::kCtrlA;
     int beeps = 0;
   };
-  Outcome Edit(EditMode mode, std::int16_t maxLen, const std::vector<PcKey>& typed,
-               std::string start = "") {
+  Outcome Edit(EditMode mode, std::int16_t maxLen, const std::vector<PcKey>& typed, std::string start = "") {
     for (const auto& k : typed) vp.Press(k);
     Outcome outcome;
     outcome.text = std::move(start);
@@ -47,14 +46,10 @@ TEST_F(EditLineTest, ModesAcceptWhatTheyShould) {
     int beeps;
   };
   const Case cases[] = {
-      {EditMode::kCapitals, "abc\x82", "ABC\x82", 0},
-      {EditMode::kAnyCase, "abC", "abC", 0},
-      {EditMode::kNumber, "-1.5", "-1.5", 0},
-      {EditMode::kNumber, "1a, 2", "12", 3},
-      {EditMode::kFileName, "rep:?@9", "REP?@9", 1},
-      {EditMode::kFileName, "\x82z", "Z", 1},
-      {EditMode::kCapitals, "\t\x0e", "\x0e", 1},
-      {EditMode::kAnyCase, "\x0e", "\x0e", 0},
+      {EditMode::kCapitals, "abc\x82", "ABC\x82", 0}, {EditMode::kAnyCase, "abC", "abC", 0},
+      {EditMode::kNumber, "-1.5", "-1.5", 0},         {EditMode::kNumber, "1a, 2", "12", 3},
+      {EditMode::kFileName, "rep:?@9", "REP?@9", 1},  {EditMode::kFileName, "\x82z", "Z", 1},
+      {EditMode::kCapitals, "\t\x0e", "\x0e", 1},     {EditMode::kAnyCase, "\x0e", "\x0e", 0},
   };
   for (const auto& c : cases) {
     Outcome o = Edit(c.mode, 16, Then(Chars(c.typed), keys::kEnter));
@@ -73,9 +68,9 @@ TEST_F(EditLineTest, EchoesFoldedCharactersAtTheCursor) {
 }
 
 TEST_F(EditLineTest, MaxLenRefusesMoreAndBackspaceTakesBack) {
-  Outcome o = Edit(EditMode::kAnyCase, 3,
-                   {keys::Char('a'), keys::Char('b'), keys::Char('c'), keys::Char('d'), keys::kBackspace,
-                    keys::kEnter});
+  Outcome o = Edit(
+      EditMode::kAnyCase, 3,
+      {keys::Char('a'), keys::Char('b'), keys::Char('c'), keys::Char('d'), keys::kBackspace, keys::kEnter});
   EXPECT_EQ(o.text, "ab");
   EXPECT_EQ(o.beeps, 1);
   EXPECT_EQ(Text(12, 10, 4), "ab  ");

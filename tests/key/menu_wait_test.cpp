@@ -58,7 +58,8 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
   bool wroteOnForbiddenCells = false;
   vp.OnWait([&](VirtualPlatform& p) {
     for (int col = 1; col <= 80; ++col) {
-      if (p.Video().At(24, col).attr >= 13 && p.Video().At(24, col).attr <= 15 && p.Video().At(24, col).code != ' ')
+      if (p.Video().At(24, col).attr >= 13 && p.Video().At(24, col).attr <= 15 &&
+          p.Video().At(24, col).code != ' ')
         wroteOnForbiddenCells = true;
       if (p.Video().At(1, 80).code != ' ' && idleSeenAt >= 0) wroteOnForbiddenCells = true;
     }
@@ -103,7 +104,7 @@ TEST_F(MenuWait, AWindowPickedInTheColourEditorColoursTheRedrawnMenu) {
   vp.SetIdleLimit(1e6);
   vp.PressAt(1, keys::Alt(key::kAltC));
   vp.TypeAt(2, "5\r");
-  vp.PressAt(3, keys::kEsc);     // leaves the editor at its first field
+  vp.PressAt(3, keys::kEsc);      // leaves the editor at its first field
   vp.PressAt(130, keys::kEnter);  // ends the idle screen only
   vp.OnWait([](VirtualPlatform& p) {
     if (p.MonotonicSeconds() > 130 && p.PendingKeys() == 0) p.SetIdleLimit(0.5);

@@ -1,5 +1,4 @@
 #include "key/read_key.h"
-
 #include "support/screen_fixture.h"
 
 namespace travo {
@@ -31,12 +30,12 @@ TEST_F(ReadKeyAlt, AltAndAKeyOfTheTableTypeItsCharacter) {
     int scan;
   };
   const Case cases[] = {
-      {keys::Alt(18), "\x82", 130, 0},                      // Alt-E
-      {keys::Alt(19), "\x8a", 138, 0},                      // Alt-R
-      {keys::Alt(120), "\x85", 133, 0},                     // Alt-1
-      {keys::Alt(31), std::string("\0\x1f", 2), 0, 31},     // Alt-S: not in the table
-      {PcKey{"q", true}, "q", 'q', 0},                      // not folded while Alt is held
-      {keys::Scan(18), std::string("\0\x12", 2), 0, 18},    // the same scan code without Alt
+      {keys::Alt(18), "\x82", 130, 0},                    // Alt-E
+      {keys::Alt(19), "\x8a", 138, 0},                    // Alt-R
+      {keys::Alt(120), "\x85", 133, 0},                   // Alt-1
+      {keys::Alt(31), std::string("\0\x1f", 2), 0, 31},   // Alt-S: not in the table
+      {PcKey{"q", true}, "q", 'q', 0},                    // not folded while Alt is held
+      {keys::Scan(18), std::string("\0\x12", 2), 0, 18},  // the same scan code without Alt
       {keys::Char('e'), "E", 'E', 0},
   };
   for (const auto& c : cases) {

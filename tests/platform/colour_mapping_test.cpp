@@ -25,13 +25,13 @@ TEST(ColourMappingTest, AttributesOnEachKindOfTerminal) {
       {0x1E, D::kSixteenColours, {11, 4, false, false, false, false, false}},  // yellow on blue
       {0x4F, D::kSixteenColours, {15, 1, false, false, false, false, false}},  // white on red
       {0x70, D::kSixteenColours, {0, 7, false, false, false, false, false}},
-      {0xCF, D::kSixteenColours, {15, 1, false, true, false, false, false}},   // blinking
-      {0x36, D::kSixteenColours, {3, 6, false, false, false, false, false}},   // brown on cyan
+      {0xCF, D::kSixteenColours, {15, 1, false, true, false, false, false}},  // blinking
+      {0x36, D::kSixteenColours, {3, 6, false, false, false, false, false}},  // brown on cyan
       {0x08, D::kSixteenColours, {8, 0, false, false, false, false, false}},
       {0x1E, D::kEightColours, {3, 4, true, false, false, false, false}},
       {0x4F, D::kEightColours, {7, 1, true, false, false, false, false}},
       {0x17, D::kEightColours, {7, 4, false, false, false, false, false}},
-      {0x9C, D::kEightColours, {1, 4, true, true, false, false, false}},   // light red on blue
+      {0x9C, D::kEightColours, {1, 4, true, true, false, false, false}},  // light red on blue
       {0x07, D::kMonochrome, {7, 0, false, false, false, false, false}},
       {0x0F, D::kMonochrome, {7, 0, true, false, false, false, false}},
       {0x70, D::kMonochrome, {7, 0, false, false, true, false, false}},
@@ -43,8 +43,7 @@ TEST(ColourMappingTest, AttributesOnEachKindOfTerminal) {
   };
   for (const LookCase& c : cases) {
     const TerminalLook look = LookOf(static_cast<std::uint8_t>(c.attribute), c.depth);
-    SCOPED_TRACE(testing::Message() << "attribute " << c.attribute << " depth "
-                                    << static_cast<int>(c.depth));
+    SCOPED_TRACE(testing::Message() << "attribute " << c.attribute << " depth " << static_cast<int>(c.depth));
     if (c.depth != D::kMonochrome) {
       EXPECT_EQ(look.foreground, c.look.foreground);
       EXPECT_EQ(look.background, c.look.background);

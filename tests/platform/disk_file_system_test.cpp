@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -32,8 +31,7 @@ class DiskFileSystemTest : public ::testing::Test {
     fs::create_directory(root_ / "c");
     // B is mapped to a folder that does not exist, D to nothing at all.
     system_ = std::make_unique<DiskFileSystem>(std::array<std::string, 6>{
-        (root_ / "a").string(), (root_ / "missing").string(), (root_ / "c").string(), "", "",
-        ""});
+        (root_ / "a").string(), (root_ / "missing").string(), (root_ / "c").string(), "", "", ""});
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -249,13 +247,13 @@ TEST_F(TemporaryFilesTest, AKilledWritersFilesGoBeforeTheNextWriteAndNothingElse
   PutFile(C(Temp(ended)), old);
   PutFile(C(Temp(ended, "-3-1.tmp")), old);
   const std::set<std::string> kept = {
-      Temp(::getpid()),               // this program, still running
-      Temp(::getppid()),              // another running process
-      Temp(ended, "-0-7.tmp.bak"),    // not the pattern
+      Temp(::getpid()),             // this program, still running
+      Temp(::getppid()),            // another running process
+      Temp(ended, "-0-7.tmp.bak"),  // not the pattern
       Temp(ended, "-x-7.tmp"),
       Temp(ended, "-0-7"),
       "travo-" + std::to_string(ended) + "-0-7.tmp",
-      Temp(ended, "-0-8.tmp"),        // changed a moment ago: it may still be written
+      Temp(ended, "-0-8.tmp"),  // changed a moment ago: it may still be written
       "WORDS.LST",
   };
   for (const std::string& name : kept) PutFile(C(name), name == Temp(ended, "-0-8.tmp") ? 0 : old);
@@ -276,37 +274,42 @@ TEST_F(DiskFileSystemTest, ReadBlocksHandsTheFileInOrderInBlocksOfAtMostTheLengt
   Write(C("BLOCKS.LST"), content);
   std::string joined;
   std::size_t longest = 0;
-  ASSERT_EQ(system_->ReadBlocks("BLOCKS.LST", 3000, [&](const FileSystem::Block& block) {
-    EXPECT_EQ(block.zeros, 0u);
-    joined.append(block.bytes);
-    longest = std::max(longest, block.bytes.size());
-    return true;
-  }), 0);
+  ASSERT_EQ(system_->ReadBlocks("BLOCKS.LST", 3000,
+                                [&](const FileSystem::Block& block) {
+                                  EXPECT_EQ(block.zeros, 0u);
+                                  joined.append(block.bytes);
+                                  longest = std::max(longest, block.bytes.size());
+                                  return true;
+                                }),
+            0);
   EXPECT_EQ(joined, content);
   EXPECT_EQ(longest, 3000u);
   int calls = 0;
-  ASSERT_EQ(system_->ReadBlocks("BLOCKS.LST", 3000, [&](const FileSystem::Block&) { return ++calls < 2; }), 0);
+  ASSERT_EQ(system_->ReadBlocks("BLOCKS.LST", 3000, [&](const FileSystem::Block&) { return ++calls < 2; }),
+            0);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(system_->ReadBlocks("NOTHERE.LST", 3000, [](const FileSystem::Block&) { return true; }),
             error::kFileNotFound);
 }
 
 TEST_F(DiskFileSystemTest, TheHolesOfASparseTerabyteComeAsZerosWithoutBeingRead) {
-  const std::string problem =
-      testing::MakeSparseFile(C("HUGE.LST").string(), testing::kTerabyte,
-                              {{0, "HEAD"}, {testing::kTerabyte / 2, "MIDDLE"}, {testing::kTerabyte - 4, "TAIL"}});
+  const std::string problem = testing::MakeSparseFile(
+      C("HUGE.LST").string(), testing::kTerabyte,
+      {{0, "HEAD"}, {testing::kTerabyte / 2, "MIDDLE"}, {testing::kTerabyte - 4, "TAIL"}});
   if (!problem.empty()) GTEST_SKIP() << problem;
   std::uint64_t total = 0;
   std::string bytes;
   int calls = 0;
-  ASSERT_EQ(system_->ReadBlocks("HUGE.LST", 3000, [&](const FileSystem::Block& block) {
-    total += block.zeros + block.bytes.size();
-    for (const char c : block.bytes) {
-      if (c != '\0') bytes.push_back(c);
-    }
-    ++calls;
-    return true;
-  }), 0);
+  ASSERT_EQ(system_->ReadBlocks("HUGE.LST", 3000,
+                                [&](const FileSystem::Block& block) {
+                                  total += block.zeros + block.bytes.size();
+                                  for (const char c : block.bytes) {
+                                    if (c != '\0') bytes.push_back(c);
+                                  }
+                                  ++calls;
+                                  return true;
+                                }),
+            0);
   EXPECT_EQ(total, testing::kTerabyte);
   EXPECT_EQ(bytes, "HEADMIDDLETAIL");
   EXPECT_LT(calls, 20);
@@ -373,15 +376,14 @@ TEST_F(DiskFileSystemTest, ListNamesFiltersConvertsAndUpperCases) {
   Write(C("LST"), "");
   Write(C(".lst"), "");
   Write(C("x.lst.bak"), "");
-  Write(C("caf\xC3\xA9.lst"), "");       // converts: e acute is 0x82
-  Write(C("\xE6\x97\xA5.lst"), "");      // a character the code page lacks
-  Write(C("bad\xFF.lst"), "");           // not UTF-8 at all
+  Write(C("caf\xC3\xA9.lst"), "");   // converts: e acute is 0x82
+  Write(C("\xE6\x97\xA5.lst"), "");  // a character the code page lacks
+  Write(C("bad\xFF.lst"), "");       // not UTF-8 at all
   fs::create_directory(C("DIR.LST"));
   std::vector<std::string> names;
   ASSERT_EQ(system_->ListNames("", ".LST", names), 0);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"ALPHA.LST", "BETA.LST", "GAMMA.LST", "CAF\x82.LST",
-                                   "DIR.LST"}));
+            (std::set<std::string>{"ALPHA.LST", "BETA.LST", "GAMMA.LST", "CAF\x82.LST", "DIR.LST"}));
   EXPECT_EQ(names.size(), 5u);
   ASSERT_EQ(system_->ListNames("C:", ".set", names), 0);
   EXPECT_EQ(names, std::vector<std::string>{"DELTA.SET"});

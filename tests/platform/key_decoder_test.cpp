@@ -9,7 +9,7 @@ namespace travo {
 namespace {
 
 struct Expected {
-  int code;       // character code, or the scan code of an extended key
+  int code;  // character code, or the scan code of an extended key
   bool extended;
   bool alt;
 };
@@ -74,43 +74,102 @@ TEST(KeyDecoderTest, CharactersAndControlKeys) {
 
 TEST(KeyDecoderTest, FunctionKeysInEveryForm) {
   Check({
-      {"\x1bOP", {Ex(59)}},      {"\x1bOQ", {Ex(60)}},      {"\x1bOR", {Ex(61)}},
-      {"\x1bOS", {Ex(62)}},      {"\x1b[11~", {Ex(59)}},    {"\x1b[12~", {Ex(60)}},
-      {"\x1b[13~", {Ex(61)}},    {"\x1b[14~", {Ex(62)}},    {"\x1b[15~", {Ex(63)}},
-      {"\x1b[17~", {Ex(64)}},    {"\x1b[18~", {Ex(65)}},    {"\x1b[19~", {Ex(66)}},
-      {"\x1b[20~", {Ex(67)}},    {"\x1b[21~", {Ex(68)}},    {"\x1b[23~", {Ex(133)}},
-      {"\x1b[24~", {Ex(134)}},   {"\x1b[[A", {Ex(59)}},     {"\x1b[[B", {Ex(60)}},
-      {"\x1b[[E", {Ex(63)}},     {"\x1b[P", {Ex(59)}},
+      {"\x1bOP", {Ex(59)}},
+      {"\x1bOQ", {Ex(60)}},
+      {"\x1bOR", {Ex(61)}},
+      {"\x1bOS", {Ex(62)}},
+      {"\x1b[11~", {Ex(59)}},
+      {"\x1b[12~", {Ex(60)}},
+      {"\x1b[13~", {Ex(61)}},
+      {"\x1b[14~", {Ex(62)}},
+      {"\x1b[15~", {Ex(63)}},
+      {"\x1b[17~", {Ex(64)}},
+      {"\x1b[18~", {Ex(65)}},
+      {"\x1b[19~", {Ex(66)}},
+      {"\x1b[20~", {Ex(67)}},
+      {"\x1b[21~", {Ex(68)}},
+      {"\x1b[23~", {Ex(133)}},
+      {"\x1b[24~", {Ex(134)}},
+      {"\x1b[[A", {Ex(59)}},
+      {"\x1b[[B", {Ex(60)}},
+      {"\x1b[[E", {Ex(63)}},
+      {"\x1b[P", {Ex(59)}},
       // Shift, Ctrl and Alt in the xterm, old xterm, rxvt and console forms.
-      {"\x1b[1;2P", {Ex(84)}},   {"\x1b[1;5Q", {Ex(95)}},   {"\x1b[1;3R", {Ex(106, true)}},
-      {"\x1bO2S", {Ex(87)}},     {"\x1b[15;2~", {Ex(88)}},  {"\x1b[21;5~", {Ex(103)}},
-      {"\x1b[17;3~", {Ex(109, true)}}, {"\x1b[23;2~", {Ex(135)}}, {"\x1b[24;5~", {Ex(138)}},
-      {"\x1b[24;3~", {Ex(140, true)}}, {"\x1b[25~", {Ex(86)}},    {"\x1b[34~", {Ex(93)}},
-      {"\x1b[11^", {Ex(94)}},    {"\x1b[21^", {Ex(103)}},   {"\x1b[1;9P", {Ex(104, true)}},
-      {"\x1b\x1bOP", {Ex(104, true)}}, {"\x1b\x1b[21~", {Ex(113, true)}},
+      {"\x1b[1;2P", {Ex(84)}},
+      {"\x1b[1;5Q", {Ex(95)}},
+      {"\x1b[1;3R", {Ex(106, true)}},
+      {"\x1bO2S", {Ex(87)}},
+      {"\x1b[15;2~", {Ex(88)}},
+      {"\x1b[21;5~", {Ex(103)}},
+      {"\x1b[17;3~", {Ex(109, true)}},
+      {"\x1b[23;2~", {Ex(135)}},
+      {"\x1b[24;5~", {Ex(138)}},
+      {"\x1b[24;3~", {Ex(140, true)}},
+      {"\x1b[25~", {Ex(86)}},
+      {"\x1b[34~", {Ex(93)}},
+      {"\x1b[11^", {Ex(94)}},
+      {"\x1b[21^", {Ex(103)}},
+      {"\x1b[1;9P", {Ex(104, true)}},
+      {"\x1b\x1bOP", {Ex(104, true)}},
+      {"\x1b\x1b[21~", {Ex(113, true)}},
   });
 }
 
 TEST(KeyDecoderTest, CursorAndEditingKeys) {
   Check({
-      {"\x1b[A", {Ex(72)}},       {"\x1bOA", {Ex(72)}},       {"\x1b[B", {Ex(80)}},
-      {"\x1bOB", {Ex(80)}},       {"\x1b[C", {Ex(77)}},       {"\x1b[D", {Ex(75)}},
-      {"\x1b[H", {Ex(71)}},       {"\x1bOH", {Ex(71)}},       {"\x1b[1~", {Ex(71)}},
-      {"\x1b[7~", {Ex(71)}},      {"\x1b[F", {Ex(79)}},       {"\x1bOF", {Ex(79)}},
-      {"\x1b[4~", {Ex(79)}},      {"\x1b[8~", {Ex(79)}},      {"\x1b[5~", {Ex(73)}},
-      {"\x1b[6~", {Ex(81)}},      {"\x1b[2~", {Ex(82)}},      {"\x1b[3~", {Ex(83)}},
-      {"\x1b[E", {Ex(76)}},       {"\x1bOE", {Ex(76)}},       {"\x1b[G", {Ex(76)}},
-      {"\x1b[1;2A", {Ex(72)}},    {"\x1b[a", {Ex(72)}},       {"\x1b[2$", {Ex(82)}},
-      {"\x1b[1;5A", {Ex(141)}},   {"\x1b[1;5B", {Ex(145)}},   {"\x1b[1;5C", {Ex(116)}},
-      {"\x1b[1;5D", {Ex(115)}},   {"\x1b[1;5H", {Ex(119)}},   {"\x1b[1;5F", {Ex(117)}},
-      {"\x1b[5;5~", {Ex(132)}},   {"\x1b[6;5~", {Ex(118)}},   {"\x1b[2;5~", {Ex(146)}},
-      {"\x1b[3;5~", {Ex(147)}},   {"\x1bOa", {Ex(141)}},      {"\x1bOd", {Ex(115)}},
-      {"\x1b[2^", {Ex(146)}},     {"\x1b[1;3A", {Ex(152, true)}}, {"\x1b[1;3B", {Ex(160, true)}},
-      {"\x1b[1;3C", {Ex(157, true)}}, {"\x1b[1;3D", {Ex(155, true)}}, {"\x1b[1;3H", {Ex(151, true)}},
-      {"\x1b[1;3F", {Ex(159, true)}}, {"\x1b[5;3~", {Ex(153, true)}}, {"\x1b[6;3~", {Ex(161, true)}},
-      {"\x1b[2;3~", {Ex(162, true)}}, {"\x1b[3;3~", {Ex(163, true)}}, {"\x1b\x1b[A", {Ex(152, true)}},
-      {"\x1b\x1bOB", {Ex(160, true)}}, {"\x1bOM", {Ch(13)}},  {"\x1bOp", {Ch('0')}},
-      {"\x1bOy", {Ch('9')}},      {"\x1bOk", {Ch('+')}},
+      {"\x1b[A", {Ex(72)}},
+      {"\x1bOA", {Ex(72)}},
+      {"\x1b[B", {Ex(80)}},
+      {"\x1bOB", {Ex(80)}},
+      {"\x1b[C", {Ex(77)}},
+      {"\x1b[D", {Ex(75)}},
+      {"\x1b[H", {Ex(71)}},
+      {"\x1bOH", {Ex(71)}},
+      {"\x1b[1~", {Ex(71)}},
+      {"\x1b[7~", {Ex(71)}},
+      {"\x1b[F", {Ex(79)}},
+      {"\x1bOF", {Ex(79)}},
+      {"\x1b[4~", {Ex(79)}},
+      {"\x1b[8~", {Ex(79)}},
+      {"\x1b[5~", {Ex(73)}},
+      {"\x1b[6~", {Ex(81)}},
+      {"\x1b[2~", {Ex(82)}},
+      {"\x1b[3~", {Ex(83)}},
+      {"\x1b[E", {Ex(76)}},
+      {"\x1bOE", {Ex(76)}},
+      {"\x1b[G", {Ex(76)}},
+      {"\x1b[1;2A", {Ex(72)}},
+      {"\x1b[a", {Ex(72)}},
+      {"\x1b[2$", {Ex(82)}},
+      {"\x1b[1;5A", {Ex(141)}},
+      {"\x1b[1;5B", {Ex(145)}},
+      {"\x1b[1;5C", {Ex(116)}},
+      {"\x1b[1;5D", {Ex(115)}},
+      {"\x1b[1;5H", {Ex(119)}},
+      {"\x1b[1;5F", {Ex(117)}},
+      {"\x1b[5;5~", {Ex(132)}},
+      {"\x1b[6;5~", {Ex(118)}},
+      {"\x1b[2;5~", {Ex(146)}},
+      {"\x1b[3;5~", {Ex(147)}},
+      {"\x1bOa", {Ex(141)}},
+      {"\x1bOd", {Ex(115)}},
+      {"\x1b[2^", {Ex(146)}},
+      {"\x1b[1;3A", {Ex(152, true)}},
+      {"\x1b[1;3B", {Ex(160, true)}},
+      {"\x1b[1;3C", {Ex(157, true)}},
+      {"\x1b[1;3D", {Ex(155, true)}},
+      {"\x1b[1;3H", {Ex(151, true)}},
+      {"\x1b[1;3F", {Ex(159, true)}},
+      {"\x1b[5;3~", {Ex(153, true)}},
+      {"\x1b[6;3~", {Ex(161, true)}},
+      {"\x1b[2;3~", {Ex(162, true)}},
+      {"\x1b[3;3~", {Ex(163, true)}},
+      {"\x1b\x1b[A", {Ex(152, true)}},
+      {"\x1b\x1bOB", {Ex(160, true)}},
+      {"\x1bOM", {Ch(13)}},
+      {"\x1bOp", {Ch('0')}},
+      {"\x1bOy", {Ch('9')}},
+      {"\x1bOk", {Ch('+')}},
   });
 }
 
@@ -120,14 +179,16 @@ TEST(KeyDecoderTest, AltWithLettersDigitsAndSigns) {
   for (const auto& [letters, firstScan] : rows) {
     for (int i = 0; letters[i] != '\0'; ++i) {
       cases.push_back({std::string("\x1b") + letters[i], {Ex(firstScan + i, true)}});
-      cases.push_back({std::string("\x1b") + static_cast<char>(letters[i] - 32),
-                       {Ex(firstScan + i, true)}});
+      cases.push_back({std::string("\x1b") + static_cast<char>(letters[i] - 32), {Ex(firstScan + i, true)}});
     }
   }
   for (int digit = 1; digit <= 9; ++digit) {
     cases.push_back({"\x1b" + std::to_string(digit), {Ex(119 + digit, true)}});
   }
-  cases.push_back({"\x1b" "0", {Ex(129, true)}});
+  cases.push_back(
+      {"\x1b"
+       "0",
+       {Ex(129, true)}});
   cases.push_back({"\x1b-", {Ex(130, true)}});
   cases.push_back({"\x1b=", {Ex(131, true)}});
   cases.push_back({"\x1b\r", {Ex(28, true)}});
@@ -158,13 +219,21 @@ TEST(KeyDecoderTest, Utf8CharactersTheCodePageHasAndLacks) {
 
 TEST(KeyDecoderTest, GarbageIsDroppedAndDecodingGoesOn) {
   Check({
-      {"\xff" "a", {Ch('a')}},
-      {"\x80\xbf" "b", {Ch('b')}},
+      {"\xff"
+       "a",
+       {Ch('a')}},
+      {"\x80\xbf"
+       "b",
+       {Ch('b')}},
       {"\xc3(", {Ch('(')}},
       {"\xe2\x96", {}},
-      {"\xc0\xaf" "c", {Ch('c')}},
+      {"\xc0\xaf"
+       "c",
+       {Ch('c')}},
       {"\x1b[\x01", {Ch(1)}},
-      {"\x1b[<0;10;5M" "d", {Ch('d')}},
+      {"\x1b[<0;10;5M"
+       "d",
+       {Ch('d')}},
       {"\x1b[I\x1b[O", {}},
       {"\x1b[12;40R\x1b[?1;2c", {}},  // answers to queries, not keys
       {"\x1b[99~\x1b[A", {Ex(72)}},

@@ -56,7 +56,7 @@ TEST(TerminalDisplayTest, CellsShowAsGlyphsInTheirColours) {
     if (opened) {
       depth = display->Depth();
       VideoMemory video;
-      Put(video, 1, 1, 27, 0x1E);   // yellow on blue
+      Put(video, 1, 1, 27, 0x1E);  // yellow on blue
       Put(video, 1, 2, 0, 0x1E);
       Put(video, 1, 3, 176, 0x36);  // brown on cyan
       Put(video, 1, 4, 'A', 0xCF);  // blinking white on red
@@ -186,9 +186,9 @@ TEST(TerminalDisplayTest, ColourDepthFollowsTheTerminal) {
     ColourDepth depth;
     int videoMode;
   };
-  for (const Case& c : {Case{"xterm-256color", ColourDepth::kSixteenColours, 3},
-                        Case{"xterm", ColourDepth::kEightColours, 3},
-                        Case{"vt100", ColourDepth::kMonochrome, 7}}) {
+  for (const Case& c :
+       {Case{"xterm-256color", ColourDepth::kSixteenColours, 3}, Case{"xterm", ColourDepth::kEightColours, 3},
+        Case{"vt100", ColourDepth::kMonochrome, 7}}) {
     std::string problem;
     std::optional<ColourDepth> depth;
     int videoMode = -1;

@@ -12,7 +12,8 @@ using testing::ScreenTest;
 class ColourEditor : public ScreenTest {
  protected:
   ColourEditor() {
-    for (int row = 1; row <= 24; ++row) WriteAt(sys, 7, row, 1, std::string(80, static_cast<char>('a' + row)));
+    for (int row = 1; row <= 24; ++row)
+      WriteAt(sys, 7, row, 1, std::string(80, static_cast<char>('a' + row)));
     LocateCursor(sys, 17, 33);
   }
   void Edit() {
@@ -88,7 +89,7 @@ TEST_F(ColourEditor, TypedValuesAreReadAsNumbersAndKeptWithin16Bits) {
     int stored;
     const char* shown;
   };
-  const Case cases[] = {{"7", 7, "007"},    {"2.5", 2, "002"}, {"3.5", 4, "004"}, {"-5", -5, "005"},
+  const Case cases[] = {{"7", 7, "007"},     {"2.5", 2, "002"},     {"3.5", 4, "004"}, {"-5", -5, "005"},
                         {"300", 300, "300"}, {"9e9", 32767, "767"}, {"abc", 0, "000"}, {" 12", 12, "012"}};
   for (const auto& c : cases) {
     vp.Type("5\r");

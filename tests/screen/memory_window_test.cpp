@@ -13,7 +13,8 @@ using testing::ScreenTest;
 class MemoryWindow : public ScreenTest {
  protected:
   MemoryWindow() {
-    for (int row = 1; row <= 24; ++row) WriteAt(sys, 7, row, 1, std::string(80, static_cast<char>('a' + row)));
+    for (int row = 1; row <= 24; ++row)
+      WriteAt(sys, 7, row, 1, std::string(80, static_cast<char>('a' + row)));
     LocateCursor(sys, 12, 40);
     vp.SetMemory({12345, 6789, 500000});
     sys.state.wordCapacity = 5000;
@@ -81,9 +82,9 @@ TEST_F(MemoryWindow, OpensOverItselfAndOverABoxFromAnyKeyRead) {
       return true;
     }
     if (windows == 2) {
-      EXPECT_EQ(p.Video().At(3, 5).code, 'S');  // the first is still open
+      EXPECT_EQ(p.Video().At(3, 5).code, 'S');    // the first is still open
       EXPECT_EQ(p.Video().At(12, 30).code, 'E');  // over the question box
-      p.Press(keys::Char('y'));  // closes the first
+      p.Press(keys::Char('y'));                   // closes the first
       return true;
     }
     EXPECT_NE(p.Video().At(3, 5).code, 'S');

@@ -27,7 +27,8 @@ class ScreenCases : public ::testing::TestWithParam<std::string> {};
 TEST_P(ScreenCases, Play) {
   const char* update = std::getenv("TRAVO_SCREEN_UPDATE");
   const bool updating = update != nullptr && std::string_view(update) == "1";
-  for (const std::string& failure : PlayScreenCase(kCaseRoot / GetParam(), updating)) ADD_FAILURE() << failure;
+  for (const std::string& failure : PlayScreenCase(kCaseRoot / GetParam(), updating))
+    ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenCases, ::testing::ValuesIn(CaseFolders()),
@@ -52,9 +53,15 @@ TEST(ScreenCaseKeys, ReadsTextNamedKeysWaitsAndComments) {
       {"ab<Enter>", {"a", "b", "\r"}},
       {"<Esc> <Bksp> <Tab> <Space> <Lt> <Hash>", {"\x1b", "\b", "\t", " ", "<", "#"}},
       {"<F1> <f10> <Shift-F1>", {std::string("\0;", 2), std::string("\0D", 2), std::string("\0T", 2)}},
-      {"<Up> <PgDn> <Del> <Ctrl-Left>", {std::string("\0H", 2), std::string("\0Q", 2), std::string("\0S", 2),
-                                         std::string("\0s", 2)}},
-      {"<Alt-C> <alt-m> <Ctrl-A>", {std::string("\0.", 2) + "+alt", std::string("\0" "2", 2) + "+alt", "\x01"}},
+      {"<Up> <PgDn> <Del> <Ctrl-Left>",
+       {std::string("\0H", 2), std::string("\0Q", 2), std::string("\0S", 2), std::string("\0s", 2)}},
+      {"<Alt-C> <alt-m> <Ctrl-A>",
+       {std::string("\0.", 2) + "+alt",
+        std::string("\0"
+                    "2",
+                    2) +
+            "+alt",
+        "\x01"}},
       {"x # a comment <Nope>\ny", {"x", "y"}},
       {"\xC3\xA9", {"\x82"}},  // UTF-8 e acute is code 130
   };
@@ -153,7 +160,8 @@ TEST(ScreenCaseAttrs, ChecksOnlyTheRowsAndCellsListed) {
   EXPECT_NE(CompareAttrs("25\n", screen).find("25| (not filled in yet)"), std::string::npos);
   EXPECT_NE(AttrFileText(screen, "25\n").find("key A=4F B=07\n25 ABBB"), std::string::npos);
   EXPECT_NE(CompareAttrs("key B=1E\n05 BBB\n", screen).find("has 3 cells, not 80"), std::string::npos);
-  EXPECT_NE(CompareAttrs("05 " + std::string(80, 'Q') + "\n", screen).find("not in a key line"), std::string::npos);
+  EXPECT_NE(CompareAttrs("05 " + std::string(80, 'Q') + "\n", screen).find("not in a key line"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "context/system.h"
 #include "key/read_key.h"
 #include "platform/virtual/virtual_platform.h"
 #include "travo/start_up.h"
-#include "context/system.h"
 
 namespace travo::stress {
 
@@ -23,10 +23,9 @@ namespace fs = std::filesystem;
 // The keys a user can reach every screen with, weighted towards what moves
 // through the screens (letters of the menu, Enter, Esc, arrows).
 PcKey RandomKey(std::mt19937_64& random) {
-  static constexpr std::array<int, 14> kScans = {key::kF1,  key::kF2,   key::kF5,  key::kF10,
-                                                 key::kUp,  key::kDown, key::kLeft, key::kRight,
-                                                 key::kHome, key::kEnd, key::kIns, key::kDel,
-                                                 key::kPgUp, key::kPgDn};
+  static constexpr std::array<int, 14> kScans = {key::kF1,   key::kF2,   key::kF5,    key::kF10,  key::kUp,
+                                                 key::kDown, key::kLeft, key::kRight, key::kHome, key::kEnd,
+                                                 key::kIns,  key::kDel,  key::kPgUp,  key::kPgDn};
   static constexpr std::string_view kMenuLetters = "BELUQbelu";
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   int pick = static_cast<int>(random() % 1000);
@@ -71,7 +70,8 @@ void PrepareDrives(VirtualPlatform& vp) {
   Write(c / "ODD.LST", ListBytes({"^ORPHAN", "", "   ", std::string(20, 'X'), "A", "^B", "^C"}) + "tail");
   Write(c / "EMPTY.LST", "");
   Write(vp.DriveFolder('B') / "ONB.LST", ListBytes({"BEE", "^ABEILLE"}));
-  Write(c / "ANN.SET", " 1 \r\n 25 \r\n 2 \r\n 2 \r\n 2 \r\n 3 \r\n 1 \r\n 2 \r\n 2 \r\n 5 \r\nTINY.LST\r\n 0 \r\n");
+  Write(c / "ANN.SET",
+        " 1 \r\n 25 \r\n 2 \r\n 2 \r\n 2 \r\n 3 \r\n 1 \r\n 2 \r\n 2 \r\n 5 \r\nTINY.LST\r\n 0 \r\n");
   fs::create_directory(c / "FOLDER.LST", ignored);
   vp.RemoveDrive('D');
 }
@@ -249,12 +249,9 @@ class KeyStream {
   // (The setup window refuses Esc while its range is upside down.)
   std::pair<PcKey, PcKey> ClosableHotKey() {
     switch (random_() % 3) {
-      case 0:
-        return {keys::Alt(key::kAltM), keys::Char('x')};
-      case 1:
-        return {keys::Scan(key::kF2), keys::kEnter};
-      default:
-        return {keys::Alt(key::kAltC), keys::kEsc};
+      case 0: return {keys::Alt(key::kAltM), keys::Char('x')};
+      case 1: return {keys::Scan(key::kF2), keys::kEnter};
+      default: return {keys::Alt(key::kAltC), keys::kEsc};
     }
   }
 
@@ -265,7 +262,8 @@ class KeyStream {
     probe_ = true;
     for (std::uint64_t i = 0; i < presses; ++i) p.Press(open);
     // Presses past the deepest window are refused and open nothing.
-    const auto opened = std::min<std::uint64_t>(presses, static_cast<std::uint64_t>(kMostHotKeyWindows - probeWindows_));
+    const auto opened =
+        std::min<std::uint64_t>(presses, static_cast<std::uint64_t>(kMostHotKeyWindows - probeWindows_));
     for (std::uint64_t i = 0; i < opened; ++i) p.Press(close);
     report_.keysSent += presses + opened;
     lastKeyAt_ = p.MonotonicSeconds();

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   travo::stress::KeyStreamReport report = travo::stress::RunKeyStream(options);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("keys %llu, program runs %llu, restore probes %llu, idle periods %llu, virtual time %.0f s\n",
-              static_cast<unsigned long long>(report.keysSent), static_cast<unsigned long long>(report.programRuns),
+              static_cast<unsigned long long>(report.keysSent),
+              static_cast<unsigned long long>(report.programRuns),
               static_cast<unsigned long long>(report.restoreProbes),
               static_cast<unsigned long long>(report.idlePeriods), report.virtualSeconds);
   std::printf("held hot keys %llu, floods %llu\n", static_cast<unsigned long long>(report.heldRuns),

@@ -79,8 +79,8 @@ TEST(FieldReader, ACtrlZInsideTheFileSeparatesFieldsAndIsPassed) {
     if (results.back() == Result::kRead) values.push_back(value);
     if (results.back() == Result::kPastEnd) break;
   }
-  EXPECT_EQ(results, (std::vector<Result>{Result::kRead, Result::kNotANumber, Result::kRead, Result::kNotANumber,
-                                          Result::kRead, Result::kPastEnd}));
+  EXPECT_EQ(results, (std::vector<Result>{Result::kRead, Result::kNotANumber, Result::kRead,
+                                          Result::kNotANumber, Result::kRead, Result::kPastEnd}));
   EXPECT_EQ(values, (std::vector<double>{1, 2, 3}));
 }
 

@@ -14,13 +14,27 @@ std::string Padded(std::string name) {
 }
 
 TEST(SortNames, SortsEntriesOneToNByUnsignedBytesAndLeavesTheRest) {
-  std::vector<std::string> table = {"unused",       Padded("LIST1"), Padded("b"),   Padded("LIST"),
-                                    Padded("\x82" "cole"), Padded("B"),  Padded("9Z"), Padded("A1"),
+  std::vector<std::string> table = {"unused",
+                                    Padded("LIST1"),
+                                    Padded("b"),
+                                    Padded("LIST"),
+                                    Padded("\x82"
+                                           "cole"),
+                                    Padded("B"),
+                                    Padded("9Z"),
+                                    Padded("A1"),
                                     "after the count"};
   SortNames(table, 7);
-  const std::vector<std::string> expected = {"unused",        Padded("9Z"), Padded("A1"),
-                                             Padded("B"),     Padded("LIST"), Padded("LIST1"),
-                                             Padded("b"),     Padded("\x82" "cole"), "after the count"};
+  const std::vector<std::string> expected = {"unused",
+                                             Padded("9Z"),
+                                             Padded("A1"),
+                                             Padded("B"),
+                                             Padded("LIST"),
+                                             Padded("LIST1"),
+                                             Padded("b"),
+                                             Padded("\x82"
+                                                    "cole"),
+                                             "after the count"};
   EXPECT_EQ(table, expected);
 }
 

@@ -13,9 +13,9 @@ struct EditCase {
 
 TEST(TextEdit, InsertKeepsTheLengthAndDropsTheLastCharacters) {
   const EditCase cases[] = {
-      {"HOUSE", 0, " HOUS"}, {"HOUSE", 2, "HO US"}, {"HOUSE", 4, "HOUS "},
-      {"HOUSE", 5, "HOUSE"},  // at the end: unchanged
-      {"HOUSE", 9, "HOUSE"},  {"", 0, ""},
+      {"HOUSE", 0, " HOUS"}, {"HOUSE", 2, "HO US"},
+      {"HOUSE", 4, "HOUS "}, {"HOUSE", 5, "HOUSE"},  // at the end: unchanged
+      {"HOUSE", 9, "HOUSE"}, {"", 0, ""},
   };
   for (const auto& c : cases) {
     std::string text = c.before;
@@ -29,7 +29,10 @@ TEST(TextEdit, InsertKeepsTheLengthAndDropsTheLastCharacters) {
 
 TEST(TextEdit, DeleteClosesTheGapWithATrailingBlank) {
   const EditCase cases[] = {
-      {"HOUSE", 0, "OUSE "}, {"HOUSE", 4, "HOUS "}, {"HOUSE", 5, "HOUSE"}, {"", 0, ""},
+      {"HOUSE", 0, "OUSE "},
+      {"HOUSE", 4, "HOUS "},
+      {"HOUSE", 5, "HOUSE"},
+      {"", 0, ""},
   };
   for (const auto& c : cases) {
     std::string text = c.before;

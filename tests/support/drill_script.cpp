@@ -101,20 +101,16 @@ bool DrillScript::Respond(VirtualPlatform& p) {
     prompt.flashes = static_cast<int>(flashes_.size());
     prompt.at = p.MonotonicSeconds();
     prompt.screen = v;
-    bool again = !prompts_.empty() && prompts_.back().text == prompt.text &&
-                 prompts_.back().flashes == prompt.flashes;
+    bool again =
+        !prompts_.empty() && prompts_.back().text == prompt.text && prompts_.back().flashes == prompt.flashes;
     bool repliesLeft = nextReply_ < replies_.size();
     // A box left unanswered asks on every poll until the scenario ends; once is enough to keep.
     if (again && box.kind == BoxKind::kReply && !repliesLeft) return false;
     if (again) prompt.calls = prompts_.back().calls + 1;
     prompts_.push_back(prompt);
     switch (box.kind) {
-      case BoxKind::kSize:
-        sizeResponder_(p, prompt);
-        return true;
-      case BoxKind::kAnswer:
-        answerResponder_(p, prompt);
-        return true;
+      case BoxKind::kSize: sizeResponder_(p, prompt); return true;
+      case BoxKind::kAnswer: answerResponder_(p, prompt); return true;
       case BoxKind::kReply:
         if (!repliesLeft) return false;
         p.Type(replies_[nextReply_++]);

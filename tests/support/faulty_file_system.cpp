@@ -24,20 +24,13 @@ int FaultyFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength,
 int FaultyFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   ++replaceCalls_;
   switch (fault_) {
-    case WriteFault::kNone:
-      return inner_.ReplaceFile(path, bytes);
-    case WriteFault::kDiskFull:
-      return error::kDiskFull;
-    case WriteFault::kPermissionDenied:
-      return error::kPermissionDenied;
-    case WriteFault::kNotReady:
-      return error::kDiskNotReady;
-    case WriteFault::kHalfWritten:
-      return ReplaceHalfWay(path, bytes);
-    case WriteFault::kNumber:
-      return number_;
-    case WriteFault::kOutOfMemory:
-      throw std::bad_alloc();
+    case WriteFault::kNone: return inner_.ReplaceFile(path, bytes);
+    case WriteFault::kDiskFull: return error::kDiskFull;
+    case WriteFault::kPermissionDenied: return error::kPermissionDenied;
+    case WriteFault::kNotReady: return error::kDiskNotReady;
+    case WriteFault::kHalfWritten: return ReplaceHalfWay(path, bytes);
+    case WriteFault::kNumber: return number_;
+    case WriteFault::kOutOfMemory: throw std::bad_alloc();
   }
   return error::kDeviceIo;
 }

@@ -39,7 +39,8 @@ class FaultyFileSystem : public FileSystem {
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
   int DeleteFile(std::string_view path) override { return inner_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+  int ListNames(std::string_view drive, std::string_view extension,
+                std::vector<std::string>& names) override {
     return inner_.ListNames(drive, extension, names);
   }
 

@@ -51,8 +51,7 @@ struct PtyCallbacks {
 namespace {
 
 constexpr VTermScreenCallbacks kCallbacks = {
-    nullptr, nullptr, nullptr, PtyCallbacks::SetTermProp, PtyCallbacks::Bell, nullptr, nullptr,
-    nullptr};
+    nullptr, nullptr, nullptr, PtyCallbacks::SetTermProp, PtyCallbacks::Bell, nullptr, nullptr, nullptr};
 
 double Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -189,8 +188,7 @@ bool PtyTerminal::IsStopped() const {
   std::string line;
   std::getline(stat, line);
   const std::size_t afterName = line.rfind(')');
-  return afterName != std::string::npos && afterName + 2 < line.size() &&
-         line[afterName + 2] == 'T';
+  return afterName != std::string::npos && afterName + 2 < line.size() && line[afterName + 2] == 'T';
 }
 
 void PtyTerminal::HangUp() {
@@ -242,13 +240,9 @@ int PtyTerminal::Background(int row, int column) const {
   return IndexOf(CellAt(screen_, row, column).bg, false);
 }
 
-bool PtyTerminal::Bold(int row, int column) const {
-  return CellAt(screen_, row, column).attrs.bold != 0;
-}
+bool PtyTerminal::Bold(int row, int column) const { return CellAt(screen_, row, column).attrs.bold != 0; }
 
-bool PtyTerminal::Blink(int row, int column) const {
-  return CellAt(screen_, row, column).attrs.blink != 0;
-}
+bool PtyTerminal::Blink(int row, int column) const { return CellAt(screen_, row, column).attrs.blink != 0; }
 
 std::pair<int, int> PtyTerminal::CursorPosition() const {
   VTermPos position{};

@@ -175,7 +175,8 @@ Outcome Play(VirtualPlatform& vp, const KeyScript& script, const Machine& machin
 }
 
 // The `expect` file: "beeps 2", "exit 0", "cursor 3 25", "file C:MINE.LST "ONE\x01"", "no-file C:A1.LST".
-std::vector<std::string> CheckExpectations(const std::string& text, VirtualPlatform& vp, const Outcome& outcome) {
+std::vector<std::string> CheckExpectations(const std::string& text, VirtualPlatform& vp,
+                                           const Outcome& outcome) {
   std::vector<std::string> failures;
   const VideoMemory& screen = vp.Snapshot();
   auto drivePath = [&](const std::string& name) -> std::optional<fs::path> {
@@ -192,7 +193,8 @@ std::vector<std::string> CheckExpectations(const std::string& text, VirtualPlatf
       if (!outcome.exitStatus) {
         failures.push_back("expected the program to end with status " + words[1] + "; it was still running");
       } else if (std::to_string(*outcome.exitStatus) != words[1]) {
-        failures.push_back("expected exit status " + words[1] + ", got " + std::to_string(*outcome.exitStatus));
+        failures.push_back("expected exit status " + words[1] + ", got " +
+                           std::to_string(*outcome.exitStatus));
       }
     } else if (what == "cursor" && words.size() == 3) {
       const std::string at = std::to_string(screen.cursorRow) + " " + std::to_string(screen.cursorColumn);
@@ -289,17 +291,19 @@ std::vector<std::string> PlayScreenCase(const fs::path& folder, bool update) {
   const auto expectedScreen = ReadWhole(screenPath);
   const std::string screenText = ScreenFileText(screen);
   if (!expectedScreen && !update) {
-    failures.push_back("no expected screen " + screenPath.string() + "; TRAVO_SCREEN_UPDATE=1 writes screen.actual");
+    failures.push_back("no expected screen " + screenPath.string() +
+                       "; TRAVO_SCREEN_UPDATE=1 writes screen.actual");
   } else {
     CheckFile(screenPath, screenText,
-              expectedScreen ? CompareScreen(*expectedScreen, screen) : "there is no expected screen yet\n", update,
-              failures);
+              expectedScreen ? CompareScreen(*expectedScreen, screen) : "there is no expected screen yet\n",
+              update, failures);
   }
   if (const auto attrs = ReadWhole(folder / "attrs")) {
     CheckFile(folder / "attrs", AttrFileText(screen, *attrs), CompareAttrs(*attrs, screen), update, failures);
   }
   if (const auto expect = ReadWhole(folder / "expect")) {
-    for (std::string& failure : CheckExpectations(*expect, vp, outcome)) failures.push_back(std::move(failure));
+    for (std::string& failure : CheckExpectations(*expect, vp, outcome))
+      failures.push_back(std::move(failure));
   }
   return failures;
 }

@@ -88,7 +88,8 @@ std::optional<PcKey> NamedKey(std::string_view name) {
     const std::string digits(name.substr(1));
     char* end = nullptr;
     const long number = std::strtol(digits.c_str(), &end, 10);
-    if (*end == '\0' && number >= 1 && number <= 12) return FunctionPcKey(static_cast<int>(number), modifiers);
+    if (*end == '\0' && number >= 1 && number <= 12)
+      return FunctionPcKey(static_cast<int>(number), modifiers);
   }
   if (auto character = SingleCharacter(name)) return CharacterPcKey(*character, modifiers);
   return std::nullopt;
@@ -131,7 +132,8 @@ KeyScript ParseKeyScript(std::string_view text) {
       while (i < text.size() && text[i] != '\n') ++i;
     } else if (c == '<') {
       const std::size_t close = text.find_first_of(">\n", i + 1);
-      if (close == std::string_view::npos || text[close] != '>') return fail("'<' without its '>' (type it as <Lt>)");
+      if (close == std::string_view::npos || text[close] != '>')
+        return fail("'<' without its '>' (type it as <Lt>)");
       const std::string_view name = text.substr(i + 1, close - i - 1);
       if (auto seconds = WaitSeconds(name)) {
         pause += *seconds;
@@ -145,7 +147,8 @@ KeyScript ParseKeyScript(std::string_view text) {
       const Utf8Step step = DecodeUtf8(text.substr(i));
       if (step.kind != Utf8Step::Kind::kCharacter) return fail("not UTF-8");
       auto key = CharacterPcKey(step.codePoint, Modifiers{});
-      if (!key) return fail("code page 437 has no key for '" + std::string(text.substr(i, step.length)) + "'");
+      if (!key)
+        return fail("code page 437 has no key for '" + std::string(text.substr(i, step.length)) + "'");
       press(std::move(*key));
       i += step.length;
     }

@@ -75,8 +75,8 @@ std::string Ruler() {
 }
 
 std::string Caret(int column, const std::string& note) {
-  return "     |" + std::string(static_cast<std::size_t>(column - 1), ' ') + "^ column " + std::to_string(column) +
-         note + "\n";
+  return "     |" + std::string(static_cast<std::size_t>(column - 1), ' ') + "^ column " +
+         std::to_string(column) + note + "\n";
 }
 
 // --- attribute sheets
@@ -100,8 +100,8 @@ std::u32string SymbolPool() {
 
 struct AttrSheet {
   std::vector<std::string> comments;
-  std::map<char32_t, int> key;                 // symbol to attribute
-  std::map<int, std::u32string> rows;          // row to its 80 symbols
+  std::map<char32_t, int> key;         // symbol to attribute
+  std::map<int, std::u32string> rows;  // row to its 80 symbols
   std::string error;
 };
 
@@ -171,16 +171,17 @@ AttrSheet ReadAttrSheet(std::string_view text) {
 }
 
 constexpr std::array<std::string_view, 16> kColourNames = {
-    "black",     "blue",       "green",       "cyan",       "red",           "magenta", "brown",  "light grey",
-    "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white"};
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white"};
 
 }  // namespace
 
 std::string DescribeAttr(int attr) {
   char hex[4];
   std::snprintf(hex, sizeof hex, "%02X", attr & 0xFF);
-  std::string text = std::string(hex) + " " + std::string(kColourNames[static_cast<std::size_t>(attr & 15)]) + " on " +
-                     std::string(kColourNames[static_cast<std::size_t>(attr >> 4 & 7)]);
+  std::string text = std::string(hex) + " " + std::string(kColourNames[static_cast<std::size_t>(attr & 15)]) +
+                     " on " + std::string(kColourNames[static_cast<std::size_t>(attr >> 4 & 7)]);
   if ((attr & 0x80) != 0) text += ", blinking";
   return text;
 }

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "context/word_list.h"
 #include "screen/default_colours.h"
 #include "travo/install_hot_keys.h"
-#include "context/word_list.h"
 
 namespace travo::testing {
 

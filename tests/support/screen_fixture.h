@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/virtual/virtual_platform.h"
 #include "context/system.h"
+#include "platform/virtual/virtual_platform.h"
 #include "travo/clear_word_list.h"
 
 namespace travo::testing {

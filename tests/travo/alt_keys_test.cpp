@@ -127,8 +127,8 @@ TEST_F(AltTable, UsesTheFirstEightCharactersOfTheChoice) {
 
 TEST_F(AltTable, ASparseTerabyteIsReadByItsStart) {
   Choose("HUGE", "");
-  const std::string problem = testing::MakeSparseFile((vp.DriveFolder('C') / "HUGE.ALT").string(), testing::kTerabyte,
-                                                      {{0, "18,130\r\n19,138\r\n"}});
+  const std::string problem = testing::MakeSparseFile((vp.DriveFolder('C') / "HUGE.ALT").string(),
+                                                      testing::kTerabyte, {{0, "18,130\r\n19,138\r\n"}});
   if (!problem.empty()) GTEST_SKIP() << problem;
   LoadAltKeyTable(sys);
   ASSERT_EQ(sys.state.altKeyCount, 2);

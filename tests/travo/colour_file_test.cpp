@@ -77,8 +77,9 @@ TEST_F(ColourFile, AMissingFileOrAHandEditedOneKeepsTheScheme) {
 
 // Start-up reads this file every time: a huge one must not keep the program from starting.
 TEST_F(ColourFile, ASparseTerabyteIsReadByItsStart) {
-  const std::string problem = testing::MakeSparseFile((vp.DriveFolder('C') / "TRAVO.CLY").string(), testing::kTerabyte,
-                                                      {{0, "2,30,30,111\r\n27,31,30,29,79,24,5\r\n"}});
+  const std::string problem =
+      testing::MakeSparseFile((vp.DriveFolder('C') / "TRAVO.CLY").string(), testing::kTerabyte,
+                              {{0, "2,30,30,111\r\n27,31,30,29,79,24,5\r\n"}});
   if (!problem.empty()) GTEST_SKIP() << problem;
   ReadColourFile(sys, "TRAVO.CLY");
   EXPECT_EQ(sys.colours.backgroundColour, 2);

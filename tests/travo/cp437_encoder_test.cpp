@@ -69,13 +69,21 @@ TEST(Cp437EncoderTest, SaysWhyAFieldCannotBeAListEntry) {
   const Case cases[] = {
       {"\xC3\xA9t\xC3\xA9", false, "\x82t\x82", ""},
       {"\xCE\xB2\xCE\xBC", false, "\xE1\xE6", ""},  // beta and mu typed for the sharp s and micro glyphs
-      {"\xC5\x82\xC3\xB3" "d\xC5\xBA", false, "",
-       "holds \"\xC5\x82\" (U+0142), \"\xC5\xBA\" (U+017A), which code page 437 lacks"},
-      {"\xC5\x82\xC3\xB3" "d\xC5\xBA", true, "l\xA2" "dz", ""},
+      {"\xC5\x82\xC3\xB3"
+       "d\xC5\xBA",
+       false, "", "holds \"\xC5\x82\" (U+0142), \"\xC5\xBA\" (U+017A), which code page 437 lacks"},
+      {"\xC5\x82\xC3\xB3"
+       "d\xC5\xBA",
+       true,
+       "l\xA2"
+       "dz",
+       ""},
       {"\xE2\x80\x9Cquoted\xE2\x80\x9D", true, "\"quoted\"", ""},
       {"caf\xC3\xA9 \xE2\x82\xAC", true, "caf\x82 EUR", ""},
       {"\xE6\x97\xA5", true, "", "holds \"\xE6\x97\xA5\" (U+65E5), which code page 437 lacks"},
-      {"a\x01" "b", false, "", "holds the byte 1, which separates the entries of a list file"},
+      {"a\x01"
+       "b",
+       false, "", "holds the byte 1, which separates the entries of a list file"},
       {"\xE2\x98\xBA", true, "",
        "holds \"\xE2\x98\xBA\", code 1 of code page 437, which separates the entries of a list file"},
       {"\xE2\x99\xA5", false, "", "holds \"\xE2\x99\xA5\", the control code 3 of code page 437"},
@@ -83,7 +91,8 @@ TEST(Cp437EncoderTest, SaysWhyAFieldCannotBeAListEntry) {
       {"caf\xE9", false, "", "is not UTF-8 text (the byte 0xE9)"},
       {"\xC3", false, "", "is not UTF-8 text (the byte 0xC3)"},
       {"\xC5\x81\xC5\x82\xC5\x83\xC5\x84\xC5\x85", false, "",
-       "holds \"\xC5\x81\" (U+0141), \"\xC5\x82\" (U+0142), \"\xC5\x83\" (U+0143), \"\xC5\x84\" (U+0144) and more, "
+       "holds \"\xC5\x81\" (U+0141), \"\xC5\x82\" (U+0142), \"\xC5\x83\" (U+0143), \"\xC5\x84\" (U+0144) and "
+       "more, "
        "which code page 437 lacks"},
   };
   for (const Case& c : cases) {

@@ -159,8 +159,8 @@ TEST_F(BeginDrill, DrillSizeAnswer) {
     std::string keys;
     int words;  // 0: back to the menu at once
   };
-  const Case cases[] = {{"\r", 5}, {"2\r", 2}, {"2.5\r", 2}, {"3.5\r", 4}, {"+1\r", 1},
-                        {"0\r", 0}, {"6\r", 0}, {"-1\r", 0}, {".\r", 0},   {"3\x1b", 0}};
+  const Case cases[] = {{"\r", 5},  {"2\r", 2}, {"2.5\r", 2}, {"3.5\r", 4}, {"+1\r", 1},
+                        {"0\r", 0}, {"6\r", 0}, {"-1\r", 0},  {".\r", 0},   {"3\x1b", 0}};
   for (const auto& c : cases) {
     LoadWords({"A", "B", "C", "D", "E", "^F"});
     NewScript().SetDrillSize(c.keys);

@@ -93,9 +93,9 @@ TEST_F(DrillWordTries, CorrectAnswerOptionDecidesWhichWordIsRight) {
     bool right;
   };
   const Case cases[] = {
-      {1, "HOUSE", true},  {1, "MAISON", true}, {1, "HOUS", false},   {1, "house", true},
-      {2, "HOUSE", true},  {2, "MAISON", false}, {3, "HOUSE", false}, {3, "MAISON", true},
-      {1, "HOUSE ", false},
+      {1, "HOUSE", true},  {1, "MAISON", true}, {1, "HOUS", false},
+      {1, "house", true},  {2, "HOUSE", true},  {2, "MAISON", false},
+      {3, "HOUSE", false}, {3, "MAISON", true}, {1, "HOUSE ", false},
   };
   for (const auto& c : cases) {
     LoadWords({"HOUSE", "^MAISON"});
@@ -116,9 +116,9 @@ TEST_F(DrillWordTries, AltOnlyWithoutAlternateIsAlwaysMissed) {
   Drill();
   std::vector<std::string> texts;
   for (const auto& p : script->Prompts()) texts.push_back(p.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Drill with how many words (1 - 1):", "Enter translation:",
-                                             "Enter translation:", "Enter the correct spelling:",
-                                             "Review missed words (Y/N):"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Drill with how many words (1 - 1):", "Enter translation:", "Enter translation:",
+                       "Enter the correct spelling:", "Review missed words (Y/N):"}));
   EXPECT_EQ(Text(16, 65, 9), "Missed 1 ");
   std::vector<DrillPrompt> thirdTries = script->PromptsOf("Enter the correct spelling:");
   ASSERT_EQ(thirdTries.size(), 1u);

@@ -36,7 +36,8 @@ class ExchangeCommandTest : public ::testing::Test {
   // Only the files the test made and the command wrote: no temporary file left.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -50,14 +51,19 @@ using Names = std::vector<std::string>;
 TEST_F(ExchangeCommandTest, ImportWritesTheListUnderTheInputsNameInCapitalsAndRefusesToOverwrite) {
   Write("french.tsv", "maison\thouse\nchat\tcat\n");
   EXPECT_EQ(Run({"import", "french.tsv"}), 0) << output_.err;
-  EXPECT_EQ(Read("FRENCH.LST"), "maison\x01^house\x01" "chat\x01^cat\x01");
+  EXPECT_EQ(Read("FRENCH.LST"),
+            "maison\x01^house\x01"
+            "chat\x01^cat\x01");
   EXPECT_EQ(output_.out, "Wrote FRENCH.LST: 4 entries from 2 lines.\n");
   EXPECT_EQ(output_.err, "");
 
   Write("french.tsv", "chien\tdog\n");
   EXPECT_EQ(Run({"import", "french.tsv"}), 2);
-  EXPECT_EQ(output_.err, "travo import: FRENCH.LST exists; --force replaces it, or name another list with -o\n");
-  EXPECT_EQ(Read("FRENCH.LST"), "maison\x01^house\x01" "chat\x01^cat\x01");
+  EXPECT_EQ(output_.err,
+            "travo import: FRENCH.LST exists; --force replaces it, or name another list with -o\n");
+  EXPECT_EQ(Read("FRENCH.LST"),
+            "maison\x01^house\x01"
+            "chat\x01^cat\x01");
   EXPECT_EQ(Run({"import", "--force", "french.tsv"}), 0);
   EXPECT_EQ(Read("FRENCH.LST"), "chien\x01^dog\x01");
   EXPECT_EQ(Files(), (Names{"FRENCH.LST", "french.tsv"}));
@@ -66,10 +72,11 @@ TEST_F(ExchangeCommandTest, ImportWritesTheListUnderTheInputsNameInCapitalsAndRe
 TEST_F(ExchangeCommandTest, ImportWritesNothingWhenALineHasAProblemUnlessSkip) {
   Write("w.csv", "ok,fine\nabcdefghijklmnopq,long\nmore,yes\n");
   EXPECT_EQ(Run({"import", "w.csv", "-o", "W.LST"}), 1);
-  EXPECT_EQ(output_.err,
-            "w.csv:2: field 1 \"abcdefghijklmnopq\": is 17 bytes long; a main word holds at most 16\n"
-            "travo import: 1 line with problems, 2 lines fine; nothing written (--skip writes the fine lines, "
-            "--translit replaces characters code page 437 lacks)\n");
+  EXPECT_EQ(
+      output_.err,
+      "w.csv:2: field 1 \"abcdefghijklmnopq\": is 17 bytes long; a main word holds at most 16\n"
+      "travo import: 1 line with problems, 2 lines fine; nothing written (--skip writes the fine lines, "
+      "--translit replaces characters code page 437 lacks)\n");
   EXPECT_EQ(Files(), (Names{"w.csv"}));
 
   EXPECT_EQ(Run({"import", "--skip", "--output=W.LST", "w.csv"}), 0);
@@ -78,7 +85,9 @@ TEST_F(ExchangeCommandTest, ImportWritesNothingWhenALineHasAProblemUnlessSkip) {
 }
 
 TEST_F(ExchangeCommandTest, ExportGoesToStandardOutputOrAtomicallyToAFile) {
-  Write("PETS.LST", "HOUSE\x01^MAISON\x01" "DOG\x01");
+  Write("PETS.LST",
+        "HOUSE\x01^MAISON\x01"
+        "DOG\x01");
   EXPECT_EQ(Run({"export", "PETS.LST"}), 0);
   EXPECT_EQ(output_.out, "#separator:tab\n#html:false\nHOUSE\tMAISON\nDOG\t\n");
   EXPECT_EQ(Run({"export", "PETS.LST", "--csv", "--no-header", "-o", "pets.csv"}), 0);
@@ -102,26 +111,43 @@ TEST_F(ExchangeCommandTest, SaysWhatToTypeForEveryUsageError) {
   const Case cases[] = {
       {{"import"}, 2, "travo import: name the file to import; see travo import --help\n"},
       {{"export"}, 2, "travo export: name the list to export; see travo export --help\n"},
-      {{"import", "in.tsv", "--bogus"}, 2, "travo import: unknown option \"--bogus\"; see travo import --help\n"},
-      {{"export", "X.LST", "--html"}, 2, "travo export: unknown option \"--html\"; see travo export --help\n"},
+      {{"import", "in.tsv", "--bogus"},
+       2,
+       "travo import: unknown option \"--bogus\"; see travo import --help\n"},
+      {{"export", "X.LST", "--html"},
+       2,
+       "travo export: unknown option \"--html\"; see travo export --help\n"},
       {{"import", "in.tsv", "-o"}, 2, "travo import: -o needs a value; see travo import --help\n"},
-      {{"import", "in.tsv", "--skip=yes"}, 2, "travo import: --skip takes no value; see travo import --help\n"},
-      {{"import", "in.tsv", "other.tsv"}, 2,
+      {{"import", "in.tsv", "--skip=yes"},
+       2,
+       "travo import: --skip takes no value; see travo import --help\n"},
+      {{"import", "in.tsv", "other.tsv"},
+       2,
        "travo import: one file at a time: \"other.tsv\" is one too many; see travo import --help\n"},
-      {{"import", "in.tsv", "--separator", "dash"}, 2,
+      {{"import", "in.tsv", "--separator", "dash"},
+       2,
        "travo import: --separator takes tab, comma or semicolon, not \"dash\"; see travo import --help\n"},
-      {{"import", "in.tsv", "--columns", "1,1"}, 2,
-       "travo import: --columns takes one or two different column numbers such as 2,1, not \"1,1\"; see travo "
+      {{"import", "in.tsv", "--columns", "1,1"},
+       2,
+       "travo import: --columns takes one or two different column numbers such as 2,1, not \"1,1\"; see "
+       "travo "
        "import --help\n"},
-      {{"import", "in.tsv", "--columns", "0"}, 2,
+      {{"import", "in.tsv", "--columns", "0"},
+       2,
        "travo import: --columns takes one or two different column numbers such as 2,1, not \"0\"; see travo "
        "import --help\n"},
-      {{"import", "missing.tsv"}, 2, "travo import: missing.tsv is not there; check the name and the folder\n"},
-      {{"export", "MISSING.LST"}, 2, "travo export: MISSING.LST is not there; check the name and the folder\n"},
-      {{"import", "my-words.tsv"}, 2,
+      {{"import", "missing.tsv"},
+       2,
+       "travo import: missing.tsv is not there; check the name and the folder\n"},
+      {{"export", "MISSING.LST"},
+       2,
+       "travo export: MISSING.LST is not there; check the name and the folder\n"},
+      {{"import", "my-words.tsv"},
+       2,
        "travo import: \"my-words\" is no list name (up to 8 letters or digits); name the list with -o, for "
        "example -o MYWORDS.LST\n"},
-      {{"import", "in.tsv", "-o", "long-name.txt"}, 2,
+      {{"import", "in.tsv", "-o", "long-name.txt"},
+       2,
        "travo import: the list \"long-name.txt\" needs a name of up to 8 letters or digits and .LST, for "
        "example -o LONGNAME.LST\n"},
       {{"import", "."}, 2, "travo import: cannot read .: it is a folder\n"},

@@ -17,10 +17,10 @@ TEST_F(FlashSpeedTest, TakesASpeedAboveZeroAndBelowAThousand) {
     float speed;
   };
   const Case cases[] = {
-      {"900", keys::kEnter, 900}, {"5", keys::kEnter, 5},    {"12.", keys::kEnter, 12},
+      {"900", keys::kEnter, 900}, {"5", keys::kEnter, 5},      {"12.", keys::kEnter, 12},
       {".5", keys::kEnter, 0.5f}, {"2.5", keys::kEnter, 2.5f}, {"-5", keys::kEnter, 50},
-      {"0", keys::kEnter, 50},    {"", keys::kEnter, 50},   {"", keys::kEsc, 50},
-      {"7", keys::kEsc, 7},       {"+-1", keys::kEnter, 50}, {"999", keys::kEnter, 999},
+      {"0", keys::kEnter, 50},    {"", keys::kEnter, 50},      {"", keys::kEsc, 50},
+      {"7", keys::kEsc, 7},       {"+-1", keys::kEnter, 50},   {"999", keys::kEnter, 999},
   };
   for (const auto& c : cases) {
     sys.state.flashSpeed = 50;
@@ -36,11 +36,12 @@ TEST_F(FlashSpeedTest, TakesASpeedAboveZeroAndBelowAThousand) {
 TEST_F(FlashSpeedTest, AsksWithItsHelpText) {
   Run([&] { ChangeFlashSpeed(sys, kNoDrillMarker); });
   EXPECT_EQ(Text(12, 23, 30), "Enter new flash speed (1-999):");
-  EXPECT_EQ(sys.state.helpLineText,
-            std::string(43, '.') +
-                "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] key "
-                "for no change." +
-                std::string(43, '.'));
+  EXPECT_EQ(
+      sys.state.helpLineText,
+      std::string(43, '.') +
+          "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] key "
+          "for no change." +
+          std::string(43, '.'));
 }
 
 TEST_F(FlashSpeedTest, RewritesTheDrillSpeedBoxOnlyDuringADrill) {

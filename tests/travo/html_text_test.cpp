@@ -19,7 +19,9 @@ TEST(HtmlTextTest, RemovesTagsAndDecodesTheCommonEntities) {
       {"fish &amp; chips", "fish & chips"},
       {"&lt;b&gt; is bold", "<b> is bold"},
       {"&quot;x&quot; &apos;y&apos;", "\"x\" 'y'"},
-      {"a&nbsp;b&#160;c\xC2\xA0" "d", "a b c d"},
+      {"a&nbsp;b&#160;c\xC2\xA0"
+       "d",
+       "a b c d"},
       {"&#233;t&#xE9;", "\xC3\xA9t\xC3\xA9"},
       {"&#x263A;", "\xE2\x98\xBA"},
       {"a < b", "a < b"},
@@ -33,7 +35,9 @@ TEST(HtmlTextTest, RemovesTagsAndDecodesTheCommonEntities) {
 }
 
 TEST(HtmlTextTest, ANumericEntityOfAControlCharacterIsDecodedForTheCheckToRefuse) {
-  EXPECT_EQ(PlainTextFromHtml("a&#1;b&#0;"), std::string("a\x01" "b\0", 4));
+  EXPECT_EQ(PlainTextFromHtml("a&#1;b&#0;"), std::string("a\x01"
+                                                         "b\0",
+                                                         4));
 }
 
 }  // namespace

@@ -33,17 +33,26 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
   ExportOptions bare;
   bare.headerLines = false;
   const Case cases[] = {
-      {"pairs", "HOUSE\x01^MAISON\x01" "CAT\x01^CHAT\x01" "DOG\x01", {},
+      {"pairs",
+       "HOUSE\x01^MAISON\x01"
+       "CAT\x01^CHAT\x01"
+       "DOG\x01",
+       {},
        "#separator:tab\n#html:false\nHOUSE\tMAISON\nCAT\tCHAT\nDOG\t\n"},
       {"no header", "HOUSE\x01^MAISON\x01", bare, "HOUSE\tMAISON\n"},
-      {"csv with quotes where needed", "a,b\x01^say \"hi\"\x01" "c\x01", Csv(),
-       "#separator:comma\n#html:false\n\"a,b\",\"say \"\"hi\"\"\"\nc,\n"},
-      {"code page 437 to UTF-8", "\x82t\x82\x01^summer\x01\xE1\x01", {},
+      {"csv with quotes where needed",
+       "a,b\x01^say \"hi\"\x01"
+       "c\x01",
+       Csv(), "#separator:comma\n#html:false\n\"a,b\",\"say \"\"hi\"\"\"\nc,\n"},
+      {"code page 437 to UTF-8",
+       "\x82t\x82\x01^summer\x01\xE1\x01",
+       {},
        "#separator:tab\n#html:false\n\xC3\xA9t\xC3\xA9\tsummer\n\xC3\x9F\t\n"},
       {"alternates with no main word before them", "^first\x01main\x01^one\x01^two\x01", bare,
        "\tfirst\nmain\tone\n\ttwo\n"},
       {"what Save List skips", "  \x01HOUSE   \x01\x01 lead\x01^MAISON\x01\0x\x01"s, bare, "HOUSE\tMAISON\n"},
-      {"a record cut to 16 bytes as the trainer stores it", "abcdefghijklmnopqrst\x01", bare, "abcdefghijklmnop\t\n"},
+      {"a record cut to 16 bytes as the trainer stores it", "abcdefghijklmnopqrst\x01", bare,
+       "abcdefghijklmnop\t\n"},
       {"fields a reader would take otherwise are quoted", "#deck:x\x01^ lead\x01\"q\x01", bare,
        "\"#deck:x\"\t\" lead\"\n\"\"\"q\"\t\n"},
       {"an empty list", "", {}, "#separator:tab\n#html:false\n"},
@@ -61,9 +70,10 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
   EXPECT_FALSE(control.writable);
   EXPECT_TRUE(control.text.empty());
   ASSERT_EQ(control.problems.size(), 2u);
-  EXPECT_EQ(control.problems[0],
-            "L.LST: entry 2 \"tab\xE2\x97\x8Bhere\": holds the control code 9, which a text file cannot carry; "
-            "retype it in the editor");
+  EXPECT_EQ(
+      control.problems[0],
+      "L.LST: entry 2 \"tab\xE2\x97\x8Bhere\": holds the control code 9, which a text file cannot carry; "
+      "retype it in the editor");
   EXPECT_EQ(control.problems[1].rfind("L.LST: entry 3 ", 0), 0u);
 
   const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, "L.LST");
@@ -71,8 +81,9 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
   EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\nmain\t\n\ttwo\n");
   ASSERT_EQ(leftOut.warnings.size(), 2u);
   EXPECT_EQ(leftOut.warnings[0], "L.LST: entry 2 is a \"^\" without an alternate word; it is left out");
-  EXPECT_EQ(leftOut.warnings[1],
-            "L.LST: the 4 bytes after the last separator are no entry (the trainer does not load them either)");
+  EXPECT_EQ(
+      leftOut.warnings[1],
+      "L.LST: the 4 bytes after the last separator are no entry (the trainer does not load them either)");
 }
 
 TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {

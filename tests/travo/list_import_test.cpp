@@ -11,7 +11,8 @@ using Entries = std::vector<std::string>;
 Entries EntriesOf(const std::string& listBytes) {
   Entries entries;
   std::size_t start = 0;
-  for (std::size_t cut = listBytes.find('\x01'); cut != std::string::npos; cut = listBytes.find('\x01', start)) {
+  for (std::size_t cut = listBytes.find('\x01'); cut != std::string::npos;
+       cut = listBytes.find('\x01', start)) {
     entries.push_back(listBytes.substr(start, cut - start));
     start = cut + 1;
   }
@@ -45,23 +46,32 @@ TEST(ListImportTest, ReadsEveryLayoutIntoTheSameEntries) {
       {"swapped columns", "house\tmaison\ncat\tchat\n",
        Options([](ImportOptions& o) { o.mainColumn = 2, o.alternateColumn = 1; }), pets},
       {"further columns ignored", "maison\thouse\tnoun\nchat\tcat\tnoun\n", {}, pets},
-      {"a given separator", "maison,x;house\n",
-       Options([](ImportOptions& o) { o.separator = ';'; }), {"maison,x", "^house"}},
+      {"a given separator",
+       "maison,x;house\n",
+       Options([](ImportOptions& o) { o.separator = ';'; }),
+       {"maison,x", "^house"}},
       {"main words only", "maison\nchat\n", {}, {"maison", "chat"}},
-      {"one column chosen", "maison\thouse\n",
-       Options([](ImportOptions& o) { o.mainColumn = 2, o.alternateColumn = 0; }), {"house"}},
-      {"an alternate with no main word", "\tfirst\nmaison\thouse\n\tlogis\n", {},
+      {"one column chosen",
+       "maison\thouse\n",
+       Options([](ImportOptions& o) { o.mainColumn = 2, o.alternateColumn = 0; }),
+       {"house"}},
+      {"an alternate with no main word",
+       "\tfirst\nmaison\thouse\n\tlogis\n",
+       {},
        {"^first", "maison", "^house", "^logis"}},
       {"accents to code page 437", "\xC3\xA9t\xC3\xA9\tsummer\n", {}, {"\x82t\x82", "^summer"}},
       {"a quoted leading blank of an alternate is kept", "main\t\" alt \"\n", {}, {"main", "^ alt"}},
       {"an alternate may begin with ^", "main\t^x\n", {}, {"main", "^^x"}},
-      {"16 and 15 bytes fit", "abcdefghijklmnop\tabcdefghijklmno\n", {},
+      {"16 and 15 bytes fit",
+       "abcdefghijklmnop\tabcdefghijklmno\n",
+       {},
        {"abcdefghijklmnop", "^abcdefghijklmno"}},
   };
   for (const Case& c : cases) {
     const ImportReport report = ImportList(c.text, c.options, "in.tsv");
     EXPECT_TRUE(report.writable) << c.name;
-    EXPECT_TRUE(report.problems.empty()) << c.name << ": " << (report.problems.empty() ? "" : report.problems[0]);
+    EXPECT_TRUE(report.problems.empty())
+        << c.name << ": " << (report.problems.empty() ? "" : report.problems[0]);
     EXPECT_EQ(EntriesOf(report.listBytes), c.expected) << c.name;
     EXPECT_EQ(report.entries, static_cast<int>(c.expected.size())) << c.name;
   }
@@ -76,20 +86,30 @@ TEST(ListImportTest, ObeysTheHeaderLinesOfFlashCardPrograms) {
   };
   const Case cases[] = {
       {"an export of notes with tags",
-       "#separator:tab\n#html:true\n#tags column:3\n<b>maison</b>\thouse&nbsp;\tfrench\n", {}, {"maison", "^house"}},
+       "#separator:tab\n#html:true\n#tags column:3\n<b>maison</b>\thouse&nbsp;\tfrench\n",
+       {},
+       {"maison", "^house"}},
       {"deck, note type and guid columns before the fields",
-       "#separator:comma\n#guid column:1\n#notetype column:2\n#deck column:3\nq1w2,Basic,French,chat,cat\n", {},
+       "#separator:comma\n#guid column:1\n#notetype column:2\n#deck column:3\nq1w2,Basic,French,chat,cat\n",
+       {},
        {"chat", "^cat"}},
       {"the separator line beats detection", "#separator:semicolon\na,b;c\n", {}, {"a,b", "^c"}},
-      {"the command line beats the separator line", "#separator:semicolon\na,b;c\n",
-       Options([](ImportOptions& o) { o.separator = ','; }), {"a", "^b;c"}},
+      {"the command line beats the separator line",
+       "#separator:semicolon\na,b;c\n",
+       Options([](ImportOptions& o) { o.separator = ','; }),
+       {"a", "^b;c"}},
       {"html is off unless said", "#html:false\na&amp;b\t<i>c</i>\n", {}, {"a&amp;b", "^<i>c</i>"}},
-      {"--html without a header", "a&amp;b\t<i>c</i>\n", Options([](ImportOptions& o) { o.html = true; }),
+      {"--html without a header",
+       "a&amp;b\t<i>c</i>\n",
+       Options([](ImportOptions& o) { o.html = true; }),
        {"a&b", "^c"}},
-      {"other header lines skipped", "#deck:French\n#notetype:Basic\n#columns:Front\tBack\nchat\tcat\n", {},
+      {"other header lines skipped",
+       "#deck:French\n#notetype:Basic\n#columns:Front\tBack\nchat\tcat\n",
+       {},
        {"chat", "^cat"}},
       {"the title line is the first line after the header",
-       "#separator:tab\nFront\tBack\nchat\tcat\n", Options([](ImportOptions& o) { o.titleLine = true; }),
+       "#separator:tab\nFront\tBack\nchat\tcat\n",
+       Options([](ImportOptions& o) { o.titleLine = true; }),
        {"chat", "^cat"}},
       {"a quoted # word is data", "\"#1\"\tfirst\n", {}, {"#1", "^first"}},
   };
@@ -107,26 +127,44 @@ TEST(ListImportTest, ReportsEachFieldThatCannotBeAnEntryWithItsLineAndReason) {
     const char* problem;
   };
   const Case cases[] = {
-      {"ok\tfine\n\xC5\x82\xC3\xB3" "d\xC5\xBA\tboat\n", {},
-       "in.csv:2: field 1 \"\xC5\x82\xC3\xB3" "d\xC5\xBA\": holds \"\xC5\x82\" (U+0142), \"\xC5\xBA\" (U+017A), "
+      {"ok\tfine\n\xC5\x82\xC3\xB3"
+       "d\xC5\xBA\tboat\n",
+       {},
+       "in.csv:2: field 1 \"\xC5\x82\xC3\xB3"
+       "d\xC5\xBA\": holds \"\xC5\x82\" (U+0142), \"\xC5\xBA\" (U+017A), "
        "which code page 437 lacks"},
-      {"abcdefghijklmnopq\tx\n", {}, "in.csv:1: field 1 \"abcdefghijklmnopq\": is 17 bytes long; a main word holds at most 16"},
-      {"x\tabcdefghijklmnop\n", {},
+      {"abcdefghijklmnopq\tx\n",
+       {},
+       "in.csv:1: field 1 \"abcdefghijklmnopq\": is 17 bytes long; a main word holds at most 16"},
+      {"x\tabcdefghijklmnop\n",
+       {},
        "in.csv:1: field 2 \"abcdefghijklmnop\": is 16 bytes long; an alternate holds at most 15"},
-      {"x\t\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\n",
+      {"x\t\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94"
+       "\n",
        Options([](ImportOptions& o) { o.transliterate = true; }),
-       "in.csv:1: field 2 \"\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\": "
+       "in.csv:1: field 2 "
+       "\"\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\":"
+       " "
        "is 16 bytes long; an alternate holds at most 15"},
-      {"^maison\thouse\n", {},
-       "in.csv:1: field 1 \"^maison\": a main word cannot begin with \"^\" (the list would take it for an alternate)"},
-      {"\" maison\"\thouse\n", {},
-       "in.csv:1: field 1 \" maison\": a main word cannot begin with a blank (the list would take it for an empty entry)"},
-      {"a\x01" "b\tc\n", {}, "in.csv:1: field 1 \"a\\x01b\": holds the byte 1, which separates the entries of a list file"},
+      {"^maison\thouse\n",
+       {},
+       "in.csv:1: field 1 \"^maison\": a main word cannot begin with \"^\" (the list would take it for an "
+       "alternate)"},
+      {"\" maison\"\thouse\n",
+       {},
+       "in.csv:1: field 1 \" maison\": a main word cannot begin with a blank (the list would take it for an "
+       "empty entry)"},
+      {"a\x01"
+       "b\tc\n",
+       {},
+       "in.csv:1: field 1 \"a\\x01b\": holds the byte 1, which separates the entries of a list file"},
       {"a\t&#1;\n", Options([](ImportOptions& o) { o.html = true; }),
        "in.csv:1: field 2 \"\\x01\": holds the byte 1, which separates the entries of a list file"},
       {"\"two\nlines\"\tx\n", {}, "in.csv:1: field 1 \"two\\x0Alines\": holds the control character U+000A"},
       {"caf\xE9\tx\n", {}, "in.csv:1: field 1 \"caf\\xE9\": is not UTF-8 text (the byte 0xE9)"},
-      {"a\tb\n\"open\tc\n", {}, "in.csv:2: a quote opened on this line is not closed before the end of the file"},
+      {"a\tb\n\"open\tc\n",
+       {},
+       "in.csv:2: a quote opened on this line is not closed before the end of the file"},
       {"\xE2\x80\x8B\tx\n", Options([](ImportOptions& o) { o.transliterate = true; }),
        "in.csv:1: field 1 \"\xE2\x80\x8B\": has no character left once transliterated"},
       {"x\ty\tz\n", Options([](ImportOptions& o) { o.mainColumn = 3, o.alternateColumn = 1; }), nullptr},
@@ -166,12 +204,22 @@ TEST(ListImportTest, ReportsBothFieldsOfALineAndCountsTheFineLines) {
 TEST(ListImportTest, TransliteratesWhatItCanAndReportsTheRest) {
   ImportOptions options;
   options.transliterate = true;
-  const ImportReport report = ImportList("\xC5\x82\xC3\xB3" "d\xC5\xBA\t\xE2\x80\x9C" "boat\xE2\x80\x9D\nx\t\xE6\x97\xA5\n", options, "f");
+  const ImportReport report = ImportList(
+      "\xC5\x82\xC3\xB3"
+      "d\xC5\xBA\t\xE2\x80\x9C"
+      "boat\xE2\x80\x9D\nx\t\xE6\x97\xA5\n",
+      options, "f");
   ASSERT_EQ(report.problems.size(), 1u);
   EXPECT_EQ(report.problems[0].rfind("f:2: field 2 ", 0), 0u);
   options.skipBadLines = true;
-  EXPECT_EQ(EntriesOf(ImportList("\xC5\x82\xC3\xB3" "d\xC5\xBA\t\xE2\x80\x9C" "boat\xE2\x80\x9D\n", options, "f").listBytes),
-            (Entries{"l\xA2" "dz", "^\"boat\""}));
+  EXPECT_EQ(EntriesOf(ImportList("\xC5\x82\xC3\xB3"
+                                 "d\xC5\xBA\t\xE2\x80\x9C"
+                                 "boat\xE2\x80\x9D\n",
+                                 options, "f")
+                          .listBytes),
+            (Entries{"l\xA2"
+                     "dz",
+                     "^\"boat\""}));
   // An em space becomes a blank, which an entry does not keep at its end.
   EXPECT_EQ(EntriesOf(ImportList("x\xE2\x80\x83\ty\n", options, "f").listBytes), (Entries{"x", "^y"}));
 }
@@ -198,7 +246,9 @@ TEST(ListImportTest, RefusesMoreEntriesThanAListHoldsAndFilesThatCannotBeFollowe
   const Case cases[] = {
       {"", {}, "holds no words"},
       {"#separator:tab\n\n \t \n", {}, "holds no words"},
-      {"\xFF\xFEm\0a\0", {}, "is UTF-16 text; save it as UTF-8 (\"CSV UTF-8\" or \"Unicode (UTF-8)\" in a spreadsheet)"},
+      {"\xFF\xFEm\0a\0",
+       {},
+       "is UTF-16 text; save it as UTF-8 (\"CSV UTF-8\" or \"Unicode (UTF-8)\" in a spreadsheet)"},
       {"#separator:dash\na\tb\n", {}, "its header lines cannot be followed"},
       {"\xE6\x97\xA5\n", skip, "has no line that can be imported"},
   };

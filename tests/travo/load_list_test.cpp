@@ -11,7 +11,11 @@ namespace {
 
 using testing::ScreenTest;
 
-const std::string kPets = std::string("HOUSE\x01^MAISON\x01" "CAT\x01^CHAT\x01" "OX\x01^BOEUF\x01" "DOG\x01");
+const std::string kPets = std::string(
+    "HOUSE\x01^MAISON\x01"
+    "CAT\x01^CHAT\x01"
+    "OX\x01^BOEUF\x01"
+    "DOG\x01");
 
 class PickerTest : public ScreenTest {
  protected:
@@ -53,7 +57,8 @@ TEST_F(PickerTest, EnterReturnsTheNameButBeepsPastTheLastName) {
 }
 
 TEST_F(PickerTest, EndAndDownWithSeventyFilesStandPastTheLastName) {
-  for (int i = 1; i <= 70; ++i) WriteFile('C', "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".LST", "");
+  for (int i = 1; i <= 70; ++i)
+    WriteFile('C', "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".LST", "");
   vp.Press(keys::Scan(key::kEnd));
   Pick();
   EXPECT_EQ(Cell(0), "F65");
@@ -113,7 +118,8 @@ TEST_F(PickerTest, ADriveThatIsNotReadyGivesTheNoticeAndNoName) {
     double shownAt = -1;
     vp.OnWait([&](VirtualPlatform& p) {
       std::string row;
-      for (int column = 1; column <= 80; ++column) row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      for (int column = 1; column <= 80; ++column)
+        row.push_back(static_cast<char>(p.Video().At(12, column).code));
       if (row.find(c.notice) != std::string::npos && shownAt < 0) {
         shown = c.notice;
         shownAt = p.MonotonicSeconds();
@@ -149,8 +155,14 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
   };
   const std::vector<std::string> all = {"HOUSE", "^MAISON", "CAT", "^CHAT", "OX", "^BOEUF", "DOG"};
   const Case cases[] = {
-      {"5", {"HOUSE", "^MAISON"}, 5}, {"2.5", {"OX", "^BOEUF"}, 2}, {"3", {"CAT", "^CHAT", "DOG"}, 3},
-      {"all", all, 0},  {"", all, 0}, {"0", all, 0}, {"-1", all, 0}, {"17", all, 0},
+      {"5", {"HOUSE", "^MAISON"}, 5},
+      {"2.5", {"OX", "^BOEUF"}, 2},
+      {"3", {"CAT", "^CHAT", "DOG"}, 3},
+      {"all", all, 0},
+      {"", all, 0},
+      {"0", all, 0},
+      {"-1", all, 0},
+      {"17", all, 0},
   };
   for (const auto& c : cases) {
     sys.state.listModified = true;
@@ -181,9 +193,10 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
 TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, 0); });
-  EXPECT_NE(sys.state.helpLineText.find("You can select the length of words you wish to load..Type a number "
-                                        "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
-            std::string::npos);
+  EXPECT_NE(
+      sys.state.helpLineText.find("You can select the length of words you wish to load..Type a number "
+                                  "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
+      std::string::npos);
 }
 
 TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {

@@ -57,13 +57,8 @@ TEST_F(MainMenuTest, ArrowsHomeAndEndMoveTheHighlightAround) {
     int row;
   };
   const Case cases[] = {
-      {{key::kHome}, 9},
-      {{key::kHome, key::kUp}, 17},
-      {{key::kEnd, key::kDown}, 9},
-      {{key::kEnd}, 17},
-      {{key::kDown}, 17},
-      {{key::kUp, key::kUp}, 11},
-      {{key::kPgDn}, 15},
+      {{key::kHome}, 9},  {{key::kHome, key::kUp}, 17}, {{key::kEnd, key::kDown}, 9}, {{key::kEnd}, 17},
+      {{key::kDown}, 17}, {{key::kUp, key::kUp}, 11},   {{key::kPgDn}, 15},
   };
   for (const auto& c : cases) {
     sys.state.menuChoice = "U";
@@ -146,7 +141,8 @@ class RefusingFiles : public FileSystem {
   int ReplaceFile(std::string_view, std::string_view) override { return error::kPermissionDenied; }
   bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
   int DeleteFile(std::string_view path) override { return inner_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+  int ListNames(std::string_view drive, std::string_view extension,
+                std::vector<std::string>& names) override {
     return inner_.ListNames(drive, extension, names);
   }
 

@@ -49,8 +49,11 @@ TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
     PcKey end;
     const char* name;
   };
-  const Case cases[] = {{"mike1", keys::kEnter, "MIKE1"}, {"ann", keys::kEsc, "ANN"}, {"", keys::kEnter, ""},
-                        {"a:b", keys::kEnter, "AB"},      {"abcdefghij", keys::kEnter, "ABCDEFGH"}};
+  const Case cases[] = {{"mike1", keys::kEnter, "MIKE1"},
+                        {"ann", keys::kEsc, "ANN"},
+                        {"", keys::kEnter, ""},
+                        {"a:b", keys::kEnter, "AB"},
+                        {"abcdefghij", keys::kEnter, "ABCDEFGH"}};
   for (const auto& c : cases) {
     vp.Press(keys::Scan(key::kF5));
     vp.Type(c.typed);
@@ -58,9 +61,10 @@ TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
     EXPECT_EQ(Pick("OLD"), c.name) << c.typed;
     EXPECT_EQ(vp.PendingKeys(), 0u);
     EXPECT_TRUE(sys.state.hotKeyLineOn);
-    EXPECT_NE(sys.state.helpLineText.find("Enter a user name so that your progress is saved. Example: MIKE or "
-                                          "MIKE1.  Just press [Enter] for no storage."),
-              std::string::npos);
+    EXPECT_NE(
+        sys.state.helpLineText.find("Enter a user name so that your progress is saved. Example: MIKE or "
+                                    "MIKE1.  Just press [Enter] for no storage."),
+        std::string::npos);
   }
 }
 

@@ -42,13 +42,15 @@ std::vector<SaveCase> Cases() {
       {"EscAtTheName", {keys::kEsc}, WriteFault::kNone, ""},
       {"EscAfterAName", Join(Typed("new"), {keys::kEsc}), WriteFault::kNone, ""},
       {"AnEmptyName", {keys::kEnter}, WriteFault::kNone, ""},
-      {"NAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('n')}), WriteFault::kNone, ""},
+      {"NAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('n')}), WriteFault::kNone,
+       ""},
       {"EscAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::kEsc}), WriteFault::kNone, ""},
       {"ADriveThatIsNotReady", Join(Typed("new"), {keys::kEnter}), WriteFault::kNotReady, ""},
       // The error number waits for a key, then the menu starts again.
       {"AFullDisk", Join(Typed("new"), {keys::kEnter, keys::kEnter}), WriteFault::kDiskFull, ""},
       {"ANewFile", Join(Typed("new"), {keys::kEnter}), WriteFault::kNone, "NEW.LST"},
-      {"YAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('y')}), WriteFault::kNone, "PETS.LST"},
+      {"YAtTheOverwriteQuestion", Join(Typed("pets"), {keys::kEnter, keys::Char('y')}), WriteFault::kNone,
+       "PETS.LST"},
   };
 }
 
@@ -71,7 +73,8 @@ class SaveCancelTest : public ScreenTest, public ::testing::WithParamInterface<S
     vp.OnWait([&](VirtualPlatform& p) {
       if (!first.empty()) return;
       std::string row;
-      for (int column = 1; column <= 80; ++column) row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      for (int column = 1; column <= 80; ++column)
+        row.push_back(static_cast<char>(p.Video().At(12, column).code));
       for (const char* question : {kSaveQuestion, kExitQuestion}) {
         if (row.find(question) != std::string::npos) first = question;
       }
@@ -105,7 +108,9 @@ TEST_P(SaveCancelTest, OnlyASaveThatWroteTheFileLetsQuitGoWithoutAsking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, SaveCancelTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<SaveCase>& test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<SaveCase>& test) {
+                           return std::string(test.param.name);
+                         });
 
 }  // namespace
 }  // namespace travo

@@ -17,7 +17,8 @@ class FailingReplace : public FileSystem {
   int ReplaceFile(std::string_view, std::string_view) override { return failure_; }
   bool FileExists(std::string_view path) override { return disk_.FileExists(path); }
   int DeleteFile(std::string_view path) override { return disk_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+  int ListNames(std::string_view drive, std::string_view extension,
+                std::vector<std::string>& names) override {
     return disk_.ListNames(drive, extension, names);
   }
 
@@ -37,7 +38,8 @@ class SaveListTest : public ScreenTest {
   void Save() {
     vp.OnWait([&](VirtualPlatform& p) {
       std::string row;
-      for (int column = 1; column <= 80; ++column) row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      for (int column = 1; column <= 80; ++column)
+        row.push_back(static_cast<char>(p.Video().At(12, column).code));
       if (row.find("FILE SAVED") != std::string::npos) savedNotice = true;
       if (row.find("FILE NOT SAVED") != std::string::npos) failedNotice = true;
     });
@@ -59,7 +61,10 @@ TEST_F(SaveListTest, SavesUnderTheTypedNameOnTheDataDrive) {
     vp.Type("list12");
     vp.Press(keys::kEnter);
     Save();
-    EXPECT_EQ(ReadFile(c.drive, "LIST12.LST"), "HOUSE\x01^MAISON\x01" "CAT\x01") << c.drive;
+    EXPECT_EQ(ReadFile(c.drive, "LIST12.LST"),
+              "HOUSE\x01^MAISON\x01"
+              "CAT\x01")
+        << c.drive;
     EXPECT_EQ(sys.state.listFileName, "LIST12.LST");
     EXPECT_TRUE(sys.state.listModified);
     EXPECT_TRUE(savedNotice);
@@ -72,8 +77,9 @@ TEST_F(SaveListTest, SavesUnderTheTypedNameOnTheDataDrive) {
 TEST_F(SaveListTest, AsksWithItsHelpText) {
   Save();
   EXPECT_EQ(Text(12, 23, 24), "Enter file name to save:");
-  EXPECT_NE(sys.state.helpLineText.find("A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288"),
-            std::string::npos);
+  EXPECT_NE(
+      sys.state.helpLineText.find("A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288"),
+      std::string::npos);
 }
 
 TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
@@ -81,7 +87,9 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
     PcKey answer;
     bool replaced;
   };
-  const Case cases[] = {{keys::Char('y'), true}, {keys::Char('n'), false}, {keys::kEsc, false},
+  const Case cases[] = {{keys::Char('y'), true},
+                        {keys::Char('n'), false},
+                        {keys::kEsc, false},
                         {keys::Scan(key::kDown), false}};
   for (const auto& c : cases) {
     sys.state.dataDrive = "B:";
@@ -94,7 +102,9 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
     vp.Press(c.answer);
     Save();
     EXPECT_EQ(vp.BeepCount(), beeps + 1);
-    EXPECT_EQ(ReadFile('B', "LIST12.LST"), c.replaced ? "HOUSE\x01^MAISON\x01" "CAT\x01" : "PREVIOUS CONTENT\x01");
+    EXPECT_EQ(ReadFile('B', "LIST12.LST"), c.replaced ? "HOUSE\x01^MAISON\x01"
+                                                        "CAT\x01"
+                                                      : "PREVIOUS CONTENT\x01");
     EXPECT_EQ(ReadFile('C', "LIST12.LST"), "ON C\x01");
     EXPECT_EQ(sys.state.listFileName, c.replaced ? "LIST12.LST" : "OLD.LST");
   }

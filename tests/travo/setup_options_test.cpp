@@ -13,7 +13,8 @@ using testing::ScreenTest;
 class SetupOptionsTest : public ScreenTest {
  protected:
   SetupOptionsTest() {
-    for (int row = 1; row <= 24; ++row) WriteAt(sys, 30, row, 1, std::string(80, static_cast<char>('a' + row)));
+    for (int row = 1; row <= 24; ++row)
+      WriteAt(sys, 30, row, 1, std::string(80, static_cast<char>('a' + row)));
     LocateCursor(sys, 3, 9);
   }
   // Runs the window; true when it closed.
@@ -51,11 +52,10 @@ TEST_F(SetupOptionsTest, DrawsTheWindowWithTheCurrentValues) {
   EXPECT_EQ(Text(8, 22, 29), "Current File       : PETS.LST");
   EXPECT_EQ(Text(9, 22, 22), "Number in List     : 7");
   EXPECT_EQ(Text(10, 22, 25), "Flash Speed        : 12.5");
-  const char* rows[] = {"Starting Word #    : 3",          "Ending Word #      : 40",
-                        "Uppercase/Lowercase: lowercase",  "Help Line          : On",
-                        "Flash Word         : Alt",        "Correct Answer     : Alt only",
-                        "Data Drive (A-F)   : C",          "Alternate Keys     : NONE",
-                        "Alphabetize List   : Yes"};
+  const char* rows[] = {
+      "Starting Word #    : 3",  "Ending Word #      : 40",   "Uppercase/Lowercase: lowercase",
+      "Help Line          : On", "Flash Word         : Alt",  "Correct Answer     : Alt only",
+      "Data Drive (A-F)   : C",  "Alternate Keys     : NONE", "Alphabetize List   : Yes"};
   for (int option = 1; option <= 9; ++option) {
     const std::string expected = rows[option - 1];
     EXPECT_EQ(Text(option + 11, 22, static_cast<int>(expected.size())), expected);
@@ -81,7 +81,11 @@ TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
       {"Space, punctuation and digits step", 6, 1, {keys::Char(' '), keys::Char('!'), keys::Char('9')}, 1},
       {"three values", 6, 1, {keys::Char('/'), keys::Char('0')}, 3},
       {"a value past the list starts again", 4, 9, {keys::kEnter}, 1},
-      {"letters, F5 and PgDn do nothing", 5, 2, {keys::Char('a'), keys::Scan(key::kF5), keys::Scan(key::kPgDn)}, 2},
+      {"letters, F5 and PgDn do nothing",
+       5,
+       2,
+       {keys::Char('a'), keys::Scan(key::kF5), keys::Scan(key::kPgDn)},
+       2},
   };
   for (const auto& c : cases) {
     sys.state.options[static_cast<std::size_t>(c.option)] = c.before;
@@ -115,7 +119,8 @@ TEST_F(SetupOptionsTest, ClosingAppliesTheFlagsAndPutsTheScreenBack) {
   EXPECT_TRUE(sys.state.alphabetize);
   EXPECT_EQ(sys.state.dataDrive, "B:");
   EXPECT_FALSE(sys.state.helpLineOn);
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(Text(row), std::string(80, static_cast<char>('a' + row))) << row;
+  for (int row = 1; row <= 24; ++row)
+    EXPECT_EQ(Text(row), std::string(80, static_cast<char>('a' + row))) << row;
   EXPECT_EQ(sys.video.cursorRow, before.cursorRow);
   EXPECT_EQ(sys.video.cursorColumn, before.cursorColumn);
 }
@@ -195,7 +200,8 @@ TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
   bool noticed = false;
   vp.OnWait([&](VirtualPlatform& p) {
     std::string row;
-    for (int column = 1; column <= 80; ++column) row.push_back(static_cast<char>(p.Video().At(12, column).code));
+    for (int column = 1; column <= 80; ++column)
+      row.push_back(static_cast<char>(p.Video().At(12, column).code));
     if (row.find("Starting Number Larger Than Ending Number") != std::string::npos) noticed = true;
   });
   Keys({key::kDown, key::kDown});
@@ -217,7 +223,10 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
   };
   const Case cases[] = {
       {"an empty list gives the range 1 to 0", "", {keys::kEsc}, true},
-      {"a list of words keeps the check", "ONE\x01TWO\x01", {keys::Char('5'), keys::kEnter, keys::kEsc}, false},
+      {"a list of words keeps the check",
+       "ONE\x01TWO\x01",
+       {keys::Char('5'), keys::kEnter, keys::kEsc},
+       false},
   };
   for (const auto& c : cases) {
     WriteFile('C', "ONLY.LST", c.listBytes);
@@ -248,7 +257,8 @@ TEST_F(SetupOptionsTest, F1InsideTheWindowNests) {
   EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[4]);
   vp.Press(keys::kEsc);
   EXPECT_TRUE(OpenWindow());
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(Text(row), std::string(80, static_cast<char>('a' + row))) << row;
+  for (int row = 1; row <= 24; ++row)
+    EXPECT_EQ(Text(row), std::string(80, static_cast<char>('a' + row))) << row;
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ class SortWordListTest : public ScreenTest {
   }
 };
 
-
-
 TEST_F(SortWordListTest, SortsPairsInByteOrder) {
   struct Case {
     const char* name;
@@ -36,7 +34,13 @@ TEST_F(SortWordListTest, SortsPairsInByteOrder) {
       {"a blank sorts before letters", {"CATS", "CAT"}, {"CAT", "CATS"}},
       {"equal mains by their alternates", {"x", "^b", "x", "^a", "x"}, {"x", "x", "^a", "x", "^b"}},
       {"empty entries first", {"b", "", "a"}, {"", "a", "b"}},
-      {"code page letters after z", {"\x82" "cole", "zebra"}, {"zebra", "\x82" "cole"}},
+      {"code page letters after z",
+       {"\x82"
+        "cole",
+        "zebra"},
+       {"zebra",
+        "\x82"
+        "cole"}},
       {"orphan alternates are dropped", {"^orphan", "b", "^x", "^second", "a"}, {"a", "b", "^x"}},
   };
   for (const auto& c : cases) {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "context/program_state.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/screen_fixture.h"
-#include "context/program_state.h"
 #include "travo/version.h"
 
 namespace travo {
@@ -17,8 +17,8 @@ TEST(CommandLine, SwitchesCountAnywhereInTheUpperCasedLine) {
     bool noSnow;
   };
   const Case cases[] = {
-      {"/m", true, false}, {"/M/N", true, true}, {"xx/Nyy/M", true, true}, {"/MN", true, false},
-      {"", false, false},  {"-m n", false, false},
+      {"/m", true, false},  {"/M/N", true, true}, {"xx/Nyy/M", true, true},
+      {"/MN", true, false}, {"", false, false},   {"-m n", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(HasSwitch(c.line, "/M"), c.mono) << c.line;
@@ -68,7 +68,8 @@ TEST_F(StartUpTest, SizesTheWordTableFromFreeMemory) {
     bool starts;
     float capacity;
   };
-  const Case cases[] = {{11600, true, 100}, {11598, false, 99.875f}, {90001, true, 5000}, {1 << 30, true, 5000}};
+  const Case cases[] = {
+      {11600, true, 100}, {11598, false, 99.875f}, {90001, true, 5000}, {1 << 30, true, 5000}};
   for (const auto& c : cases) {
     VirtualPlatform machine;
     machine.SetFreeTableSpace(c.free);

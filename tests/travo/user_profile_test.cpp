@@ -65,21 +65,55 @@ TEST(ProfileFile, FieldsThatCannotBeReadKeepTheirValues) {
   const Case cases[] = {
       {"ends after two", "2\r\n30\r\n", {0, 2, 30, 1, 1, 1, 1, 1, 1, 1}, 50, "NONE", 0},
       {"empty", "", {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "NONE", 0},
-      {"not numbers", " X \r\n 30 \r\n 2Q \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n FAST \r\nA.LST\r\n five \r\n",
-       {0, 1, 30, 1, 1, 1, 1, 1, 1, 1}, 50, "A.LST", 0},
-      {"beyond 16 bits", " 40000 \r\n-32769 \r\n 32767 \r\n", {0, 1, 25, 32767, 1, 1, 1, 1, 1, 1}, 50, "NONE", 0},
+      {"not numbers",
+       " X \r\n 30 \r\n 2Q \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n FAST \r\nA.LST\r\n five \r\n",
+       {0, 1, 30, 1, 1, 1, 1, 1, 1, 1},
+       50,
+       "A.LST",
+       0},
+      {"beyond 16 bits",
+       " 40000 \r\n-32769 \r\n 32767 \r\n",
+       {0, 1, 25, 32767, 1, 1, 1, 1, 1, 1},
+       50,
+       "NONE",
+       0},
       {"longer than twelve",
-       " 2 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 75 \r\nB.LST\r\n 4 \r\n 9 \r\n 9 \r\n",
-       {0, 2, 3, 2, 2, 2, 2, 2, 2, 2}, 75, "B.LST", 4},
-      {"fields on one line", "1,2,3,4,5,6,7,8,9,10,C.LST\r\n11", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, "C.LST", 11},
-      {"speed outside what F2 takes", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1E+30 \r\nE.LST\r\n 0 \r\n",
-       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "E.LST", 0},
-      {"speed that a single rounds to 1000", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 999.99999 \r\nG.LST\r\n 0 \r\n",
-       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "G.LST", 0},
-      {"speed of zero", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 0 \r\nF.LST\r\n 0 \r\n",
-       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "F.LST", 0},
-      {"word size outside 0 to 16", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\nD.LST\r\n 17 \r\n",
-       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, 50, "D.LST", 0},
+       " 2 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 75 \r\nB.LST\r\n 4 \r\n 9 \r\n 9 "
+       "\r\n",
+       {0, 2, 3, 2, 2, 2, 2, 2, 2, 2},
+       75,
+       "B.LST",
+       4},
+      {"fields on one line",
+       "1,2,3,4,5,6,7,8,9,10,C.LST\r\n11",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       10,
+       "C.LST",
+       11},
+      {"speed outside what F2 takes",
+       " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1E+30 \r\nE.LST\r\n 0 \r\n",
+       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1},
+       50,
+       "E.LST",
+       0},
+      {"speed that a single rounds to 1000",
+       " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 999.99999 \r\nG.LST\r\n 0 \r\n",
+       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1},
+       50,
+       "G.LST",
+       0},
+      {"speed of zero",
+       " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 0 \r\nF.LST\r\n 0 \r\n",
+       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1},
+       50,
+       "F.LST",
+       0},
+      {"word size outside 0 to 16",
+       " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\nD.LST\r\n 17 \r\n",
+       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1},
+       50,
+       "D.LST",
+       0},
   };
   for (const auto& c : cases) {
     ProgramState state;
@@ -98,22 +132,34 @@ TEST(ProfileFile, ListNamesThatAreNoListFileNameBecomeNone) {
     std::string line;
     const char* expected;
   };
-  const Case cases[] = {{"FRENCH.LST", "FRENCH.LST"},   {"12345678.LST", "12345678.LST"},
-                        {"A.LST", "A.LST"},             {"french.lst", "french.lst"},
-                        {"CAF\x90.LST", "CAF\x90.LST"}, {"MY LIST.LST", "MY LIST.LST"},
-                        {"123456789.LST", "NONE"},      {std::string(300, 'W') + ".LST", "NONE"},
-                        {std::string(300, 'W'), "NONE"}, {".LST", "NONE"},
-                        {"FRENCH", "NONE"},             {"FRENCH.TXT", "NONE"},
-                        {"FRENCH.LSTX", "NONE"},        {"A.B.LST", "NONE"},
-                        {"\x1b[2J.LST", "NONE"},        {"../SECRET.LST", "NONE"},
-                        {"..", "NONE"},                 {".", "NONE"},
-                        {"A:WORDS.LST", "NONE"},        {"SUB/W.LST", "NONE"},
-                        {"SUB\\W.LST", "NONE"},         {"/etc/passwd", "NONE"},
+  const Case cases[] = {{"FRENCH.LST", "FRENCH.LST"},
+                        {"12345678.LST", "12345678.LST"},
+                        {"A.LST", "A.LST"},
+                        {"french.lst", "french.lst"},
+                        {"CAF\x90.LST", "CAF\x90.LST"},
+                        {"MY LIST.LST", "MY LIST.LST"},
+                        {"123456789.LST", "NONE"},
+                        {std::string(300, 'W') + ".LST", "NONE"},
+                        {std::string(300, 'W'), "NONE"},
+                        {".LST", "NONE"},
+                        {"FRENCH", "NONE"},
+                        {"FRENCH.TXT", "NONE"},
+                        {"FRENCH.LSTX", "NONE"},
+                        {"A.B.LST", "NONE"},
+                        {"\x1b[2J.LST", "NONE"},
+                        {"../SECRET.LST", "NONE"},
+                        {"..", "NONE"},
+                        {".", "NONE"},
+                        {"A:WORDS.LST", "NONE"},
+                        {"SUB/W.LST", "NONE"},
+                        {"SUB\\W.LST", "NONE"},
+                        {"/etc/passwd", "NONE"},
                         {std::string("W\0.LST", 6), "NONE"}};
   for (const auto& c : cases) {
     ProgramState state;
-    ApplyProfileText(state, std::string(" 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\n") +
-                                c.line + "\r\n 7 \r\n");
+    ApplyProfileText(state,
+                     std::string(" 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\n") +
+                         c.line + "\r\n 7 \r\n");
     EXPECT_EQ(state.listFileName, c.expected) << c.line;
     EXPECT_EQ(state.loadWordSize, 7) << c.line;
   }
@@ -128,13 +174,22 @@ TEST(ProfileFile, ALineIsReadOnlyToItsFirst255Bytes) {
   };
   const std::string rest = " 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\n";
   const Case cases[] = {
-      {"a number beyond the cut is not read", " 2" + std::string(300, ' ') + "9\r\n 30 \r\n" + rest + "A.LST\r\n",
-       {0, 2, 30, 1, 1, 1, 1, 1, 1, 1}, "A.LST"},
-      {"a number within it is", " 2" + std::string(250, ' ') + "9\r\n 30 \r\n", {0, 2, 9, 30, 1, 1, 1, 1, 1, 1}, "NONE"},
-      {"a name cut at the end of the line", " 1 \r\n 25 \r\n" + rest + std::string(251, ' ') + "A.LST\r\n",
-       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1}, "NONE"},
-      {"the fields of one long line", "1,2,3,4,5,6,7,8,9,10,B.LST" + std::string(10000, ' ') + "X,11\r\n",
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "B.LST"},
+      {"a number beyond the cut is not read",
+       " 2" + std::string(300, ' ') + "9\r\n 30 \r\n" + rest + "A.LST\r\n",
+       {0, 2, 30, 1, 1, 1, 1, 1, 1, 1},
+       "A.LST"},
+      {"a number within it is",
+       " 2" + std::string(250, ' ') + "9\r\n 30 \r\n",
+       {0, 2, 9, 30, 1, 1, 1, 1, 1, 1},
+       "NONE"},
+      {"a name cut at the end of the line",
+       " 1 \r\n 25 \r\n" + rest + std::string(251, ' ') + "A.LST\r\n",
+       {0, 1, 25, 1, 1, 1, 1, 1, 1, 1},
+       "NONE"},
+      {"the fields of one long line",
+       "1,2,3,4,5,6,7,8,9,10,B.LST" + std::string(10000, ' ') + "X,11\r\n",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       "B.LST"},
   };
   for (const auto& c : cases) {
     ProgramState state;
@@ -245,7 +300,9 @@ TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
   EXPECT_FALSE(FileThere('C', "NEW.SET"));
 }
 
-const std::string kFrenchList = "CHAT\x01^CAT\x01" "CHIEN\x01^DOG\x01";
+const std::string kFrenchList =
+    "CHAT\x01^CAT\x01"
+    "CHIEN\x01^DOG\x01";
 
 TEST_F(UserProfile, EscInThePickerDropsTheUserAfterSavingIt) {
   sys.state.userName = "MIKE";
@@ -310,7 +367,9 @@ TEST_F(UserProfile, ChosenProfileLoadsItsListQuietlyAndItsKeyTable) {
 }
 
 TEST_F(UserProfile, ProfileNamingAPathOutsideTheFolderLoadsNoList) {
-  WriteFile('C', "EVE.SET", " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\n../C/FRENCH.LST\r\n 0 \r\n");
+  WriteFile(
+      'C', "EVE.SET",
+      " 1 \r\n 25 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 50 \r\n../C/FRENCH.LST\r\n 0 \r\n");
   WriteFile('C', "FRENCH.LST", kFrenchList);
   WriteFile('B', "FRENCH.LST", kFrenchList);
   vp.Press(keys::kEnter);
@@ -333,8 +392,8 @@ TEST_F(UserProfile, AHugeProfileIsReadByItsStartAndWrittenBackShort) {
   SaveUserProfile(sys);
   EXPECT_EQ(ReadFile('C', "ANN.SET").substr(fields.size()), "NONE\r\n 0 \r\n");
 
-  const std::string problem = testing::MakeSparseFile((vp.DriveFolder('C') / "BOB.SET").string(), testing::kTerabyte,
-                                                      {{0, fields + "BOB.LST\r\n 4 \r\n"}});
+  const std::string problem = testing::MakeSparseFile(
+      (vp.DriveFolder('C') / "BOB.SET").string(), testing::kTerabyte, {{0, fields + "BOB.LST\r\n 4 \r\n"}});
   if (!problem.empty()) GTEST_SKIP() << problem;
   sys.state.userName = "BOB";
   LoadUserProfile(sys);

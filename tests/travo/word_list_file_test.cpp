@@ -35,7 +35,10 @@ using Words = std::vector<std::string>;
 TEST_F(ListFileTest, WritesTheFiveEntryExampleAsTwentyEightBytesAndReadsItBack) {
   LoadWords({"HOUSE", "^MAISON", "CAT", "^CHAT", "DOG"});
   ASSERT_EQ(WriteListFile(sys, "PETS.LST"), 0);
-  const std::string expected = "HOUSE\x01^MAISON\x01" "CAT\x01^CHAT\x01" "DOG\x01";
+  const std::string expected =
+      "HOUSE\x01^MAISON\x01"
+      "CAT\x01^CHAT\x01"
+      "DOG\x01";
   ASSERT_EQ(expected.size(), 28u);
   EXPECT_EQ(ReadFile('C', "PETS.LST"), expected);
   ClearWordList(sys);
@@ -49,22 +52,40 @@ TEST_F(ListFileTest, ReadsRecordsUnderTheWordSizeFilterAndTheKeepRule) {
     int wordSize;
     Words expected;
   };
-  const std::string pets = std::string("HOUSE\x01^MAISON\x01" "CAT\x01^CHAT\x01");
+  const std::string pets = std::string(
+      "HOUSE\x01^MAISON\x01"
+      "CAT\x01^CHAT\x01");
   const Case cases[] = {
       {"empty file", "", 0, {}},
       {"no separator", "HOUSE", 0, {}},
-      {"last record without separator", "A\x01" "B", 0, {"A"}},
+      {"last record without separator",
+       "A\x01"
+       "B",
+       0,
+       {"A"}},
       {"size 5 keeps HOUSE with its alternate", pets, 5, {"HOUSE", "^MAISON"}},
       {"size 3 drops HOUSE with its alternate", pets, 3, {"CAT", "^CHAT"}},
       {"size 0 loads all", pets, 0, {"HOUSE", "^MAISON", "CAT", "^CHAT"}},
-      {"leading alternate is dropped", "^X\x01" "A\x01^B\x01", 0, {"A", "^B"}},
+      {"leading alternate is dropped",
+       "^X\x01"
+       "A\x01^B\x01",
+       0,
+       {"A", "^B"}},
       {"every alternate after a kept main", "A\x01^B\x01^C\x01", 0, {"A", "^B", "^C"}},
       {"empty record keeps the keep flag", "A\x01\x01^B\x01", 0, {"A", "^B"}},
       {"blank record keeps the keep flag", "A\x01   \x01^B\x01", 0, {"A", "^B"}},
-      {"blank record after a dropped main", "AB\x01 \x01^X\x01" "C\x01", 1, {"C"}},
+      {"blank record after a dropped main",
+       "AB\x01 \x01^X\x01"
+       "C\x01",
+       1,
+       {"C"}},
       {"20 bytes are cut to 16", std::string(20, 'W') + "\x01", 0, {std::string(16, 'W')}},
       {"20 bytes never match a size", std::string(16, 'W') + "WWWW\x01", 16, {}},
-      {"length counts trailing blanks", "AB  \x01" "CD\x01", 4, {"AB"}},
+      {"length counts trailing blanks",
+       "AB  \x01"
+       "CD\x01",
+       4,
+       {"AB"}},
       {"leading blanks are kept", " AB\x01", 0, {" AB"}},
       {"a zero byte is a word", std::string("\0\x01^Z\x01", 5), 0, {std::string("\0", 1), "^Z"}},
   };
@@ -76,17 +97,31 @@ TEST_F(ListFileTest, ReadsRecordsUnderTheWordSizeFilterAndTheKeepRule) {
 TEST_F(ListFileTest, RecordsStraddlingTheBlockBoundaryAreReadWhole) {
   // The filler record ends at byte 2998, so the next record runs from 2999 across 3000.
   const std::string filler = std::string(2997, 'X') + "\x01";
-  EXPECT_EQ(Load(filler + "HELLO\x01" "WORLD\x01"), (Words{std::string(16, 'X'), "HELLO", "WORLD"}));
+  EXPECT_EQ(Load(filler + "HELLO\x01"
+                          "WORLD\x01"),
+            (Words{std::string(16, 'X'), "HELLO", "WORLD"}));
   EXPECT_EQ(Load(filler + "HELLO\x01^SALUT\x01", 5), (Words{"HELLO", "^SALUT"}));
   // An alternate straddling the boundary after a dropped main is dropped alone.
-  EXPECT_EQ(Load(filler + "^SALUT\x01" "WORLD\x01", 5), (Words{"WORLD"}));
+  EXPECT_EQ(Load(filler + "^SALUT\x01"
+                          "WORLD\x01",
+                 5),
+            (Words{"WORLD"}));
   // A separator exactly at byte 3000 and at byte 3001.
-  EXPECT_EQ(Load(std::string(2999, 'Y') + "\x01" "AB\x01", 2), (Words{"AB"}));
-  EXPECT_EQ(Load(std::string(3000, 'Y') + "\x01" "AB\x01", 2), (Words{"AB"}));
+  EXPECT_EQ(Load(std::string(2999, 'Y') + "\x01"
+                                          "AB\x01",
+                 2),
+            (Words{"AB"}));
+  EXPECT_EQ(Load(std::string(3000, 'Y') + "\x01"
+                                          "AB\x01",
+                 2),
+            (Words{"AB"}));
 }
 
 TEST_F(ListFileTest, ARecordLongerThanABlockKeepsItsOwnFirstBytes) {
-  EXPECT_EQ(Load("START" + std::string(7000, 'Y') + "\x01" "Z\x01"), (Words{"STARTYYYYYYYYYYY", "Z"}));
+  EXPECT_EQ(Load("START" + std::string(7000, 'Y') +
+                 "\x01"
+                 "Z\x01"),
+            (Words{"STARTYYYYYYYYYYY", "Z"}));
 }
 
 // Of a record that runs over blocks only its start is kept; these are what the
@@ -104,8 +139,16 @@ TEST_F(ListFileTest, ARecordLongerThanABlockIsJudgedByAllOfIt) {
       {"blanks to the end are no word", blanks + "\x01^A\x01", 0, {}},
       {"never one of the word sizes", std::string(7000, 'W') + "\x01", 16, {}},
       {"sixteen bytes and blanks are longer than sixteen", std::string(16, 'W') + blanks + "\x01", 16, {}},
-      {"an alternate longer than a block", "A\x01^" + std::string(7000, 'B') + "\x01", 0, {"A", "^" + std::string(15, 'B')}},
-      {"a dropped main drops its long alternate", "AB\x01^" + std::string(7000, 'B') + "\x01" "C\x01", 1, {"C"}},
+      {"an alternate longer than a block",
+       "A\x01^" + std::string(7000, 'B') + "\x01",
+       0,
+       {"A", "^" + std::string(15, 'B')}},
+      {"a dropped main drops its long alternate",
+       "AB\x01^" + std::string(7000, 'B') +
+           "\x01"
+           "C\x01",
+       1,
+       {"C"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(c.bytes, c.wordSize), c.expected) << c.name;
@@ -124,10 +167,13 @@ class WatchedFiles : public FileSystem {
     longestBlock = std::max(longestBlock, blockLength);
     return disk_.ReadBlocks(path, blockLength, take);
   }
-  int ReplaceFile(std::string_view path, std::string_view bytes) override { return disk_.ReplaceFile(path, bytes); }
+  int ReplaceFile(std::string_view path, std::string_view bytes) override {
+    return disk_.ReplaceFile(path, bytes);
+  }
   bool FileExists(std::string_view path) override { return disk_.FileExists(path); }
   int DeleteFile(std::string_view path) override { return disk_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override {
+  int ListNames(std::string_view drive, std::string_view extension,
+                std::vector<std::string>& names) override {
     return disk_.ListNames(drive, extension, names);
   }
 
@@ -162,7 +208,13 @@ TEST_F(ListFileTest, ASparseTerabyteLoadsWhatItHolds) {
       {"nothing at all", {}, 0, {}},
       {"a terabyte of zeros is one word", {{end - 6, "\x01WORD\x01"}}, 0, {std::string(16, '\0'), "WORD"}},
       {"which no word size takes", {{end - 6, "\x01WORD\x01"}}, 4, {"WORD"}},
-      {"words at both ends", {{0, "A\x01"}, {end - 3, "\x01" "B\x01"}}, 1, {"A", "B"}},
+      {"words at both ends",
+       {{0, "A\x01"},
+        {end - 3,
+         "\x01"
+         "B\x01"}},
+       1,
+       {"A", "B"}},
   };
   const std::string path = (vp.DriveFolder('C') / "HUGE.LST").string();
   for (const auto& c : cases) {

@@ -42,7 +42,8 @@ const FaultCase kFaults[] = {
 };
 
 const std::string kOldList = "OLD\x01WORDS\x01^KEPT\x01";
-const std::string kOldProfile = " 2 \r\n 9 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 75 \r\nOLD.LST\r\n 0 \r\n";
+const std::string kOldProfile =
+    " 2 \r\n 9 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 75 \r\nOLD.LST\r\n 0 \r\n";
 const std::string kOldColours = "1,30,30,111\r\n27,31,30,29,79,24,207\r\n";
 
 class WriteFaultTest : public ScreenTest, public ::testing::WithParamInterface<FaultCase> {
@@ -81,7 +82,9 @@ class WriteFaultTest : public ScreenTest, public ::testing::WithParamInterface<F
   }
 
   bool Continues() const { return GetParam().number == error::kDiskNotReady; }
-  int HandlerCalls() const { return GetParam().number == error::kPermissionDenied ? 1 + kPermissionRetries : 1; }
+  int HandlerCalls() const {
+    return GetParam().number == error::kPermissionDenied ? 1 + kPermissionRetries : 1;
+  }
   std::string Number() const { return " " + std::to_string(GetParam().number) + " "; }
 
   bool Seen(const std::string& text) const { return seen_.count(text) != 0; }
@@ -281,11 +284,20 @@ TEST(ColourFileAtQuit, EndsAfterEveryNumberTheWriteCanReport) {
     int status;
   };
   const Case cases[] = {
-      {error::kDeviceTimeout, "\x1b", 1, 0}, {error::kDeviceFault, "\x1b", 1, 0}, {error::kOutOfPaper, "\x1b", 1, 0},
-      {error::kBadFileNumber, "x", 1, 0},    {error::kFileNotFound, "x", 1, 0},   {error::kDeviceIo, "x", 1, 0},
-      {error::kDiskFull, "x", 1, 0},         {error::kInputPastEnd, "x", 1, 0},   {error::kBadFileName, "x", 1, 0},
-      {error::kPermissionDenied, "x", 1 + kPermissionRetries, 0},                 {error::kDiskNotReady, "x", 1, 0},
-      {error::kTooFewFiles, "x", 1, 1},      {error::kPathNotFound, "x", 1, 0},   {5, "x", 1, 0},
+      {error::kDeviceTimeout, "\x1b", 1, 0},
+      {error::kDeviceFault, "\x1b", 1, 0},
+      {error::kOutOfPaper, "\x1b", 1, 0},
+      {error::kBadFileNumber, "x", 1, 0},
+      {error::kFileNotFound, "x", 1, 0},
+      {error::kDeviceIo, "x", 1, 0},
+      {error::kDiskFull, "x", 1, 0},
+      {error::kInputPastEnd, "x", 1, 0},
+      {error::kBadFileName, "x", 1, 0},
+      {error::kPermissionDenied, "x", 1 + kPermissionRetries, 0},
+      {error::kDiskNotReady, "x", 1, 0},
+      {error::kTooFewFiles, "x", 1, 1},
+      {error::kPathNotFound, "x", 1, 0},
+      {5, "x", 1, 0},
       {32767, "x", 1, 0},
   };
   for (const Case& c : cases) {
@@ -319,7 +331,8 @@ TEST_F(ScreenTest, ColourFileAtQuitOnAFullDisk) {
   std::string shown;
   vp.OnWait([&](VirtualPlatform& p) {
     if (shown.empty() && p.Video().At(1, 2).attr == 143) {
-      for (int column = 1; column <= 4; ++column) shown.push_back(static_cast<char>(p.Video().At(1, column).code));
+      for (int column = 1; column <= 4; ++column)
+        shown.push_back(static_cast<char>(p.Video().At(1, column).code));
     }
   });
   sys.state.userName = "ANN";
@@ -329,7 +342,8 @@ TEST_F(ScreenTest, ColourFileAtQuitOnAFullDisk) {
   EXPECT_EQ(vp.BeepCount(), 4);  // the exit question and the profile's failure, at both Quits
   EXPECT_EQ(ReadFile('C', "TRAVO.CLY"), kOldColours);
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"TRAVO.CLY", "FILL"}));
 }
 

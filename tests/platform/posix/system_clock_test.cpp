@@ -31,8 +31,9 @@ TEST(SystemClockTest, ProgramDateMovesTheDateOnly) {
 
 TEST(SystemClockTest, DatesTheCalendarRefuses) {
   SystemClock clock;
-  for (const auto& [year, month, day] : {std::tuple{2001, 2, 29}, std::tuple{1990, 13, 1}, std::tuple{1990, 4, 31},
-                                         std::tuple{0, 1, 1}, std::tuple{10000, 1, 1}, std::tuple{1990, 1, 0}}) {
+  for (const auto& [year, month, day] :
+       {std::tuple{2001, 2, 29}, std::tuple{1990, 13, 1}, std::tuple{1990, 4, 31}, std::tuple{0, 1, 1},
+        std::tuple{10000, 1, 1}, std::tuple{1990, 1, 0}}) {
     EXPECT_FALSE(clock.SetProgramDate(year, month, day)) << year << "-" << month << "-" << day;
   }
 }

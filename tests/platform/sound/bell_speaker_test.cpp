@@ -24,15 +24,34 @@ TEST(BellSpeakerTest, EachSoundRingsOnceAndTonesTakeTheirTime) {
   };
   const Case cases[] = {
       {"beep", [](Speaker& s) { s.Beep(); }, 1, {}},
-      {"miss tones", [](Speaker& s) { s.Tone(100, 5); s.Tone(50, 5); }, 2, {5 / 18.2, 5 / 18.2}},
+      {"miss tones",
+       [](Speaker& s) {
+         s.Tone(100, 5);
+         s.Tone(50, 5);
+       },
+       2,
+       {5 / 18.2, 5 / 18.2}},
       {"silent tone", [](Speaker& s) { s.Tone(0, 9.1); }, 0, {0.5}},
       {"tone above the speaker's range", [](Speaker& s) { s.Tone(40000, 1); }, 0, {1 / 18.2}},
-      {"no ticks", [](Speaker& s) { s.Tone(100, 0); s.Tone(100, -3); s.Tone(100, std::nan("")); }, 0, {}},
+      {"no ticks",
+       [](Speaker& s) {
+         s.Tone(100, 0);
+         s.Tone(100, -3);
+         s.Tone(100, std::nan(""));
+       },
+       0,
+       {}},
       {"an hour at most", [](Speaker& s) { s.Tone(100, 1e12); }, 1, {65535 / 18.2}},
       {"background tune", [](Speaker& s) { s.PlayBackground("MBL50ABCDEFGFEDCBA"); }, 1, {}},
       {"plain tune plays in the background", [](Speaker& s) { s.PlayBackground("CDE"); }, 1, {}},
       {"foreground tune", [](Speaker& s) { s.PlayBackground("MFL4CDE"); }, 1, {1.5}},
-      {"foreground carries over", [](Speaker& s) { s.PlayBackground("MF"); s.PlayBackground("L8C"); }, 1, {0.25}},
+      {"foreground carries over",
+       [](Speaker& s) {
+         s.PlayBackground("MF");
+         s.PlayBackground("L8C");
+       },
+       1,
+       {0.25}},
       {"pauses only", [](Speaker& s) { s.PlayBackground("MFP4"); }, 0, {0.5}},
       {"garbage", [](Speaker& s) { s.PlayBackground("\x01Z9"); }, 0, {}},
       {"valid start of a broken tune", [](Speaker& s) { s.PlayBackground("MFL4CO9D"); }, 1, {0.5}},

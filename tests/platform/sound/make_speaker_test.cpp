@@ -56,7 +56,8 @@ class MakeSpeakerTest : public ::testing::Test {
     std::filesystem::remove(path_, ignored);
   }
   std::unique_ptr<Speaker> Make(bool wanted, std::string* why) {
-    return MakeSpeaker(wanted, [this] { ++bells_; }, [this](double seconds) { waited_ += seconds; }, why);
+    return MakeSpeaker(
+        wanted, [this] { ++bells_; }, [this](double seconds) { waited_ += seconds; }, why);
   }
   std::uintmax_t CapturedBytes() const {
     std::error_code ignored;

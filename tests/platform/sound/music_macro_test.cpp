@@ -38,8 +38,10 @@ void ExpectNotes(const Case& c, const MusicMacro& macro) {
   ASSERT_EQ(macro.notes.size(), c.notes.size()) << '"' << c.tune << '"';
   for (std::size_t i = 0; i < c.notes.size(); ++i) {
     EXPECT_NEAR(macro.notes[i].frequency, c.notes[i].frequency, 0.01) << '"' << c.tune << "\" note " << i;
-    EXPECT_NEAR(macro.notes[i].soundSeconds, c.notes[i].soundSeconds, 1e-9) << '"' << c.tune << "\" note " << i;
-    EXPECT_NEAR(macro.notes[i].silentSeconds, c.notes[i].silentSeconds, 1e-9) << '"' << c.tune << "\" note " << i;
+    EXPECT_NEAR(macro.notes[i].soundSeconds, c.notes[i].soundSeconds, 1e-9)
+        << '"' << c.tune << "\" note " << i;
+    EXPECT_NEAR(macro.notes[i].silentSeconds, c.notes[i].silentSeconds, 1e-9)
+        << '"' << c.tune << "\" note " << i;
   }
   EXPECT_EQ(macro.wellFormed, c.wellFormed) << '"' << c.tune << '"';
   EXPECT_EQ(macro.validLength, c.wellFormed ? std::string(c.tune).size() : c.validLength)
@@ -59,8 +61,8 @@ TEST(MusicMacroTest, NotesOctavesAndAccidentals) {
       {"C#C+D-", {Normal(kCSharp4, kQuarter), Normal(kCSharp4, kQuarter), Normal(kCSharp4, kQuarter)}},
       {"E-D#", {Normal(kEFlat4, kQuarter), Normal(kEFlat4, kQuarter)}},
       {"O3>C<<A", {Normal(kC4, kQuarter), Normal(440.0 / 2, kQuarter)}},
-      {"O6>B", {Normal(kB6, kQuarter)}},        // > stops at octave 6
-      {"O0<C", {Normal(kC0, kQuarter)}},        // < stops at octave 0
+      {"O6>B", {Normal(kB6, kQuarter)}},  // > stops at octave 6
+      {"O0<C", {Normal(kC0, kQuarter)}},  // < stops at octave 0
       {"c d-", {Normal(kC4, kQuarter), Normal(kCSharp4, kQuarter)}},
       {"N1N46N84", {Normal(kC0, kQuarter), Normal(kA3, kQuarter), Normal(kB6, kQuarter)}},
       {"N0", {{0, kQuarter, 0}}},

@@ -71,7 +71,8 @@ std::vector<Sounding> Soundings(const std::vector<std::int16_t>& samples) {
       }
     }
     const double frequency =
-        rising.size() < 2 ? 0 : static_cast<double>(rising.size() - 1) * kRate / (rising.back() - rising.front());
+        rising.size() < 2 ? 0
+                          : static_cast<double>(rising.size() - 1) * kRate / (rising.back() - rising.front());
     found.push_back({static_cast<double>(start) / kRate, static_cast<double>(i - start) / kRate, frequency});
   }
   return found;
@@ -174,8 +175,10 @@ TEST_F(SdlSpeakerTest, ThePerfectPassTunePlaysInTheBackgroundAndAToneQueuesBehin
       EXPECT_NEAR(heard[i].startSeconds - heard[i - 1].startSeconds, 0.04, 0.001) << "note " << i;
     }
   }
-  for (std::size_t i = 2; i < 6; ++i) EXPECT_LT(heard[i].frequency, heard[i + 1].frequency) << "rising at " << i;
-  for (std::size_t i = 6; i < 10; ++i) EXPECT_GT(heard[i].frequency, heard[i + 1].frequency) << "falling at " << i;
+  for (std::size_t i = 2; i < 6; ++i)
+    EXPECT_LT(heard[i].frequency, heard[i + 1].frequency) << "rising at " << i;
+  for (std::size_t i = 6; i < 10; ++i)
+    EXPECT_GT(heard[i].frequency, heard[i + 1].frequency) << "falling at " << i;
   for (std::size_t i = 0; i < 13; ++i) EXPECT_NEAR(heard[i].frequency, heard[12 - i].frequency, 1.0) << i;
   EXPECT_NEAR(heard[13].frequency, 100, 0.5);
   EXPECT_NEAR(heard[13].seconds, 2 / 18.2, 0.001);

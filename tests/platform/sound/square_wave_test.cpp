@@ -112,7 +112,8 @@ TEST(SquareWaveTest, FadesInAndOutWithinTwoMilliseconds) {
   for (std::size_t i = start; i < start + fade / 4; ++i) EXPECT_LT(std::abs(samples[i]), kPeak * 0.2) << i;
   for (std::size_t i = end - fade / 4; i <= end; ++i) EXPECT_LT(std::abs(samples[i]), kPeak * 0.2) << i;
   int peakAfterFade = 0;
-  for (std::size_t i = start + fade; i < start + fade + 60; ++i) peakAfterFade = std::max(peakAfterFade, std::abs(samples[i]));
+  for (std::size_t i = start + fade; i < start + fade + 60; ++i)
+    peakAfterFade = std::max(peakAfterFade, std::abs(samples[i]));
   EXPECT_GT(peakAfterFade, kPeak * 0.99);
   EXPECT_LE(fade, static_cast<std::size_t>(0.002 * kRate));
 }
@@ -120,8 +121,8 @@ TEST(SquareWaveTest, FadesInAndOutWithinTwoMilliseconds) {
 TEST(SquareWaveTest, TicketsCountWhatHasStartedAndWhatHasSounded) {
   SquareWave wave(kRate, kAmplitude);
   EXPECT_EQ(wave.Queue({440, 0.01, 0.01}), 1u);  // 480 + 480 samples
-  EXPECT_EQ(wave.Queue({0, 0.01, 0}), 2u);        // a rest of 480 samples
-  EXPECT_EQ(wave.Queue({440, 0, 0}), 3u);         // nothing at all
+  EXPECT_EQ(wave.Queue({0, 0.01, 0}), 2u);       // a rest of 480 samples
+  EXPECT_EQ(wave.Queue({440, 0, 0}), 3u);        // nothing at all
   EXPECT_EQ(wave.Queue({440, 0.01, 0}), 4u);
   EXPECT_NEAR(wave.QueuedSeconds(), 0.04, 1e-9);
   std::vector<std::int16_t> chunk(240);

@@ -1,3 +1,5 @@
+#include "platform/window/pc_font.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/window/pc_font.h"
 #include "platform/window/psf_font.h"
 #include "platform/window/unifont_hex.h"
 
@@ -137,7 +138,8 @@ TEST(PcFontTest, AMissingFileIsOneLineNamingItsPackage) {
   FontPaths noUnifont;
   noUnifont.unifont = "/nonexistent/unifont.hex";
   if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
-  for (const auto& [paths, package] : {std::pair{noVga, "console-setup-linux"}, std::pair{noUnifont, "unifont"}}) {
+  for (const auto& [paths, package] :
+       {std::pair{noVga, "console-setup-linux"}, std::pair{noUnifont, "unifont"}}) {
     std::string problem;
     EXPECT_FALSE(LoadPcFont(paths, problem));
     EXPECT_NE(problem.find(std::string("package ") + package), std::string::npos) << problem;

@@ -1,9 +1,10 @@
+#include "platform/window/vga_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/window/pc_font.h"
-#include "platform/window/vga_renderer.h"
 
 namespace travo {
 namespace {
@@ -26,8 +27,8 @@ class VgaRendererTest : public ::testing::Test {
 
   // Checks every pixel of cell (row, column) against the glyph of its code:
   // foreground where the glyph (or the cursor) has a dot, background elsewhere.
-  void ExpectCell(int row, int column, std::uint8_t code, int foreground, int background,
-                  bool glyphShown, int cursorTop = -1, int cursorBottom = -1, bool ninthRepeats = false) {
+  void ExpectCell(int row, int column, std::uint8_t code, int foreground, int background, bool glyphShown,
+                  int cursorTop = -1, int cursorBottom = -1, bool ninthRepeats = false) {
     const int left = VgaRenderer::kBorderX + (column - 1) * VgaRenderer::kCellWidth;
     const int top = VgaRenderer::kBorderY + (row - 1) * VgaRenderer::kCellHeight;
     const Glyph& glyph = font_.glyphs[code];
@@ -48,11 +49,11 @@ class VgaRendererTest : public ::testing::Test {
 };
 
 TEST_F(VgaRendererTest, CellsShowTheirGlyphsWithTheNinthColumnOfLineDrawing) {
-  video_.Put(0, {'A', 0x1E});             // yellow on blue
-  video_.Put(1, {0xDA, 0x6F});            // top left corner, white on brown
-  video_.Put(2, {0xC4, 0x07});            // horizontal line
-  video_.Put(3, {0xB1, 0x70});            // medium shade, black on grey
-  video_.Put(4, {0x01, 0x0F});            // smiling face, from Unifont
+  video_.Put(0, {'A', 0x1E});   // yellow on blue
+  video_.Put(1, {0xDA, 0x6F});  // top left corner, white on brown
+  video_.Put(2, {0xC4, 0x07});  // horizontal line
+  video_.Put(3, {0xB1, 0x70});  // medium shade, black on grey
+  video_.Put(4, {0x01, 0x0F});  // smiling face, from Unifont
   renderer_->Render(video_, {});
   ExpectCell(1, 1, 'A', 14, 1, true);
   ExpectCell(1, 2, 0xDA, 15, 6, true, -1, -1, true);

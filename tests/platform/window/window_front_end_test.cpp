@@ -1,3 +1,5 @@
+#include "platform/window/window_front_end.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -7,9 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/pc_key_codes.h"
-#include "platform/window/window_front_end.h"
 #include "platform/machine.h"
+#include "platform/pc_key_codes.h"
 #include "platform/window/desktop_window.h"
 #include "travo/start_up.h"
 
@@ -159,7 +160,8 @@ class WindowProgramTest : public ::testing::Test {
     auto window = DesktopWindow::Open(WindowOptions{}, problem);
     if (!window) _exit(90);
     push();
-    Machine machine(*window, *window, [] {}, false);
+    Machine machine(
+        *window, *window, [] {}, false);
     const int status = RunTrainer(machine.Parts(), "");
     _exit(status);
   }

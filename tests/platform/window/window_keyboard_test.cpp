@@ -1,3 +1,5 @@
+#include "platform/window/window_keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/pc_key_codes.h"
-#include "platform/window/window_keyboard.h"
 
 namespace travo {
 namespace {
@@ -54,22 +55,35 @@ TEST(WindowKeyboardTest, EventsBecomeTheKeysOfAPc) {
   };
   const Case cases[] = {
       {"menu letter typed", {KeyDown(SDLK_b, SDL_SCANCODE_B), Text("b")}, {CharacterKey('b')}},
-      {"capital with Caps Lock", {KeyDown(SDLK_b, SDL_SCANCODE_B, KMOD_CAPS), Text("B")}, {CharacterKey('B')}},
+      {"capital with Caps Lock",
+       {KeyDown(SDLK_b, SDL_SCANCODE_B, KMOD_CAPS), Text("B")},
+       {CharacterKey('B')}},
       {"national character", {KeyDown(SDLK_e, SDL_SCANCODE_E), Text("\xc3\xa9")}, {CharacterKey(130)}},
       {"character the code page lacks", {Text("\xe2\x82\xac")}, {}},
-      {"Alt-M, its text dropped", {KeyDown(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), Text("m")}, {ExtendedKey(50, true)}},
+      {"Alt-M, its text dropped",
+       {KeyDown(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), Text("m")},
+       {ExtendedKey(50, true)}},
       {"Alt-C", {KeyDown(SDLK_c, SDL_SCANCODE_C, KMOD_LALT)}, {ExtendedKey(46, true)}},
       {"Alt-1 by position", {KeyDown(SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LALT)}, {ExtendedKey(120, true)}},
       {"right Alt as Alt", {KeyDown(SDLK_m, SDL_SCANCODE_M, KMOD_RALT), Text("m")}, {ExtendedKey(50, true)}},
-      {"AltGr types a character", {KeyDown(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), Text("@")}, {CharacterKey('@')}},
-      {"AltGr reported as such", {KeyDown(SDLK_e, SDL_SCANCODE_E, KMOD_MODE), Text("\xc3\xa9")}, {CharacterKey(130)}},
-      {"keypad with Num Lock on", {KeyDown(SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM), Text("7")}, {CharacterKey('7')}},
-      {"keypad point with Num Lock on", {KeyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM), Text(".")},
+      {"AltGr types a character",
+       {KeyDown(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), Text("@")},
+       {CharacterKey('@')}},
+      {"AltGr reported as such",
+       {KeyDown(SDLK_e, SDL_SCANCODE_E, KMOD_MODE), Text("\xc3\xa9")},
+       {CharacterKey(130)}},
+      {"keypad with Num Lock on",
+       {KeyDown(SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM), Text("7")},
+       {CharacterKey('7')}},
+      {"keypad point with Num Lock on",
+       {KeyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM), Text(".")},
        {CharacterKey('.')}},
       {"keypad with Num Lock off", {KeyDown(SDLK_KP_7, SDL_SCANCODE_KP_7)}, {ExtendedKey(71)}},
       {"keypad 5 with Num Lock off", {KeyDown(SDLK_KP_5, SDL_SCANCODE_KP_5)}, {ExtendedKey(76)}},
       {"keypad 0 with Num Lock off", {KeyDown(SDLK_KP_0, SDL_SCANCODE_KP_0)}, {ExtendedKey(82)}},
-      {"Shift turns Num Lock round", {KeyDown(SDLK_KP_2, SDL_SCANCODE_KP_2, KMOD_NUM | KMOD_LSHIFT)}, {ExtendedKey(80)}},
+      {"Shift turns Num Lock round",
+       {KeyDown(SDLK_KP_2, SDL_SCANCODE_KP_2, KMOD_NUM | KMOD_LSHIFT)},
+       {ExtendedKey(80)}},
       {"keypad Enter", {KeyDown(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER)}, {CharacterKey(13)}},
       {"keypad minus", {KeyDown(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS), Text("-")}, {CharacterKey('-')}},
       {"F1", {KeyDown(SDLK_F1, SDL_SCANCODE_F1)}, {ExtendedKey(59)}},
