@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,11 +59,25 @@ constexpr std::string_view kUsage =
 
 // Runs the program on a front end's display and keyboard with the machine's
 // other parts around them; those go first, so no sound outlives the screen.
+// Nothing when the front end did not open: `problem` says why.
 template <class FrontEnd>
-int RunOn(FrontEnd& frontEnd, const std::string& commandLine, bool soundWanted, std::string& farewell) {
-  travo::Machine machine(
-      frontEnd, frontEnd, [&frontEnd] { frontEnd.Bell(); }, soundWanted);
-  return travo::RunTrainer(machine.Parts(), commandLine, &farewell);
+int RunOn(std::unique_ptr<FrontEnd> frontEnd, const std::string& problem, const std::string& commandLine,
+          bool soundWanted) {
+  if (!frontEnd) {
+    std::fprintf(stderr, "travo: %s\n", problem.c_str());
+    return 2;
+  }
+  std::string farewell;
+  int status = 0;
+  {
+    travo::Machine machine(
+        *frontEnd, *frontEnd, [&frontEnd] { frontEnd->Bell(); }, soundWanted);
+    status = travo::RunTrainer(machine.Parts(), commandLine, &farewell);
+  }
+  // What the program last said is printed once the terminal is its own again.
+  frontEnd.reset();
+  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
+  return status;
 }
 
 int RunInTerminal(const std::string& commandLine, bool soundWanted) {
@@ -72,31 +87,14 @@ int RunInTerminal(const std::string& commandLine, bool soundWanted) {
   }
   std::string problem;
   auto terminal = travo::TerminalFrontEnd::Open(problem);
-  if (!terminal) {
-    std::fprintf(stderr, "travo: %s\n", problem.c_str());
-    return 2;
-  }
-  std::string farewell;
-  const int status = RunOn(*terminal, commandLine, soundWanted, farewell);
-  // What the program last said is printed once the terminal is its own again.
-  terminal.reset();
-  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
-  return status;
+  return RunOn(std::move(terminal), problem, commandLine, soundWanted);
 }
 
 int RunInWindow(std::string_view windowArgument, const std::string& commandLine, bool soundWanted) {
   std::string problem;
   const auto options = travo::ParseWindowArgument(windowArgument, problem);
   auto window = options ? travo::DesktopWindow::Open(*options, problem) : nullptr;
-  if (!window) {
-    std::fprintf(stderr, "travo: %s\n", problem.c_str());
-    return 2;
-  }
-  std::string farewell;
-  const int status = RunOn(*window, commandLine, soundWanted, farewell);
-  window.reset();
-  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
-  return status;
+  return RunOn(std::move(window), problem, commandLine, soundWanted);
 }
 
 }  // namespace
