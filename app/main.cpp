@@ -59,7 +59,7 @@ constexpr std::string_view kUsage =
 
 // Runs the program on a front end's display and keyboard with the machine's
 // other parts around them; those go first, so no sound outlives the screen.
-// Nothing when the front end did not open: `problem` says why.
+// A front end that did not open ends it at once with status 2 and `problem`.
 template <class FrontEnd>
 int RunOn(std::unique_ptr<FrontEnd> frontEnd, const std::string& problem, const std::string& commandLine,
           bool soundWanted) {
