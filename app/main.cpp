@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/sdl_module.h"
 #include "platform/sound/make_speaker.h"
 #include "platform/terminal/terminal_front_end.h"
-#include "platform/window/desktop_window.h"
 #include "platform/window/window_options.h"
 #include "travo/exchange_command.h"
 #include "travo/start_up.h"
@@ -60,9 +61,8 @@ constexpr std::string_view kUsage =
 // Runs the program on a front end's display and keyboard with the machine's
 // other parts around them; those go first, so no sound outlives the screen.
 // A front end that did not open ends it at once with status 2 and `problem`.
-template <class FrontEnd>
-int RunOn(std::unique_ptr<FrontEnd> frontEnd, const std::string& problem, const std::string& commandLine,
-          bool soundWanted) {
+int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem,
+          const std::string& commandLine, bool soundWanted) {
   if (!frontEnd) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
     return 2;
@@ -93,8 +93,12 @@ int RunInTerminal(const std::string& commandLine, bool soundWanted) {
 int RunInWindow(std::string_view windowArgument, const std::string& commandLine, bool soundWanted) {
   std::string problem;
   const auto options = travo::ParseWindowArgument(windowArgument, problem);
-  auto window = options ? travo::DesktopWindow::Open(*options, problem) : nullptr;
-  return RunOn(std::move(window), problem, commandLine, soundWanted);
+  if (!options) return RunOn(nullptr, problem, commandLine, soundWanted);
+  const std::optional<travo::SdlModule> module = travo::LoadSdlModule(problem);
+  if (!module)
+    return RunOn(nullptr, "the window needs " + std::string(travo::kSdlModuleFile) + ": " + problem,
+                 commandLine, soundWanted);
+  return RunOn(module->openWindow(*options, problem), problem, commandLine, soundWanted);
 }
 
 }  // namespace

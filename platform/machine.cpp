@@ -1,17 +1,27 @@
 #include "platform/machine.h"
 
+#include "platform/sdl_module.h"
 #include "platform/sound/make_speaker.h"
 
 namespace travo {
+
+namespace {
+
+std::unique_ptr<Speaker> LoadedSoundCard(std::function<void()> bell, std::function<void(double)> wait) {
+  std::string why;
+  const std::optional<SdlModule> module = LoadSdlModule(why);
+  return module ? module->makeSpeaker(std::move(bell), std::move(wait)) : nullptr;
+}
+
+}  // namespace
 
 Machine::Machine(Display& display, Keyboard& keyboard, std::function<void()> bell, bool soundWanted)
     : display_(display),
       keyboard_(keyboard),
       files_(DiskFileSystem::FromEnvironment()),
       speaker_(sound::MakeSpeaker(
-          soundWanted, std::move(bell),
-          [&keyboard](double seconds) { keyboard.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {
-}
+          soundWanted, LoadedSoundCard, std::move(bell),
+          [&keyboard](double seconds) { keyboard.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {}
 
 Platform Machine::Parts() { return Platform{display_, keyboard_, clock_, *speaker_, files_, memory_}; }
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/sound/bell_speaker.h"
-#include "platform/sound/sdl_speaker.h"
 
 namespace travo::sound {
 
@@ -31,14 +30,15 @@ bool SoundWanted(const std::vector<std::string>& arguments, const char* environm
   return true;
 }
 
-std::unique_ptr<Speaker> MakeSpeaker(bool soundWanted, std::function<void()> bell,
-                                     std::function<void(double)> wait, std::string* why) {
+std::unique_ptr<Speaker> MakeSpeaker(bool soundWanted, DeferredSpeaker::SoundCard soundCard,
+                                     std::function<void()> bell, std::function<void(double)> wait,
+                                     std::string* why) {
   if (why) why->clear();
   if (!soundWanted) {
     if (why) *why = "sound switched off (--no-sound or TRAVO_SOUND=off)";
     return std::make_unique<BellSpeaker>(std::move(bell), std::move(wait));
   }
-  return std::make_unique<SdlSpeaker>(std::move(bell), std::move(wait));
+  return std::make_unique<DeferredSpeaker>(std::move(soundCard), std::move(bell), std::move(wait));
 }
 
 }  // namespace travo::sound

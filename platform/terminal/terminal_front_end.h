@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/front_end.h"
 #include "platform/platform.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_display.h"
@@ -11,7 +12,7 @@ namespace travo {
 
 // The screen and keyboard as a terminal gives them: the cells through curses
 // and our own cell writer, the keys decoded from standard input, the bell.
-class TerminalFrontEnd : public Display, public Keyboard {
+class TerminalFrontEnd : public FrontEnd {
   // Only Open can make one; the key keeps the constructor to it.
   class OpenKey {
     friend class TerminalFrontEnd;
@@ -32,7 +33,7 @@ class TerminalFrontEnd : public Display, public Keyboard {
   LockState Locks() override;
   void WaitForInput(double deadline, InputWait who) override;
   void WaitUntil(double deadline) override;
-  void Bell();
+  void Bell() override;
 
  private:
   // Waits up to `seconds` for keyboard bytes and hands what came to the decoder.

@@ -3,15 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/front_end.h"
 #include "platform/window/window_front_end.h"
 
 namespace travo {
 
 // The program's display and keyboard in a desktop window. Closing the window
 // ends the program as a hang-up ends it in a terminal.
-class DesktopWindow : public Display, public Keyboard {
+class DesktopWindow : public FrontEnd {
   class OpenKey {
     friend class DesktopWindow;
     OpenKey() = default;
@@ -31,7 +30,7 @@ class DesktopWindow : public Display, public Keyboard {
   LockState Locks() override { return frontEnd_->Locks(); }
   void WaitForInput(double deadline, InputWait who) override;
   void WaitUntil(double deadline) override;
-  void Bell() { frontEnd_->Bell(); }
+  void Bell() override { frontEnd_->Bell(); }
 
   WindowFrontEnd& FrontEnd() { return *frontEnd_; }
 

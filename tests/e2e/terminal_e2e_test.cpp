@@ -37,7 +37,8 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   PtyTerminal::Options OptionsForDrive() const {
     PtyTerminal::Options options;
-    options.environment = {{"TRAVO_DRIVE_C", drive_.string()}};
+    // The bell, whatever sound card the machine has: the tests look for it.
+    options.environment = {{"TRAVO_DRIVE_C", drive_.string()}, {"TRAVO_SOUND", "off"}};
     return options;
   }
 
@@ -293,6 +294,28 @@ TEST_F(TerminalEndToEndTest, MainMenuThenQuit) {
   EXPECT_FALSE(terminal.AltScreen());
   EXPECT_TRUE(terminal.CursorVisible());
   EXPECT_EQ(terminal.RowText(1).rfind("shell prompt $ ", 0), 0u) << terminal.ScreenText();
+}
+
+TEST_F(TerminalEndToEndTest, WithSoundTheBeepsGoToTheSoundCardNotTheBell) {
+  const fs::path captured = drive_ / "sound.raw";
+  PtyTerminal::Options options;
+  options.environment = {{"TRAVO_DRIVE_C", drive_.string()},
+                         {"SDL_AUDIODRIVER", "disk"},
+                         {"SDL_DISKAUDIOFILE", captured.string()}};
+  PtyTerminal terminal(TRAVO_EXECUTABLE, options);
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10)) << terminal.ScreenText();
+  // Nothing of the sound card is opened before the first sound.
+  EXPECT_FALSE(fs::exists(captured));
+  const int bellsBefore = terminal.Bells();
+  terminal.Send("Q");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Exit program (Y/N):"); }, 10))
+      << terminal.ScreenText();
+  terminal.Send("Y");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
+  EXPECT_EQ(terminal.Bells(), bellsBefore);
+  // A quarter of a second of 16-bit samples at 48 kHz, at the least.
+  std::error_code error;
+  EXPECT_GT(fs::file_size(captured, error), 48000u / 4 * 2);
 }
 
 TEST_F(TerminalEndToEndTest, KeysArriveThroughTheDecoder) {

@@ -1,4 +1,5 @@
 #include "platform/sound/make_speaker.h"
+#include "platform/sound/sdl_speaker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,8 +57,11 @@ class MakeSpeakerTest : public ::testing::Test {
     std::filesystem::remove(path_, ignored);
   }
   std::unique_ptr<Speaker> Make(bool wanted, std::string* why) {
+    auto soundCard = [](std::function<void()> bell, std::function<void(double)> wait) -> std::unique_ptr<Speaker> {
+      return std::make_unique<SdlSpeaker>(std::move(bell), std::move(wait));
+    };
     return MakeSpeaker(
-        wanted, [this] { ++bells_; }, [this](double seconds) { waited_ += seconds; }, why);
+        wanted, soundCard, [this] { ++bells_; }, [this](double seconds) { waited_ += seconds; }, why);
   }
   std::uintmax_t CapturedBytes() const {
     std::error_code ignored;
@@ -99,6 +103,22 @@ TEST_F(MakeSpeakerTest, WantedWithoutADeviceFallsBackToTheBell) {
   speaker->Tone(100, 1);
   EXPECT_EQ(bells_, 1);
   EXPECT_NEAR(waited_, 1 / 18.2, 1e-9);
+}
+
+TEST_F(MakeSpeakerTest, TheSoundCardIsMadeAtTheFirstSoundAndTheBellServesWhereItCannotBe) {
+  int made = 0;
+  auto none = [&made](std::function<void()>, std::function<void(double)>) -> std::unique_ptr<Speaker> {
+    ++made;
+    return nullptr;
+  };
+  auto speaker = MakeSpeaker(
+      true, none, [this] { ++bells_; }, [this](double seconds) { waited_ += seconds; }, nullptr);
+  EXPECT_EQ(made, 0);  // nothing of the sound card costs the start
+  speaker->Beep();
+  speaker->Tone(50, 5);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(bells_, 2);
+  EXPECT_NEAR(waited_, 5 / 18.2, 1e-9);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/front_end.h"
+#include "platform/speaker.h"
+
+namespace travo {
+
+struct WindowOptions;
+
+// The parts that need SDL (the sound card and the desktop window) live in a
+// module of their own, loaded the first time one of them is wanted, so that
+// the terminal program neither waits for SDL's libraries at start nor needs
+// them to run at all.
+struct SdlModule {
+  std::unique_ptr<Speaker> (*makeSpeaker)(std::function<void()> bell, std::function<void(double)> wait);
+  std::unique_ptr<FrontEnd> (*openWindow)(const WindowOptions& options, std::string& problem);
+};
+
+// The function of the module that fills an SdlModule.
+inline constexpr const char* kSdlModuleEntry = "TravoSdlModule";
+// The module's file, beside the executable.
+inline constexpr const char* kSdlModuleFile = "travo-sdl.so";
+
+// Loads the module from beside the running executable; nothing, with `why`
+// set, when it is missing or does not load.
+std::optional<SdlModule> LoadSdlModule(std::string& why);
+
+}  // namespace travo
