@@ -17,7 +17,7 @@ for target in "$build"/fuzz/*_fuzz; do
   log="$work/log"
   (cd "$work" && "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "$work" "$corpus" >"$log" 2>&1)
   result=$?
-  runs=$(grep -oE '#[0-9]+' "$log" | tail -1 | tr -d '#')
+  runs=$(grep -oE 'Done [0-9]+ runs' "$log" | tail -1 | grep -oE '[0-9]+')
   crashes=$(ls "$work" | grep -cE '^(crash|leak|timeout|oom)-' || true)
   [ $result -ne 0 ] && [ "$crashes" -eq 0 ] && crashes=1
   printf '%-22s %12s %8s\n' "$name" "${runs:-0}" "$crashes"
