@@ -14,11 +14,14 @@
 
 #include "platform/machine.h"
 #include "platform/window/desktop_window.h"
+#include "support/sdl_key_events.h"
 #include "travo/start_up.h"
 
 namespace travo::bench {
 
 namespace {
+
+using testing::PushKey;
 
 constexpr double kChildTimeout = 60;
 
@@ -32,20 +35,6 @@ double ProcessorSeconds() {
 }
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-void PushKey(SDL_Keycode sym, SDL_Scancode scancode, const char* text = nullptr) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = sym;
-  event.key.keysym.scancode = scancode;
-  SDL_PushEvent(&event);
-  if (text != nullptr) {
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    typed.text.text[0] = text[0];
-    SDL_PushEvent(&typed);
-  }
-}
 
 // In the child: the program runs on this thread's SDL window while a second
 // thread queues keys and watches the frames. Writes the figures to `out`.
@@ -92,9 +81,9 @@ void PushKey(SDL_Keycode sym, SDL_Scancode scancode, const char* text = nullptr)
       ++figures.keys;
     }
     figures.meanKeyToFrameMs = figures.keys > 0 ? total / figures.keys : 0;
-    PushKey(SDLK_q, SDL_SCANCODE_Q, "q");
+    PushKey(SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, "q");
     Sleep(0.3);
-    PushKey(SDLK_y, SDL_SCANCODE_Y, "y");
+    PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
   });
   Machine machine(
       *window, *window, [] {}, false);

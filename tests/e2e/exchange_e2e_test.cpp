@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
+
+#include "support/shell_command.h"
 
 namespace travo {
 namespace {
@@ -28,14 +31,11 @@ class ExchangeEndToEndTest : public ::testing::Test {
   int Run(const std::string& arguments, std::string& out) {
     const std::string command =
         "cd '" + folder_.string() + "' && '" TRAVO_EXECUTABLE "' " + arguments + " </dev/null 2>stderr.txt";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    out.clear();
-    char buffer[4096];
-    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
-    const int status = ::pclose(pipe);
+    int status = 0;
+    std::tie(out, status) = testing::RunShellCommand(command);
     err_ = Read("stderr.txt");
     fs::remove(folder_ / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(folder_ / name, std::ios::binary);

@@ -10,21 +10,12 @@
 #include <string>
 
 #include "support/pty_terminal.h"
+#include "support/shell_command.h"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a command prints on standard output, and its exit status.
-std::pair<std::string, int> RunCommand(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
-  const int status = ::pclose(pipe);
-  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 class TerminalEndToEndTest : public ::testing::Test {
  protected:
@@ -58,10 +49,11 @@ class TerminalEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(TerminalEndToEndTest, VersionAndHelpPrintAndSucceed) {
-  const auto [version, versionStatus] = RunCommand(std::string(TRAVO_EXECUTABLE) + " --version");
+  const auto [version, versionStatus] =
+      testing::RunShellCommand(std::string(TRAVO_EXECUTABLE) + " --version");
   EXPECT_EQ(versionStatus, 0);
   EXPECT_EQ(version.rfind("travo ", 0), 0u) << version;
-  const auto [help, helpStatus] = RunCommand(std::string(TRAVO_EXECUTABLE) + " /M --help");
+  const auto [help, helpStatus] = testing::RunShellCommand(std::string(TRAVO_EXECUTABLE) + " /M --help");
   EXPECT_EQ(helpStatus, 0);
   for (const char* part : {"Usage", "TRAVO_DRIVE_A", "Exit status", "F1"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
@@ -69,8 +61,8 @@ TEST_F(TerminalEndToEndTest, VersionAndHelpPrintAndSucceed) {
 }
 
 TEST_F(TerminalEndToEndTest, WithoutATerminalItStopsWithStatusTwo) {
-  const auto [output, status] =
-      RunCommand(std::string(TRAVO_EXECUTABLE) + " < /dev/null 2> " + (drive_ / "err").string());
+  const auto [output, status] = testing::RunShellCommand(std::string(TRAVO_EXECUTABLE) + " < /dev/null 2> " +
+                                                         (drive_ / "err").string());
   EXPECT_EQ(status, 2);
   EXPECT_EQ(output, "");
   EXPECT_TRUE(fs::file_size(drive_ / "err") > 0);

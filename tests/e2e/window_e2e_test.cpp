@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "support/shell_command.h"
+
 namespace travo {
 namespace {
 
@@ -18,15 +20,6 @@ namespace fs = std::filesystem;
 bool OnPath(const char* program) {
   const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
-}
-
-std::pair<std::string, int> Capture(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
-  const int status = ::pclose(pipe);
-  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // A child process started with `command` by the shell, in its own group.
@@ -62,13 +55,14 @@ void Stop(pid_t pid) {
 }
 
 TEST(WindowEndToEndTest, WithoutADisplayItSaysSoAndExitsWith2) {
-  const auto [output, status] = Capture("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                        std::string(TRAVO_EXECUTABLE) + " --window 2>&1 </dev/null");
+  const auto [output, status] =
+      testing::RunShellCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                               std::string(TRAVO_EXECUTABLE) + " --window 2>&1 </dev/null");
   EXPECT_EQ(status, 2);
   EXPECT_EQ(output.rfind("travo: ", 0), 0u) << output;
   EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line: " << output;
   const auto [badOutput, badStatus] =
-      Capture(std::string(TRAVO_EXECUTABLE) + " --window=huge 2>&1 </dev/null");
+      testing::RunShellCommand(std::string(TRAVO_EXECUTABLE) + " --window=huge 2>&1 </dev/null");
   EXPECT_EQ(badStatus, 2);
   EXPECT_NE(badOutput.find("huge"), std::string::npos) << badOutput;
 }
@@ -104,8 +98,8 @@ TEST(WindowEndToEndTest, RunsUnderXvfbAndQuitsFromTheMenu) {
   const pid_t program = Start(
       "env -u SDL_VIDEODRIVER " + x + "LSAN_OPTIONS=suppressions=" + suppressions.string() +
       " TRAVO_DRIVE_C=" + folder.string() + " " + TRAVO_EXECUTABLE + " --window </dev/null >/dev/null 2>&1");
-  const auto [window, found] =
-      Capture(x + "timeout 10 xdotool search --sync --name 'travo - drill trainer' 2>/dev/null");
+  const auto [window, found] = testing::RunShellCommand(
+      x + "timeout 10 xdotool search --sync --name 'travo - drill trainer' 2>/dev/null");
   EXPECT_EQ(found, 0) << "no window came up";
   const auto keys = [&x](const std::string& names) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -118,7 +112,7 @@ TEST(WindowEndToEndTest, RunsUnderXvfbAndQuitsFromTheMenu) {
   EXPECT_TRUE(fs::exists(shot)) << "no screenshot";
   // The main menu's blue and its yellow letters are there.
   const auto [colours, status] =
-      Capture("convert " + shot.string() + " -format %c histogram:info:- 2>/dev/null");
+      testing::RunShellCommand("convert " + shot.string() + " -format %c histogram:info:- 2>/dev/null");
   EXPECT_NE(colours.find("#0000AA"), std::string::npos);
   EXPECT_NE(colours.find("#FFFF55"), std::string::npos);
   std::printf("screenshot: %s\n", shot.c_str());

@@ -12,31 +12,18 @@
 #include "platform/machine.h"
 #include "platform/pc_key_codes.h"
 #include "platform/window/desktop_window.h"
+#include "support/sdl_key_events.h"
 #include "travo/start_up.h"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PushKey;
 
 bool FontsInstalled() {
   const FontPaths paths;
   return fs::exists(paths.vgaFont) && fs::exists(paths.unifont);
-}
-
-void PushKey(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, const char* text = nullptr) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = sym;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.mod = mod;
-  SDL_PushEvent(&event);
-  if (text != nullptr) {
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    std::strncpy(typed.text.text, text, sizeof typed.text.text - 1);
-    SDL_PushEvent(&typed);
-  }
 }
 
 // A window that needs no monitor: SDL's dummy video driver draws into memory.
