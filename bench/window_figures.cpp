@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/machine.h"
+#include "platform/posix/system_clock.h"
 #include "platform/window/desktop_window.h"
 #include "support/sdl_key_events.h"
 #include "travo/start_up.h"
@@ -63,18 +64,18 @@ void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
     Sleep(1.5);
     const long framesBefore = frames.load();
     const double processorBefore = ProcessorSeconds();
-    const double start = MonotonicClockSeconds();
+    const double start = SystemClock::Monotonic();
     Sleep(idleSeconds);
-    figures.idleSeconds = MonotonicClockSeconds() - start;
+    figures.idleSeconds = SystemClock::Monotonic() - start;
     figures.processorSeconds = ProcessorSeconds() - processorBefore;
     figures.processorPercent = 100 * figures.processorSeconds / figures.idleSeconds;
     figures.framesPerSecond = static_cast<double>(frames.load() - framesBefore) / figures.idleSeconds;
     double total = 0;
     for (int i = 0; i < keys; ++i) {
       Sleep(0.137);  // out of step with the marquee
-      const double pushed = MonotonicClockSeconds();
+      const double pushed = SystemClock::Monotonic();
       PushKey(SDLK_DOWN, SDL_SCANCODE_DOWN);
-      while (lastFrame.load() < pushed && MonotonicClockSeconds() < pushed + 1) Sleep(0.0002);
+      while (lastFrame.load() < pushed && SystemClock::Monotonic() < pushed + 1) Sleep(0.0002);
       const double delay = (lastFrame.load() - pushed) * 1000;
       total += delay;
       figures.worstKeyToFrameMs = std::max(figures.worstKeyToFrameMs, delay);
@@ -141,10 +142,10 @@ bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys,
   }
   ::close(pipeEnds[1]);
   std::string reply;
-  const double deadline = MonotonicClockSeconds() + idleSeconds + keys * 0.2 + kChildTimeout;
+  const double deadline = SystemClock::Monotonic() + idleSeconds + keys * 0.2 + kChildTimeout;
   int status = 0;
   bool ended = false;
-  while (!ended && MonotonicClockSeconds() < deadline) {
+  while (!ended && SystemClock::Monotonic() < deadline) {
     ended = ::waitpid(child, &status, WNOHANG) == child;
     if (!ended) Sleep(0.05);
   }

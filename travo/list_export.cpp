@@ -90,7 +90,7 @@ ExportReport Exporter::Run(std::string_view bytes) {
     const std::string_view record = bytes.substr(start, cut - start).substr(0, WordList::kEntryLength);
     start = cut + 1;
     const std::string_view entry = TrimTrailingBlanks(record);
-    if (entry.empty() || entry.front() == ' ' || entry.front() == '\0') continue;
+    if (!IsSavedEntry(entry)) continue;
     TakeEntry(entry);
   }
   Flush();

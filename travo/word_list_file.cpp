@@ -140,7 +140,7 @@ int WriteListFile(System& sys, std::string_view path) {
   for (int i = 1; i <= sys.state.wordCount; ++i) {
     std::string entry = sys.words.Entry(i);
     std::string_view text = TrimTrailingBlanks(entry);
-    if (text.empty() || text.front() == ' ' || text.front() == '\0') continue;
+    if (!IsSavedEntry(text)) continue;
     bytes.append(text);
     bytes.push_back(kListSeparator);
   }

@@ -10,6 +10,12 @@ struct System;
 // byte of value 1. No header, no line ends, no count.
 inline constexpr char kListSeparator = '\x01';
 
+// Whether an entry, its trailing blanks removed, is one Save List writes:
+// empty entries and entries that begin with a blank or a byte 0 are left out.
+inline bool IsSavedEntry(std::string_view text) {
+  return !text.empty() && text.front() != ' ' && text.front() != '\0';
+}
+
 // Reads the list file at `path` into entries 1, 2, ... of a cleared word list
 // and returns how many were stored. `wordSize` 1 to 16 loads only main words
 // of that many bytes (with their alternates); 0 loads everything. A missing

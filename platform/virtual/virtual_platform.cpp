@@ -149,7 +149,7 @@ void VirtualPlatform::Beep() { sounds_.push_back({SoundEvent::Kind::kBeep, 0, 0,
 
 void VirtualPlatform::Tone(int frequency, double ticks) {
   sounds_.push_back({SoundEvent::Kind::kTone, frequency, ticks, "", now_});
-  WaitUntil(now_ + ticks / 18.2);
+  WaitUntil(now_ + ticks / kTicksPerSecond);
 }
 
 void VirtualPlatform::PlayBackground(std::string_view tune) {

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
+
+#include "platform/posix/system_clock.h"
 
 namespace travo {
 namespace {
@@ -24,12 +25,6 @@ void DefaultWindowSize(int& width, int& height) {
 }
 
 }  // namespace
-
-double MonotonicClockSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& options, std::string& problem) {
   const auto font = LoadPcFont(options.fonts, problem);
@@ -72,7 +67,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& option
 }
 
 WindowFrontEnd::WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font)
-    : options_(options), renderer_(font), openedAt_(MonotonicClockSeconds()) {}
+    : options_(options), renderer_(font), openedAt_(SystemClock::Monotonic()) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
   window_.reset();
@@ -101,7 +96,7 @@ bool WindowFrontEnd::Create(std::string& problem) {
   return true;
 }
 
-double WindowFrontEnd::PhaseClock() const { return MonotonicClockSeconds() - openedAt_; }
+double WindowFrontEnd::PhaseClock() const { return SystemClock::Monotonic() - openedAt_; }
 
 void WindowFrontEnd::Present(const VideoMemory& video) {
   shown_ = video;
@@ -137,7 +132,7 @@ void WindowFrontEnd::Draw() {
   SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
   needsPresent_ = false;
   ++framesPresented_;
-  if (options_.framePresented) options_.framePresented(MonotonicClockSeconds());
+  if (options_.framePresented) options_.framePresented(SystemClock::Monotonic());
 }
 
 void WindowFrontEnd::ToggleFullScreen() {
@@ -186,7 +181,7 @@ void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey) {
   for (;;) {
     TakeEvents();
     Draw();
-    const double now = MonotonicClockSeconds();
+    const double now = SystemClock::Monotonic();
     if (closed_ || now >= monotonicDeadline || (endOnKey && keyboard_.HasKey())) return;
     double wake = monotonicDeadline;
     if (VgaRenderer::Animated(shown_)) wake = std::min(wake, openedAt_ + NextBlinkChange(now - openedAt_));

@@ -83,7 +83,4 @@ class WindowFrontEnd {
   std::uint64_t framesPresented_ = 0;
 };
 
-// CLOCK_MONOTONIC in seconds.
-double MonotonicClockSeconds();
-
 }  // namespace travo

@@ -11,6 +11,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc_key_codes.h"
+#include "platform/posix/system_clock.h"
 #include "platform/window/desktop_window.h"
 #include "support/sdl_key_events.h"
 #include "travo/start_up.h"
@@ -59,7 +60,7 @@ TEST_F(WindowFrontEndTest, ThePictureFillsTheWindowAt4To3AndFollowsItsSize) {
   EXPECT_EQ(pixel(x, y), 0xFFFFFF55u);
 
   SDL_SetWindowSize(SDL_GetWindowFromID(1), 1600, 600);
-  frontEnd_->WaitForInput(MonotonicClockSeconds() + 0.05);
+  frontEnd_->WaitForInput(SystemClock::Monotonic() + 0.05);
   EXPECT_EQ(frontEnd_->Scaled().Width(), 1600);
   const PixelRect wide = frontEnd_->Scaled().Picture();
   EXPECT_EQ(wide.height, 600);
@@ -74,9 +75,9 @@ TEST_F(WindowFrontEndTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
   PushKey(SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM, "4");
   PushKey(SDLK_KP_4, SDL_SCANCODE_KP_4);
   PushKey(SDLK_F11, SDL_SCANCODE_F11);  // taken by the window: full screen
-  const double before = MonotonicClockSeconds();
+  const double before = SystemClock::Monotonic();
   frontEnd_->WaitForInput(before + 5);
-  EXPECT_LT(MonotonicClockSeconds() - before, 1.0);
+  EXPECT_LT(SystemClock::Monotonic() - before, 1.0);
   const std::vector<PcKey> expected = {CharacterKey('q'), ExtendedKey(50, true), CharacterKey('4'),
                                        ExtendedKey(75)};
   for (const PcKey& want : expected) {
@@ -97,9 +98,9 @@ TEST_F(WindowFrontEndTest, LockStateIsTheKeyboardsAndAWaitWithoutKeysLastsItsTim
   EXPECT_FALSE(frontEnd_->Locks().numLock);
   EXPECT_TRUE(frontEnd_->Locks().capsLock);
   SDL_SetModState(KMOD_NONE);
-  const double before = MonotonicClockSeconds();
+  const double before = SystemClock::Monotonic();
   frontEnd_->WaitUntil(before + 0.1);
-  EXPECT_GE(MonotonicClockSeconds(), before + 0.1);
+  EXPECT_GE(SystemClock::Monotonic(), before + 0.1);
 }
 
 TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
@@ -110,7 +111,7 @@ TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
   frontEnd_->Present(video);
   const std::uint64_t before = frontEnd_->FramesPresented();
   // 0.3 s hold two or more turns of the cursor (every 8 frames of 70 Hz).
-  frontEnd_->WaitUntil(MonotonicClockSeconds() + 0.3);
+  frontEnd_->WaitUntil(SystemClock::Monotonic() + 0.3);
   EXPECT_GE(frontEnd_->FramesPresented() - before, 2u);
   EXPECT_LE(frontEnd_->FramesPresented() - before, 5u);
 }
@@ -119,7 +120,7 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowIsSeen) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  frontEnd_->WaitForInput(MonotonicClockSeconds() + 5);
+  frontEnd_->WaitForInput(SystemClock::Monotonic() + 5);
   EXPECT_TRUE(frontEnd_->Closed());
 }
 
