@@ -70,8 +70,7 @@ int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem,
   std::string farewell;
   int status = 0;
   {
-    travo::Machine machine(
-        *frontEnd, *frontEnd, [&frontEnd] { frontEnd->Bell(); }, soundWanted);
+    travo::Machine machine(*frontEnd, soundWanted);
     status = travo::RunTrainer(machine.Parts(), commandLine, &farewell);
   }
   // What the program last said is printed once the terminal is its own again.

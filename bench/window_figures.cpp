@@ -86,8 +86,7 @@ void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
     Sleep(0.3);
     PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
   });
-  Machine machine(
-      *window, *window, [] {}, false);
+  Machine machine(*window, false);
   const int status = RunTrainer(machine.Parts(), "");
   driver.join();
   char line[256];

@@ -15,14 +15,14 @@ std::unique_ptr<Speaker> LoadedSoundCard(std::function<void()> bell, std::functi
 
 }  // namespace
 
-Machine::Machine(Display& display, Keyboard& keyboard, std::function<void()> bell, bool soundWanted)
-    : display_(display),
-      keyboard_(keyboard),
+Machine::Machine(FrontEnd& frontEnd, bool soundWanted)
+    : frontEnd_(frontEnd),
       files_(DiskFileSystem::FromEnvironment()),
       speaker_(sound::MakeSpeaker(
-          soundWanted, LoadedSoundCard, std::move(bell),
-          [&keyboard](double seconds) { keyboard.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {}
+          soundWanted, LoadedSoundCard, [&frontEnd] { frontEnd.Bell(); },
+          [&frontEnd](double seconds) { frontEnd.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {
+}
 
-Platform Machine::Parts() { return Platform{display_, keyboard_, clock_, *speaker_, files_, memory_}; }
+Platform Machine::Parts() { return Platform{frontEnd_, frontEnd_, clock_, *speaker_, files_, memory_}; }
 
 }  // namespace travo

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "platform/front_end.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/process_memory.h"
@@ -10,20 +10,19 @@
 
 namespace travo {
 
-// A whole machine around a front end's display and keyboard: the machine's
-// clock, memory figures and drives, and the speaker (the sound card, or the
-// front end's bell). The front end must outlive it.
+// A whole machine around a front end: the machine's clock, memory figures
+// and drives, and the speaker (the sound card, or the front end's bell). The
+// front end must outlive it.
 class Machine {
  public:
-  Machine(Display& display, Keyboard& keyboard, std::function<void()> bell, bool soundWanted);
+  Machine(FrontEnd& frontEnd, bool soundWanted);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
   Platform Parts();
 
  private:
-  Display& display_;
-  Keyboard& keyboard_;
+  FrontEnd& frontEnd_;
   ProcessMemory memory_;
   SystemClock clock_;
   DiskFileSystem files_;

@@ -148,8 +148,7 @@ class WindowProgramTest : public ::testing::Test {
     auto window = DesktopWindow::Open(WindowOptions{}, problem);
     if (!window) _exit(90);
     push();
-    Machine machine(
-        *window, *window, [] {}, false);
+    Machine machine(*window, false);
     const int status = RunTrainer(machine.Parts(), "");
     _exit(status);
   }
