@@ -2,13 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/executable_folder.h"
 #include "platform/machine.h"
+#include "platform/posix/disk_file_system.h"
+#include "platform/posix/drive_folders.h"
+#include "platform/posix/home_folder.h"
 #include "platform/sdl_module.h"
 #include "platform/sound/make_speaker.h"
 #include "platform/terminal/terminal_front_end.h"
@@ -23,7 +28,7 @@ constexpr std::string_view kUsage =
     "travo - a full-screen drill trainer for memorising pairs of short items:\n"
     "words and their translations, spellings, terms and their definitions.\n"
     "\n"
-    "Usage: travo [/M] [/N] [--no-sound] [--window[=full,sharp]]\n"
+    "Usage: travo [/M] [/N] [--no-sound] [--window[=full,sharp]] [--home]\n"
     "       travo import FILE [-o NAME.LST] ...   (travo import --help)\n"
     "       travo export NAME.LST [-o FILE] ...   (travo export --help)\n"
     "       travo --help | --version\n"
@@ -34,6 +39,9 @@ constexpr std::string_view kUsage =
     "  --window    show the screen in a desktop window as a PC shows it, not in the\n"
     "              terminal; =full starts in full screen (F11 switches), =sharp\n"
     "              scales by whole pixels instead of filling a 4:3 picture\n"
+    "  --home      keep lists, profiles and colours in the user's own folder: C: is\n"
+    "              $XDG_DATA_HOME/travo (~/.local/share/travo), made on the first\n"
+    "              start with copies of the sample lists (the desktop entry's way)\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -47,6 +55,7 @@ constexpr std::string_view kUsage =
     "  TRAVO_DRIVE_A ... TRAVO_DRIVE_F  folders that serve as the drives A: to F:\n"
     "  TRAVO_DRIVE_C                    the current drive; the working directory\n"
     "                                   when not set\n"
+    "  XDG_DATA_HOME                    with --home, C: is its folder travo\n"
     "  TRAVO_SOUND=off                  as --no-sound (also no, 0, false)\n"
     "  TERM                             the terminal type; 80x25 or more is needed\n"
     "\n"
@@ -56,12 +65,13 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after Quit; 1 when the program ran out of memory; 2 when\n"
     "standard input or output is not a terminal or the terminal cannot be driven,\n"
-    "or with --window when no display opens.\n";
+    "or with --window when no display opens, or with --home when its folder\n"
+    "cannot be made.\n";
 
 // Runs the program on a front end's display and keyboard with the machine's
 // other parts around them; those go first, so no sound outlives the screen.
 // A front end that did not open ends it at once with status 2 and `problem`.
-int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem,
+int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem, travo::DiskFileSystem drives,
           const std::string& commandLine, bool soundWanted) {
   if (!frontEnd) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
@@ -70,7 +80,7 @@ int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem,
   std::string farewell;
   int status = 0;
   {
-    travo::Machine machine(*frontEnd, soundWanted);
+    travo::Machine machine(*frontEnd, soundWanted, std::move(drives));
     status = travo::RunTrainer(machine.Parts(), commandLine, &farewell);
   }
   // What the program last said is printed once the terminal is its own again.
@@ -79,25 +89,52 @@ int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem,
   return status;
 }
 
-int RunInTerminal(const std::string& commandLine, bool soundWanted) {
+int RunInTerminal(travo::DiskFileSystem drives, const std::string& commandLine, bool soundWanted) {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     std::fputs("travo: standard input and output must be a terminal\n", stderr);
     return 2;
   }
   std::string problem;
   auto terminal = travo::TerminalFrontEnd::Open(problem);
-  return RunOn(std::move(terminal), problem, commandLine, soundWanted);
+  return RunOn(std::move(terminal), problem, std::move(drives), commandLine, soundWanted);
 }
 
-int RunInWindow(std::string_view windowArgument, const std::string& commandLine, bool soundWanted) {
+int RunInWindow(std::string_view windowArgument, travo::DiskFileSystem drives, const std::string& commandLine,
+                bool soundWanted) {
   std::string problem;
   const auto options = travo::ParseWindowArgument(windowArgument, problem);
-  if (!options) return RunOn(nullptr, problem, commandLine, soundWanted);
+  if (!options) return RunOn(nullptr, problem, std::move(drives), commandLine, soundWanted);
   const std::optional<travo::SdlModule> module = travo::LoadSdlModule(problem);
   if (!module)
     return RunOn(nullptr, "the window needs " + std::string(travo::kSdlModuleFile) + ": " + problem,
-                 commandLine, soundWanted);
-  return RunOn(module->openWindow(*options, problem), problem, commandLine, soundWanted);
+                 std::move(drives), commandLine, soundWanted);
+  return RunOn(module->openWindow(*options, problem), problem, std::move(drives), commandLine, soundWanted);
+}
+
+const char* LookUpVariable(const char* name) { return std::getenv(name); }
+
+std::string WorkingDirectory() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
+void PrintHelp(bool home) {
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+  const std::string drives =
+      travo::DescribeDrives(travo::ChooseDriveFolders(home, LookUpVariable, WorkingDirectory()));
+  std::printf("\nDrives of this start:\n%s", drives.c_str());
+}
+
+// With --home, the user's own folder is made and seeded before the screen opens,
+// so that a failure is one line on a terminal left as it was.
+std::optional<travo::DiskFileSystem> PrepareDrives(bool home, std::string& problem) {
+  if (!home) return travo::DiskFileSystem::FromEnvironment();
+  std::string samples;
+  if (const auto folder = travo::ExecutableFolder(problem))
+    samples = travo::FindSamplesFolder(*folder).value_or("");
+  if (!travo::PrepareHomeFolder(travo::HomeDataFolder(LookUpVariable), samples, problem)) return std::nullopt;
+  return travo::DiskFileSystem::FromEnvironment(true);
 }
 
 }  // namespace
@@ -108,10 +145,12 @@ int main(int argc, char** argv) {
   std::string commandLine;
   std::vector<std::string> arguments;
   std::string_view windowArgument;
+  bool home = false;
+  for (int i = 1; i < argc; ++i) home = home || std::string_view(argv[i]) == "--home";
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      PrintHelp(home);
       return 0;
     }
     if (argument == "--version") {
@@ -123,11 +162,18 @@ int main(int argc, char** argv) {
       windowArgument = argument;
       continue;
     }
-    if (argument == "--no-sound") continue;
+    if (argument == "--no-sound" || argument == "--home") continue;
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += argument;
   }
   const bool soundWanted = travo::sound::SoundWanted(arguments, std::getenv("TRAVO_SOUND"));
-  if (!windowArgument.empty()) return RunInWindow(windowArgument, commandLine, soundWanted);
-  return RunInTerminal(commandLine, soundWanted);
+  std::string problem;
+  std::optional<travo::DiskFileSystem> drives = PrepareDrives(home, problem);
+  if (!drives) {
+    std::fprintf(stderr, "travo: %s\n", problem.c_str());
+    return 2;
+  }
+  if (!windowArgument.empty())
+    return RunInWindow(windowArgument, std::move(*drives), commandLine, soundWanted);
+  return RunInTerminal(std::move(*drives), commandLine, soundWanted);
 }

@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include <utility>
+
 #include "platform/sdl_module.h"
 #include "platform/sound/make_speaker.h"
 
@@ -15,13 +17,16 @@ std::unique_ptr<Speaker> LoadedSoundCard(std::function<void()> bell, std::functi
 
 }  // namespace
 
-Machine::Machine(FrontEnd& frontEnd, bool soundWanted)
+Machine::Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives)
     : frontEnd_(frontEnd),
-      files_(DiskFileSystem::FromEnvironment()),
+      files_(std::move(drives)),
       speaker_(sound::MakeSpeaker(
           soundWanted, LoadedSoundCard, [&frontEnd] { frontEnd.Bell(); },
           [&frontEnd](double seconds) { frontEnd.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {
 }
+
+Machine::Machine(FrontEnd& frontEnd, bool soundWanted)
+    : Machine(frontEnd, soundWanted, DiskFileSystem::FromEnvironment()) {}
 
 Platform Machine::Parts() { return Platform{frontEnd_, frontEnd_, clock_, *speaker_, files_, memory_}; }
 

@@ -11,10 +11,12 @@
 namespace travo {
 
 // A whole machine around a front end: the machine's clock, memory figures
-// and drives, and the speaker (the sound card, or the front end's bell). The
-// front end must outlive it.
+// and `drives`, and the speaker (the sound card, or the front end's bell).
+// The front end must outlive it.
 class Machine {
  public:
+  Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives);
+  // The drives of the environment.
   Machine(FrontEnd& frontEnd, bool soundWanted);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;

@@ -1,37 +1,60 @@
 #include "platform/sdl_module.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "platform/executable_folder.h"
+
 namespace travo {
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::optional<std::string> FindSdlModule(const std::string& executableFolder) {
+  // Only these two places: no search path can put another module in its place.
+  for (const std::string& folder : {executableFolder, executableFolder + "/" + kInstalledModuleFolder}) {
+    const std::string path = folder + "/" + kSdlModuleFile;
+    if (IsRegularFile(path)) return path;
+  }
+  return std::nullopt;
+}
 
 std::optional<SdlModule> LoadSdlModule(std::string& why) {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    why = "cannot tell where the program is: " + error.message();
+  const std::optional<std::string> folder = ExecutableFolder(why);
+  if (!folder) return std::nullopt;
+  const std::optional<std::string> path = FindSdlModule(*folder);
+  if (!path) {
+    const std::filesystem::path installed = std::filesystem::path(*folder) / kInstalledModuleFolder;
+    why = "it is neither beside the program nor in " + installed.lexically_normal().string() +
+          " (reinstall the Debian package travo)";
     return std::nullopt;
   }
-  // Only the module beside the executable: no search path can put another in its place.
-  const std::string path = (executable.parent_path() / kSdlModuleFile).string();
   // Loaded for good: what it made may live until the program ends.
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* module = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     const char* message = ::dlerror();
-    why = message != nullptr ? message : "cannot load " + path;
+    // What fails here is nearly always SDL's library itself.
+    why = (message != nullptr ? std::string(message) : "cannot load " + *path) +
+          " (install the Debian package " + kSdlPackage + ")";
     return std::nullopt;
   }
   using Entry = void (*)(SdlModule*);
   const auto entry = reinterpret_cast<Entry>(::dlsym(module, kSdlModuleEntry));
   if (entry == nullptr) {
-    why = path + " has no " + kSdlModuleEntry;
+    why = *path + " has no " + kSdlModuleEntry;
     return std::nullopt;
   }
   SdlModule parts{};
   entry(&parts);
   if (parts.makeSpeaker == nullptr || parts.openWindow == nullptr) {
-    why = path + " is incomplete";
+    why = *path + " is incomplete";
     return std::nullopt;
   }
   return parts;

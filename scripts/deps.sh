@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, when they are absent.
 set -e
 needed="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libsdl2-dev zlib1g-dev unifont console-setup-linux xvfb xdotool imagemagick $*"
+# The install tests: the Debian package, the manual page's lint, the desktop entry's check.
+needed="$needed dpkg-dev mandoc man-db desktop-file-utils"
 missing=""
 for package in $needed; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"

@@ -13,6 +13,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
+#include "platform/posix/drive_folders.h"
 #include "platform/posix/host_file.h"
 
 namespace travo {
@@ -47,17 +48,13 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 DiskFileSystem::DiskFileSystem(std::array<std::string, 6> folders, char currentDrive)
     : folders_(std::move(folders)), currentDrive_(UpperAscii(currentDrive)) {}
 
-DiskFileSystem DiskFileSystem::FromEnvironment() {
-  std::array<std::string, 6> folders;
-  for (int i = 0; i < 6; ++i) {
-    const std::string variable = std::string("TRAVO_DRIVE_") + static_cast<char>('A' + i);
-    if (const char* value = std::getenv(variable.c_str()); value != nullptr) folders[i] = value;
-  }
-  if (folders[2].empty()) {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) != nullptr) folders[2] = buffer;
-  }
-  return DiskFileSystem(std::move(folders), 'C');
+DiskFileSystem DiskFileSystem::FromEnvironment(bool home) {
+  char buffer[PATH_MAX];
+  const std::string workingDirectory = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+  return DiskFileSystem(ChooseDriveFolders(
+                            home, [](const char* name) { return std::getenv(name); }, workingDirectory)
+                            .folders,
+                        'C');
 }
 
 const std::string& DiskFileSystem::FolderOf(char driveLetter) const {

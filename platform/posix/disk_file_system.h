@@ -18,8 +18,8 @@ class DiskFileSystem : public FileSystem {
   explicit DiskFileSystem(std::array<std::string, 6> folders, char currentDrive = 'C');
 
   // TRAVO_DRIVE_A to TRAVO_DRIVE_F; C: is the working directory unless
-  // TRAVO_DRIVE_C says otherwise.
-  static DiskFileSystem FromEnvironment();
+  // TRAVO_DRIVE_C says otherwise, or the user's own folder when `home`.
+  static DiskFileSystem FromEnvironment(bool home = false);
 
   int ReadFile(std::string_view path, std::string& bytes) override;
   // Holes of a sparse file come as zeros without being read.
