@@ -137,10 +137,11 @@ int ReadListFile(System& sys, std::string_view path, int wordSize) {
 
 int WriteListFile(System& sys, std::string_view path) {
   std::string bytes;
+  SavedEntryRule rule;
   for (int i = 1; i <= sys.state.wordCount; ++i) {
     std::string entry = sys.words.Entry(i);
     std::string_view text = TrimTrailingBlanks(entry);
-    if (!IsSavedEntry(text)) continue;
+    if (!rule.Saves(text)) continue;
     bytes.append(text);
     bytes.push_back(kListSeparator);
   }

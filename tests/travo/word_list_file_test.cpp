@@ -254,6 +254,41 @@ TEST_F(ListFileTest, WritingSkipsEmptyEntriesAndTrailingBlanks) {
   EXPECT_EQ(Entries(ReadListFile(sys, "SKIP.LST", 0)), (Words{"ONE", "^UN", "TWO", "THREE"}));
 }
 
+TEST_F(ListFileTest, AnAlternateIsWrittenOnlyWithItsOwnWord) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::string> entries;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"left out with a word that begins with blanks",
+       {"CAT", "^CHAT", "  LEAD", "^X", "DOG"},
+       "CAT\x01^CHAT\x01"
+       "DOG\x01"},
+      {"every alternate of an empty entry",
+       {"A", "^1", "", "^X", "^Y", "B", "^2"},
+       "A\x01^1\x01"
+       "B\x01^2\x01"},
+      {"and of an entry that begins with a byte 0",
+       {"A", std::string("\0Z", 2), "^X", "B"},
+       "A\x01"
+       "B\x01"},
+      {"all alternates of a word that is written",
+       {"A", "^1", "^2", "^3", "B"},
+       "A\x01^1\x01^2\x01^3\x01"
+       "B\x01"},
+      {"one before any word belongs to none and stays",
+       {"^O", "A", "^1"},
+       "^O\x01"
+       "A\x01^1\x01"},
+  };
+  for (const auto& c : cases) {
+    LoadWords(c.entries);
+    ASSERT_EQ(WriteListFile(sys, "ALT.LST"), 0) << c.name;
+    EXPECT_EQ(ReadFile('C', "ALT.LST"), c.file) << c.name;
+  }
+}
+
 TEST_F(ListFileTest, WritingAnEmptyListGivesAnEmptyFileAndOnlyEntriesUpToWordCount) {
   WriteFile('C', "OLD.LST", "OLD\x01");
   sys.state.wordCount = 0;
