@@ -210,14 +210,16 @@ TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   EXPECT_FALSE(sys.state.listNeedsSort);
   EXPECT_EQ(sys.state.loadWordSize, 4);
 
+  // Esc at the size question: the profile saved later must still describe
+  // the list in memory, loaded from OLD.LST with words of 4 letters.
   vp.Press(keys::kEnter);
   vp.Type("5");
   vp.Press(keys::kEsc);
   Run([&] { LoadList(sys, 0); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"KEEP", "^GARDER"}));
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
-  EXPECT_EQ(sys.state.loadWordSize, 0);
-  EXPECT_TRUE(sys.state.listNeedsSort);
+  EXPECT_EQ(sys.state.loadWordSize, 4);
+  EXPECT_FALSE(sys.state.listNeedsSort);
 }
 
 TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
@@ -226,12 +228,15 @@ TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
   sys.state.options[1] = 2;
   sys.state.options[2] = 30;
   sys.state.listModified = true;
+  sys.state.listNeedsSort = false;
   Run([&] { LoadList(sys, 1); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "^CHAT", "DOG"}));
   EXPECT_EQ(sys.state.options[1], 2);
   EXPECT_EQ(sys.state.options[2], 30);
   EXPECT_EQ(sys.state.drillLast, 3);
   EXPECT_FALSE(sys.state.listModified);
+  // The editor alphabetizes it when the user's options ask for that.
+  EXPECT_TRUE(sys.state.listNeedsSort);
 }
 
 TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesNothing) {
