@@ -127,7 +127,10 @@ int ReadListFile(System& sys, std::string_view path, int wordSize) {
     return read;
   });
   if (result != 0) {
-    // A missing file or a drive that is not ready is an empty list.
+    // A missing file or a drive that is not ready is an empty list. The
+    // missing file is created, so that the list's name names a file; should
+    // the folder refuse it, the empty list is all the same.
+    if (result == error::kFileNotFound) sys.files.CreateNewFile(path);
     sys.state.lastError = 0;
     return 0;
   }

@@ -37,7 +37,8 @@ class SavedEntryRule {
 // Reads the list file at `path` into entries 1, 2, ... of a cleared word list
 // and returns how many were stored. `wordSize` 1 to 16 loads only main words
 // of that many bytes (with their alternates); 0 loads everything. A missing
-// file or drive loads nothing and creates nothing.
+// file is created empty (never over a name that exists in any form); it and a
+// drive that is not ready load nothing.
 int ReadListFile(System& sys, std::string_view path, int wordSize);
 
 // Replaces the file at `path` with entries 1 to wordCount, skipping the empty

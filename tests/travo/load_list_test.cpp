@@ -239,13 +239,15 @@ TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
   EXPECT_TRUE(sys.state.listNeedsSort);
 }
 
-TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesNothing) {
+TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
   LoadWords({"OLD"});
   sys.state.dataDrive = "B:";
   sys.state.listFileName = "GONE.LST";
   Run([&] { LoadList(sys, 1); });
   EXPECT_EQ(sys.state.wordCount, 0);
-  EXPECT_FALSE(FileThere('B', "GONE.LST"));
+  EXPECT_TRUE(FileThere('B', "GONE.LST"));
+  EXPECT_EQ(ReadFile('B', "GONE.LST"), "");
+  EXPECT_EQ(sys.state.listFileName, "GONE.LST");
   vp.RemoveDrive('B');
   LoadWords({"OLD"});
   Run([&] { LoadList(sys, 1); });

@@ -236,10 +236,11 @@ TEST_F(ListFileTest, StopsAtTheRoundedCapacity) {
   EXPECT_EQ(sys.words.HighestIndex(), 100);
 }
 
-TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsNotCreated) {
+TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsCreatedEmpty) {
   ClearWordList(sys);
   EXPECT_EQ(ReadListFile(sys, "NOSUCH.LST", 0), 0);
-  EXPECT_FALSE(FileThere('C', "NOSUCH.LST"));
+  EXPECT_TRUE(FileThere('C', "NOSUCH.LST"));
+  EXPECT_EQ(ReadFile('C', "NOSUCH.LST"), "");
   EXPECT_EQ(sys.state.lastError, 0);
   vp.RemoveDrive('B');
   EXPECT_EQ(ReadListFile(sys, "B:NOSUCH.LST", 0), 0);
