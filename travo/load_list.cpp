@@ -60,8 +60,9 @@ void LoadList(System& sys, std::int16_t quiet) {
   state.wordCount = 0;
   StopHelpText(sys);
   ShowPleaseWait(sys, " Loading ");
-  auto count =
-      static_cast<std::int16_t>(ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize));
+  bool leftOut = false;
+  auto count = static_cast<std::int16_t>(
+      ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize, leftOut));
   state.wordCount = count;
   state.drillFirst = 1;
   state.drillLast = count;
@@ -71,6 +72,12 @@ void LoadList(System& sys, std::int16_t quiet) {
   if (quiet == 0) {
     state.option(Option::kStartingWord) = 1;
     state.option(Option::kEndingWord) = count;
+  }
+  if (leftOut) {
+    // Told now, before a save over the file could lose the rest.
+    const std::string words = std::to_string(count);
+    sys.speaker.Beep();
+    ShowNotice(sys, "List has more than " + words + " words..Only the first " + words + " were loaded", 4);
   }
 }
 

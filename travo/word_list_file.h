@@ -40,6 +40,14 @@ class SavedEntryRule {
 // file is created empty (never over a name that exists in any form); it and a
 // drive that is not ready load nothing.
 int ReadListFile(System& sys, std::string_view path, int wordSize);
+// The same; `leftOut` tells whether the list filled up with entries of the
+// file still to store, which are not loaded.
+int ReadListFile(System& sys, std::string_view path, int wordSize, bool& leftOut);
+
+// Whether loading the whole file at `path` would store more than `count`
+// entries; false for a file that cannot be read. Reads it in blocks, through
+// no error handler.
+bool ListFileHoldsMore(System& sys, std::string_view path, int count);
 
 // Replaces the file at `path` with entries 1 to wordCount, skipping the empty
 // ones. Returns 0, or the error number the error handler went on past (the

@@ -265,6 +265,50 @@ TEST_F(LoadListTest, AFileThatCannotBeReadLeavesAnEmptyList) {
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
 
+TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
+  struct Case {
+    const char* name;
+    int records;
+    std::int16_t quiet;
+    bool told;
+  };
+  const Case cases[] = {
+      {"one word too many", 101, 0, true},
+      {"also when choosing a user", 150, 1, true},
+      {"a list that just fits", 100, 0, false},
+  };
+  const std::string notice = "List has more than 100 words..Only the first 100 were loaded";
+  sys.state.wordCapacity = 100;
+  vp.SetIdleLimit(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    for (int i = 0; i < c.records; ++i) bytes += "W" + std::to_string(i) + "\x01";
+    WriteFile('C', "LONG.LST", bytes);
+    sys.state.listFileName = "LONG.LST";
+    if (c.quiet == 0) {
+      vp.Press(keys::kEnter);  // LONG comes before PETS
+      vp.Press(keys::kEnter);
+    }
+    double shownFor = 0;
+    double last = -1;
+    vp.OnWait([&](VirtualPlatform& p) {
+      if (last >= 0) shownFor += p.MonotonicSeconds() - last;
+      last = -1;
+      std::string row;
+      for (int column = 1; column <= 80; ++column)
+        row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      if (row.find(notice) != std::string::npos) last = p.MonotonicSeconds();
+    });
+    const int beeps = vp.BeepCount();
+    Run([&] { LoadList(sys, c.quiet); });
+    EXPECT_EQ(sys.state.listFileName, "LONG.LST");
+    EXPECT_EQ(sys.state.wordCount, std::min(c.records, 100));
+    EXPECT_EQ(vp.BeepCount() - beeps, c.told ? 1 : 0);
+    EXPECT_NEAR(shownFor + (last >= 0 ? vp.MonotonicSeconds() - last : 0), c.told ? 4.0 : 0.0, 0.05);
+  }
+}
+
 TEST_F(LoadListTest, LoadsFromTheDataDrive) {
   WriteFile('B', "BLIST.LST", "ON B\x01");
   sys.state.dataDrive = "B:";

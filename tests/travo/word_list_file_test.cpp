@@ -236,6 +236,38 @@ TEST_F(ListFileTest, StopsAtTheRoundedCapacity) {
   EXPECT_EQ(sys.words.HighestIndex(), 100);
 }
 
+TEST_F(ListFileTest, TellsWhetherTheFileHeldMoreThanTheListTakes) {
+  struct Case {
+    const char* name;
+    std::string after;  // what follows the 100 words that fill the list
+    int wordSize;
+    bool leftOut;    // by this load
+    bool holdsMore;  // by a load of every length
+  };
+  const Case cases[] = {
+      {"nothing", "", 0, false, false},
+      {"another word", "MORE\x01", 0, true, true},
+      {"an alternate of the last word", "^ALT\x01", 0, true, true},
+      {"only what a load skips", "\x01   \x01TAIL", 0, false, false},
+      {"a word of another size", "LONGER\x01^ALT\x01", 4, false, true},
+      {"a word of the size, after others", "LONGER\x01^ALT\x01MORE\x01", 4, true, true},
+  };
+  sys.state.wordCapacity = 100;
+  std::string full;
+  for (int i = 100; i < 200; ++i) full += "W" + std::to_string(i) + "\x01";
+  for (const auto& c : cases) {
+    WriteFile('C', "FULL.LST", full + c.after);
+    ClearWordList(sys);
+    bool leftOut = !c.leftOut;
+    EXPECT_EQ(ReadListFile(sys, "FULL.LST", c.wordSize, leftOut), 100) << c.name;
+    EXPECT_EQ(leftOut, c.leftOut) << c.name;
+    EXPECT_EQ(ListFileHoldsMore(sys, "FULL.LST", 100), c.holdsMore) << c.name;
+    EXPECT_EQ(sys.words.Entry(100).substr(0, 5), "W199 ") << c.name;
+  }
+  EXPECT_FALSE(ListFileHoldsMore(sys, "NOSUCH.LST", 100));
+  EXPECT_FALSE(FileThere('C', "NOSUCH.LST"));
+}
+
 TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsCreatedEmpty) {
   ClearWordList(sys);
   EXPECT_EQ(ReadListFile(sys, "NOSUCH.LST", 0), 0);
