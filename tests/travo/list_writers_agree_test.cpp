@@ -7,6 +7,7 @@
 namespace travo {
 namespace {
 
+using namespace std::string_literals;
 using testing::ScreenTest;
 
 class ListWritersAgree : public ScreenTest {};
@@ -30,9 +31,8 @@ TEST_F(ListWritersAgree, ExportingAFileMatchesLoadingAndSavingIt) {
        "DOG\x01",
        "CAT\tCHAT\nDOG\t\n"},
       {"a word that begins with a byte 0",
-       std::string("A\x01\0Z\x01^X\x01^Y\x01"
-                   "B\x01^2\x01",
-                   18),
+       "A\x01\0Z\x01^X\x01^Y\x01"
+       "B\x01^2\x01"s,
        "A\t\nB\t2\n"},
       {"a second alternate", "A\x01^1\x01^2\x01", "A\t1\n\t2\n"},
   };
