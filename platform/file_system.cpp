@@ -16,6 +16,11 @@ int FileSystem::ReadBlocks(std::string_view path, std::size_t blockLength, const
   return error::kNone;
 }
 
+int FileSystem::CreateNewFile(std::string_view path) {
+  if (FileExists(path)) return error::kFileAlreadyExists;
+  return ReplaceFile(path, {});
+}
+
 int FileSystem::ReadFileUpTo(std::string_view path, std::size_t limit, std::string& bytes) {
   std::string start;
   const int result = ReadBlocks(path, std::min<std::size_t>(limit, 65536), [&](const Block& block) {

@@ -18,6 +18,7 @@ inline constexpr int kOutOfPaper = 27;
 inline constexpr int kBadFileNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIo = 57;
+inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadFileName = 64;
@@ -55,6 +56,10 @@ class FileSystem {
   // True when the folder holds the name in any form: a file, a folder, a FIFO,
   // a device or a link, also one that leads nowhere. Replacing it would remove it.
   virtual bool FileExists(std::string_view path) = 0;
+  // Creates an empty file where the name is free; a name that exists in any
+  // form is left as it is (58). The default suits files held in memory, where
+  // nothing can come between the test and the write; a disk overrides it.
+  virtual int CreateNewFile(std::string_view path);
   virtual int DeleteFile(std::string_view path) = 0;
   // Names (upper case, code page 437) in the folder of `drive` ("" = current
   // drive) whose extension is `extension` (such as ".LST"), directories

@@ -17,7 +17,9 @@ struct DrillWord {
 // Entry `pos` and the "^" entry after it, trailing blanks removed, letters in
 // capitals unless answers keep their case.
 DrillWord ReadDrillWord(const System& sys, int pos);
-// An entry without a word is passed over without a flash or a prompt.
+// An entry without a word is passed over without a flash or a prompt: empty,
+// or beginning with a blank or a byte 0, as for Save List; no key types a
+// byte 0, so such a word could never be answered.
 bool IsPassedOver(const DrillWord& word);
 // What the flash shows: the alternate when the options ask for it and there is one.
 std::string ShownText(const DrillWord& word, bool flashAlternate);

@@ -84,13 +84,15 @@ void Exporter::TakeEntry(std::string_view entry) {
 
 ExportReport Exporter::Run(std::string_view bytes) {
   std::size_t start = 0;
+  SavedEntryRule saved;
   for (std::size_t cut = bytes.find(kListSeparator); cut != std::string_view::npos;
        cut = bytes.find(kListSeparator, start)) {
     // As the trainer stores a record, then as Save List writes the entry.
     const std::string_view record = bytes.substr(start, cut - start).substr(0, WordList::kEntryLength);
     start = cut + 1;
     const std::string_view entry = TrimTrailingBlanks(record);
-    if (!IsSavedEntry(entry)) continue;
+    // An empty record is not loaded, so it owns no alternate.
+    if (entry.empty() || !saved.Saves(entry)) continue;
     TakeEntry(entry);
   }
   Flush();

@@ -27,6 +27,8 @@ std::int16_t WordSizeFromAnswer(const std::string& answer) {
 bool ChooseListFile(System& sys) {
   ProgramState& state = sys.state;
   const std::string previousName = state.listFileName;
+  const std::int16_t previousWordSize = state.loadWordSize;
+  const bool previousNeedsSort = state.listNeedsSort;
   std::string name = PickListFile(sys);
   if (name.empty()) return false;
   state.listFileName = name;
@@ -38,7 +40,10 @@ bool ChooseListFile(System& sys) {
   const std::optional<std::string> answer =
       Ask(sys, "Size of words to load (1-16 or ALL):", 3, EditMode::kCapitals);
   if (!answer) {
+    // The list stays as it was loaded, so everything that describes it does.
     state.listFileName = previousName;
+    state.loadWordSize = previousWordSize;
+    state.listNeedsSort = previousNeedsSort;
     return false;
   }
   state.loadWordSize = WordSizeFromAnswer(*answer);
@@ -55,15 +60,24 @@ void LoadList(System& sys, std::int16_t quiet) {
   state.wordCount = 0;
   StopHelpText(sys);
   ShowPleaseWait(sys, " Loading ");
-  auto count =
-      static_cast<std::int16_t>(ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize));
+  bool leftOut = false;
+  auto count = static_cast<std::int16_t>(
+      ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize, leftOut));
   state.wordCount = count;
   state.drillFirst = 1;
   state.drillLast = count;
   state.listModified = false;
+  // A new list may be out of order, however it was loaded.
+  state.listNeedsSort = true;
   if (quiet == 0) {
     state.option(Option::kStartingWord) = 1;
     state.option(Option::kEndingWord) = count;
+  }
+  if (leftOut) {
+    // Told now, before a save over the file could lose the rest.
+    const std::string words = std::to_string(count);
+    sys.speaker.Beep();
+    ShowNotice(sys, "List has more than " + words + " words..Only the first " + words + " were loaded", 4);
   }
 }
 

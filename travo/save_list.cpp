@@ -8,6 +8,7 @@
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
+#include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
 #include "travo/word_list_file.h"
 
@@ -37,8 +38,14 @@ bool SaveList(System& sys) {
 
   const std::string path = state.dataDrive + answer + ".LST";
   if (FileExists(sys, path)) {
+    const int capacity = static_cast<int>(RoundHalfEven(state.wordCapacity));
+    // The list can never hold all of such a file: saving over it loses the rest.
+    const std::string question =
+        ListFileHoldsMore(sys, path, capacity)
+            ? "File has more than " + std::to_string(capacity) + " words..Overwrite and lose the rest (Y/N):"
+            : "File already exists..Overwrite file (Y/N):";
     sys.speaker.Beep();
-    if (AskKey(sys, "File already exists..Overwrite file (Y/N):") != "Y") return false;
+    if (AskKey(sys, question) != "Y") return false;
   }
   ShowPleaseWait(sys, " Saving ");
   // Until the file is written the list counts as unsaved, also when the

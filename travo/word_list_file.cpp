@@ -17,15 +17,16 @@ namespace {
 constexpr std::size_t kBlockLength = 3000;
 
 // Stores the records of a list file one at a time, applying the word-size
-// filter and keeping an alternate only when its main word was kept.
+// filter and keeping an alternate only when its main word was kept. Without a
+// list it only counts them.
 class ListFileLoader {
  public:
-  ListFileLoader(System& sys, int wordSize)
-      : sys_(sys), wordSize_(wordSize), capacity_(static_cast<int>(RoundHalfEven(sys.state.wordCapacity))) {}
+  ListFileLoader(WordList* words, int wordSize, int capacity)
+      : words_(words), wordSize_(wordSize), capacity_(capacity) {}
 
-  // False once the list is full: the rest of the file is ignored.
+  // False once the list is full and the file holds another entry to store:
+  // the rest of the file is not loaded.
   bool Take(std::string_view piece) {
-    if (next_ > capacity_) return false;
     if (TrimTrailingBlanks(piece).empty()) return true;
     if (piece.front() == '^') {
       if (!keep_) return true;
@@ -33,19 +34,25 @@ class ListFileLoader {
       keep_ = false;
       return true;
     }
-    sys_.words.Store(next_, piece);
+    if (next_ > capacity_) {
+      leftOut_ = true;
+      return false;
+    }
+    if (words_ != nullptr) words_->Store(next_, piece);
     keep_ = true;
     ++next_;
-    return next_ <= capacity_;
+    return true;
   }
 
   int Stored() const { return next_ - 1; }
+  bool LeftOut() const { return leftOut_; }
 
  private:
-  System& sys_;
+  WordList* words_;
   int wordSize_;
   int capacity_;
   bool keep_ = false;
+  bool leftOut_ = false;
   int next_ = 1;
 };
 
@@ -116,31 +123,55 @@ class RecordCutter {
 }  // namespace
 
 int ReadListFile(System& sys, std::string_view path, int wordSize) {
+  bool leftOut = false;
+  return ReadListFile(sys, path, wordSize, leftOut);
+}
+
+int ReadListFile(System& sys, std::string_view path, int wordSize, bool& leftOut) {
+  const int capacity = static_cast<int>(RoundHalfEven(sys.state.wordCapacity));
   int stored = 0;
+  leftOut = false;
   const int result = UnderErrorHandler(sys, [&] {
     // A retried read starts again from the first entry.
-    ListFileLoader loader(sys, wordSize);
+    ListFileLoader loader(&sys.words, wordSize, capacity);
     RecordCutter cutter(loader);
     const int read = sys.files.ReadBlocks(path, kBlockLength,
                                           [&](const FileSystem::Block& block) { return cutter.Take(block); });
     stored = loader.Stored();
+    leftOut = loader.LeftOut();
     return read;
   });
   if (result != 0) {
-    // A missing file or a drive that is not ready is an empty list.
+    // A missing file or a drive that is not ready is an empty list. The
+    // missing file is created, so that the list's name names a file; should
+    // the folder refuse it, the empty list is all the same.
+    if (result == error::kFileNotFound) sys.files.CreateNewFile(path);
     sys.state.lastError = 0;
+    leftOut = false;
     return 0;
   }
   // Bytes after the last separator are no record.
   return stored;
 }
 
+bool ListFileHoldsMore(System& sys, std::string_view path, int count) {
+  ListFileLoader counter(nullptr, 0, count);
+  RecordCutter cutter(counter);
+  // A file that cannot be read holds nothing this could lose.
+  if (sys.files.ReadBlocks(path, kBlockLength,
+                           [&](const FileSystem::Block& block) { return cutter.Take(block); }) != 0) {
+    return false;
+  }
+  return counter.LeftOut();
+}
+
 int WriteListFile(System& sys, std::string_view path) {
   std::string bytes;
+  SavedEntryRule rule;
   for (int i = 1; i <= sys.state.wordCount; ++i) {
     std::string entry = sys.words.Entry(i);
     std::string_view text = TrimTrailingBlanks(entry);
-    if (!IsSavedEntry(text)) continue;
+    if (!rule.Saves(text)) continue;
     bytes.append(text);
     bytes.push_back(kListSeparator);
   }

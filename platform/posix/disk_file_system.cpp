@@ -149,6 +149,18 @@ bool DiskFileSystem::FileExists(std::string_view path) {
   return Resolve(path, fullPath, exists) == error::kNone && exists;
 }
 
+int DiskFileSystem::CreateNewFile(std::string_view path) {
+  std::string fullPath;
+  bool exists = false;
+  if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
+  if (exists) return error::kFileAlreadyExists;
+  // O_EXCL also refuses a link, even one that leads nowhere; the umask decides
+  // the permissions, as for every new file.
+  FileDescriptor file(::open(fullPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+  if (file.get() < 0) return ErrorFromErrno(errno);
+  return file.Close() == 0 ? error::kNone : ErrorFromErrno(errno);
+}
+
 int DiskFileSystem::DeleteFile(std::string_view path) {
   std::string fullPath;
   bool exists = false;

@@ -28,6 +28,9 @@ class DiskFileSystem : public FileSystem {
   // folder first.
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override;
+  // Exclusive creation: a file, link or FIFO of that name that appears at the
+  // same moment is never replaced.
+  int CreateNewFile(std::string_view path) override;
   int DeleteFile(std::string_view path) override;
   int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override;
 

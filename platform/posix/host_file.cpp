@@ -89,6 +89,7 @@ long long Nanoseconds() {
 int ErrorFromErrno(int err) {
   switch (err) {
     case ENOENT: return error::kFileNotFound;
+    case EEXIST: return error::kFileAlreadyExists;
     case EACCES:
     case EPERM:
     case EROFS: return error::kPermissionDenied;

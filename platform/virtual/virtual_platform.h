@@ -75,6 +75,7 @@ class VirtualPlatform : public Display,
     return Files().ReplaceFile(path, bytes);
   }
   bool FileExists(std::string_view path) override { return Files().FileExists(path); }
+  int CreateNewFile(std::string_view path) override { return Files().CreateNewFile(path); }
   int DeleteFile(std::string_view path) override { return Files().DeleteFile(path); }
   int ListNames(std::string_view drive, std::string_view extension,
                 std::vector<std::string>& names) override {

@@ -220,6 +220,30 @@ TEST_F(DiskFileSystemTest, AnOddNameIsReplacedByAFileOfTheUsersOwnMode) {
   EXPECT_TRUE(S_ISCHR(zero.st_mode));
 }
 
+TEST_F(DiskFileSystemTest, CreatingANewFileLeavesEveryExistingNameAlone) {
+  fs::create_directory(C("FOLDER.LST"));
+  ASSERT_EQ(::mkfifo(C("PIPE.LST").c_str(), 0600), 0);
+  fs::create_symlink(root_ / "nowhere", C("DANGLING.LST"));
+  Write(C("plain.lst"), "keep");
+  for (const char* name : {"FOLDER.LST", "PIPE.LST", "DANGLING.LST", "PLAIN.LST"}) {
+    EXPECT_EQ(system_->CreateNewFile(name), error::kFileAlreadyExists) << name;
+  }
+  EXPECT_EQ(Read(C("plain.lst")), "keep");
+  EXPECT_TRUE(fs::is_fifo(C("PIPE.LST")));
+  EXPECT_TRUE(fs::is_symlink(C("DANGLING.LST")));
+  EXPECT_FALSE(fs::exists(root_ / "nowhere"));
+
+  const mode_t saved = ::umask(027);
+  EXPECT_EQ(system_->CreateNewFile("NEW.LST"), 0);
+  ::umask(saved);
+  struct stat info {};
+  ASSERT_EQ(::lstat(C("NEW.LST").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(system_->CreateNewFile("B:NEW.LST"), error::kDiskNotReady);
+}
+
 class TemporaryFilesTest : public DiskFileSystemTest {
  protected:
   // The id of a process that has ended.

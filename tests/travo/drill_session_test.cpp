@@ -69,6 +69,19 @@ TEST_F(BeginDrill, PerfectPassDrillsEachMainWordOnceAndPlaysTheTune) {
   EXPECT_EQ(script->PromptsOf("Perfect!!!").size(), 1u);
 }
 
+// An entry that begins with a byte 0 is as empty as one that begins with a
+// blank: no key types a byte 0, so flashed it could never be answered.
+TEST_F(BeginDrill, EntriesWithoutAWordArePassedOverWithoutAFlash) {
+  LoadWords({"CAT", "", "  LEAD", "^X", std::string("\0ZERO", 5), "DOG"});
+  script->SetAnswers([](VirtualPlatform& p, const DrillPrompt& prompt) { p.Type(prompt.flashed + "\r"); });
+  Drill();
+  std::vector<std::string> flashed = script->FlashedWords();
+  std::sort(flashed.begin(), flashed.end());
+  EXPECT_EQ(flashed, (std::vector<std::string>{"CAT", "DOG"}));
+  EXPECT_EQ(TuneCount(vp), 1);
+  EXPECT_TRUE(ToneFrequencies(vp).empty());
+}
+
 TEST_F(BeginDrill, FlashLastsTheFlashSpeedAndKeysTypedInThePauseAreLost) {
   for (double speed : {5.0, 50.0, 300.0, 2.5}) {
     LoadWords({"CAT"});

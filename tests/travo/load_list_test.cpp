@@ -210,14 +210,16 @@ TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   EXPECT_FALSE(sys.state.listNeedsSort);
   EXPECT_EQ(sys.state.loadWordSize, 4);
 
+  // Esc at the size question: the profile saved later must still describe
+  // the list in memory, loaded from OLD.LST with words of 4 letters.
   vp.Press(keys::kEnter);
   vp.Type("5");
   vp.Press(keys::kEsc);
   Run([&] { LoadList(sys, 0); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"KEEP", "^GARDER"}));
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
-  EXPECT_EQ(sys.state.loadWordSize, 0);
-  EXPECT_TRUE(sys.state.listNeedsSort);
+  EXPECT_EQ(sys.state.loadWordSize, 4);
+  EXPECT_FALSE(sys.state.listNeedsSort);
 }
 
 TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
@@ -226,21 +228,26 @@ TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
   sys.state.options[1] = 2;
   sys.state.options[2] = 30;
   sys.state.listModified = true;
+  sys.state.listNeedsSort = false;
   Run([&] { LoadList(sys, 1); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "^CHAT", "DOG"}));
   EXPECT_EQ(sys.state.options[1], 2);
   EXPECT_EQ(sys.state.options[2], 30);
   EXPECT_EQ(sys.state.drillLast, 3);
   EXPECT_FALSE(sys.state.listModified);
+  // The editor alphabetizes it when the user's options ask for that.
+  EXPECT_TRUE(sys.state.listNeedsSort);
 }
 
-TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesNothing) {
+TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
   LoadWords({"OLD"});
   sys.state.dataDrive = "B:";
   sys.state.listFileName = "GONE.LST";
   Run([&] { LoadList(sys, 1); });
   EXPECT_EQ(sys.state.wordCount, 0);
-  EXPECT_FALSE(FileThere('B', "GONE.LST"));
+  EXPECT_TRUE(FileThere('B', "GONE.LST"));
+  EXPECT_EQ(ReadFile('B', "GONE.LST"), "");
+  EXPECT_EQ(sys.state.listFileName, "GONE.LST");
   vp.RemoveDrive('B');
   LoadWords({"OLD"});
   Run([&] { LoadList(sys, 1); });
@@ -256,6 +263,50 @@ TEST_F(LoadListTest, AFileThatCannotBeReadLeavesAnEmptyList) {
   EXPECT_THROW(LoadList(sys, 1), BackToMainMenu);
   EXPECT_EQ(sys.state.wordCount, 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
+}
+
+TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
+  struct Case {
+    const char* name;
+    int records;
+    std::int16_t quiet;
+    bool told;
+  };
+  const Case cases[] = {
+      {"one word too many", 101, 0, true},
+      {"also when choosing a user", 150, 1, true},
+      {"a list that just fits", 100, 0, false},
+  };
+  const std::string notice = "List has more than 100 words..Only the first 100 were loaded";
+  sys.state.wordCapacity = 100;
+  vp.SetIdleLimit(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    for (int i = 0; i < c.records; ++i) bytes += "W" + std::to_string(i) + "\x01";
+    WriteFile('C', "LONG.LST", bytes);
+    sys.state.listFileName = "LONG.LST";
+    if (c.quiet == 0) {
+      vp.Press(keys::kEnter);  // LONG comes before PETS
+      vp.Press(keys::kEnter);
+    }
+    double shownFor = 0;
+    double last = -1;
+    vp.OnWait([&](VirtualPlatform& p) {
+      if (last >= 0) shownFor += p.MonotonicSeconds() - last;
+      last = -1;
+      std::string row;
+      for (int column = 1; column <= 80; ++column)
+        row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      if (row.find(notice) != std::string::npos) last = p.MonotonicSeconds();
+    });
+    const int beeps = vp.BeepCount();
+    Run([&] { LoadList(sys, c.quiet); });
+    EXPECT_EQ(sys.state.listFileName, "LONG.LST");
+    EXPECT_EQ(sys.state.wordCount, std::min(c.records, 100));
+    EXPECT_EQ(vp.BeepCount() - beeps, c.told ? 1 : 0);
+    EXPECT_NEAR(shownFor + (last >= 0 ? vp.MonotonicSeconds() - last : 0), c.told ? 4.0 : 0.0, 0.05);
+  }
 }
 
 TEST_F(LoadListTest, LoadsFromTheDataDrive) {

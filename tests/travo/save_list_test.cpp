@@ -110,6 +110,51 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
   }
 }
 
+TEST_F(SaveListTest, SavingOverAFileLongerThanTheListSaysWhatIsLost) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string question;
+    PcKey answer;
+  };
+  std::string full;
+  for (int i = 0; i < 100; ++i) full += "W" + std::to_string(i) + "\x01";
+  const std::string longer = "File has more than 100 words..Overwrite and lose the rest (Y/N):";
+  const std::string plain = "File already exists..Overwrite file (Y/N):";
+  const Case cases[] = {
+      {"one word more", full + "MORE\x01", longer, keys::Char('n')},
+      {"and saved after yes", full + "MORE\x01", longer, keys::Char('y')},
+      {"a file the list can hold", full + "\x01  \x01TAIL", plain, keys::Char('y')},
+  };
+  sys.state.wordCapacity = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile('C', "LONG.LST", c.file);
+    std::string asked;
+    vp.OnScriptEmpty([&](VirtualPlatform& p) {
+      std::string row;
+      for (int column = 1; column <= 80; ++column)
+        row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      if (asked.empty() && row.find("(Y/N):") != std::string::npos) {
+        asked = row;
+        p.Press(c.answer);
+        return true;
+      }
+      return false;
+    });
+    const int beeps = vp.BeepCount();
+    vp.Type("LONG");
+    vp.Press(keys::kEnter);
+    Save();
+    EXPECT_NE(asked.find(c.question), std::string::npos) << asked;
+    EXPECT_EQ(vp.BeepCount(), beeps + 1);
+    const bool replaced = c.answer.text == "y";
+    EXPECT_EQ(ReadFile('C', "LONG.LST"), replaced ? "HOUSE\x01^MAISON\x01"
+                                                    "CAT\x01"
+                                                  : c.file);
+  }
+}
+
 TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
   sys.state.wordCount = 0;
   Save();

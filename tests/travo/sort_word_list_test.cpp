@@ -41,7 +41,16 @@ TEST_F(SortWordListTest, SortsPairsInByteOrder) {
        {"zebra",
         "\x82"
         "cole"}},
-      {"orphan alternates are dropped", {"^orphan", "b", "^x", "^second", "a"}, {"a", "b", "^x"}},
+      {"every alternate moves with its word",
+       {"NEXT", "MAIN", "^A1", "^A2", "^A3"},
+       {"MAIN", "^A1", "^A2", "^A3", "NEXT"}},
+      {"a list in order stays whole",
+       {"MAIN", "^A1", "^A2", "^A3", "NEXT"},
+       {"MAIN", "^A1", "^A2", "^A3", "NEXT"}},
+      {"an empty entry keeps its alternates", {"b", "", "^x", "^y", "a"}, {"", "^x", "^y", "a", "b"}},
+      {"alternates before the first word are dropped",
+       {"^orphan", "^too", "b", "^x", "^second", "a"},
+       {"a", "b", "^x", "^second"}},
   };
   for (const auto& c : cases) {
     LoadWords(c.before);
@@ -50,6 +59,29 @@ TEST_F(SortWordListTest, SortsPairsInByteOrder) {
     EXPECT_EQ(Listed(), c.after) << c.name;
     EXPECT_FALSE(sys.state.listNeedsSort) << c.name;
   }
+}
+
+// Pairs that are equal down to their first alternate keep the order they had,
+// with the further alternates each brought along.
+TEST_F(SortWordListTest, EqualPairsKeepTheirOrderAndTheirOtherAlternates) {
+  const char* mains[] = {"c", "a", "b"};
+  Words before;
+  for (int i = 0; i < 60; ++i) {
+    before.push_back(mains[i % 3]);
+    before.push_back("^same");
+    before.push_back("^" + std::to_string(100 + i));
+  }
+  for (std::size_t i = 0; i < before.size(); ++i) sys.words.Store(static_cast<int>(i) + 1, before[i]);
+  sys.state.wordCount = static_cast<std::int16_t>(before.size());
+  SortWordList(sys);
+  Words after;
+  for (const char* main : {"a", "b", "c"}) {
+    for (int i = 0; i < 60; ++i) {
+      if (before[static_cast<std::size_t>(i) * 3] != main) continue;
+      after.insert(after.end(), {main, "^same", "^" + std::to_string(100 + i)});
+    }
+  }
+  EXPECT_EQ(Listed(), after);
 }
 
 TEST_F(SortWordListTest, AnOldAlternateAboveTheListIsNotTakenIn) {

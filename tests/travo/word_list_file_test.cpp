@@ -236,10 +236,43 @@ TEST_F(ListFileTest, StopsAtTheRoundedCapacity) {
   EXPECT_EQ(sys.words.HighestIndex(), 100);
 }
 
-TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsNotCreated) {
+TEST_F(ListFileTest, TellsWhetherTheFileHeldMoreThanTheListTakes) {
+  struct Case {
+    const char* name;
+    std::string after;  // what follows the 100 words that fill the list
+    int wordSize;
+    bool leftOut;    // by this load
+    bool holdsMore;  // by a load of every length
+  };
+  const Case cases[] = {
+      {"nothing", "", 0, false, false},
+      {"another word", "MORE\x01", 0, true, true},
+      {"an alternate of the last word", "^ALT\x01", 0, true, true},
+      {"only what a load skips", "\x01   \x01TAIL", 0, false, false},
+      {"a word of another size", "LONGER\x01^ALT\x01", 4, false, true},
+      {"a word of the size, after others", "LONGER\x01^ALT\x01MORE\x01", 4, true, true},
+  };
+  sys.state.wordCapacity = 100;
+  std::string full;
+  for (int i = 100; i < 200; ++i) full += "W" + std::to_string(i) + "\x01";
+  for (const auto& c : cases) {
+    WriteFile('C', "FULL.LST", full + c.after);
+    ClearWordList(sys);
+    bool leftOut = !c.leftOut;
+    EXPECT_EQ(ReadListFile(sys, "FULL.LST", c.wordSize, leftOut), 100) << c.name;
+    EXPECT_EQ(leftOut, c.leftOut) << c.name;
+    EXPECT_EQ(ListFileHoldsMore(sys, "FULL.LST", 100), c.holdsMore) << c.name;
+    EXPECT_EQ(sys.words.Entry(100).substr(0, 5), "W199 ") << c.name;
+  }
+  EXPECT_FALSE(ListFileHoldsMore(sys, "NOSUCH.LST", 100));
+  EXPECT_FALSE(FileThere('C', "NOSUCH.LST"));
+}
+
+TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsCreatedEmpty) {
   ClearWordList(sys);
   EXPECT_EQ(ReadListFile(sys, "NOSUCH.LST", 0), 0);
-  EXPECT_FALSE(FileThere('C', "NOSUCH.LST"));
+  EXPECT_TRUE(FileThere('C', "NOSUCH.LST"));
+  EXPECT_EQ(ReadFile('C', "NOSUCH.LST"), "");
   EXPECT_EQ(sys.state.lastError, 0);
   vp.RemoveDrive('B');
   EXPECT_EQ(ReadListFile(sys, "B:NOSUCH.LST", 0), 0);
@@ -252,6 +285,41 @@ TEST_F(ListFileTest, WritingSkipsEmptyEntriesAndTrailingBlanks) {
   EXPECT_EQ(ReadFile('C', "SKIP.LST"), "ONE\x01^UN\x01TWO\x01THREE\x01");
   ClearWordList(sys);
   EXPECT_EQ(Entries(ReadListFile(sys, "SKIP.LST", 0)), (Words{"ONE", "^UN", "TWO", "THREE"}));
+}
+
+TEST_F(ListFileTest, AnAlternateIsWrittenOnlyWithItsOwnWord) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::string> entries;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"left out with a word that begins with blanks",
+       {"CAT", "^CHAT", "  LEAD", "^X", "DOG"},
+       "CAT\x01^CHAT\x01"
+       "DOG\x01"},
+      {"every alternate of an empty entry",
+       {"A", "^1", "", "^X", "^Y", "B", "^2"},
+       "A\x01^1\x01"
+       "B\x01^2\x01"},
+      {"and of an entry that begins with a byte 0",
+       {"A", std::string("\0Z", 2), "^X", "B"},
+       "A\x01"
+       "B\x01"},
+      {"all alternates of a word that is written",
+       {"A", "^1", "^2", "^3", "B"},
+       "A\x01^1\x01^2\x01^3\x01"
+       "B\x01"},
+      {"one before any word belongs to none and stays",
+       {"^O", "A", "^1"},
+       "^O\x01"
+       "A\x01^1\x01"},
+  };
+  for (const auto& c : cases) {
+    LoadWords(c.entries);
+    ASSERT_EQ(WriteListFile(sys, "ALT.LST"), 0) << c.name;
+    EXPECT_EQ(ReadFile('C', "ALT.LST"), c.file) << c.name;
+  }
 }
 
 TEST_F(ListFileTest, WritingAnEmptyListGivesAnEmptyFileAndOnlyEntriesUpToWordCount) {
