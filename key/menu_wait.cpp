@@ -4,6 +4,7 @@
 #include "graphic/screen_ops.h"
 #include "key/idle_screen.h"
 #include "key/read_key.h"
+#include "sub1/midnight_timer.h"
 
 namespace travo {
 
@@ -23,10 +24,7 @@ int IdleTriggerDigit(int minute) {
 
 void MarqueeStep(System& sys, std::string_view marqueeText) {
   MarqueeState& marquee = sys.marquee;
-  float timer = static_cast<float>(Timer(sys));
-  if (!(timer > marquee.nextTick)) return;
-  marquee.nextTick = timer + 0.1f;
-  if (marquee.nextTick > 86399.0f) marquee.nextTick = 0;
+  if (!TakeTimerStep(marquee.nextTick, static_cast<float>(Timer(sys)))) return;
   marquee.position = static_cast<std::int16_t>(marquee.position + 1);
   if (static_cast<int>(marqueeText.size()) - 44 < marquee.position) marquee.position = 1;
   std::size_t start = static_cast<std::size_t>(marquee.position - 1);

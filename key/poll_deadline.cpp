@@ -2,24 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "context/system.h"
 #include "graphic/screen_ops.h"
+#include "sub1/midnight_timer.h"
 
 namespace travo {
 
 namespace {
 
-// Seconds until the timer passes `tick`, a seconds-since-midnight single.
-// The step compares the timer as a single too, so it waits one single's step
-// past the tick (4 ms late in the day) and a millisecond more: a wake-up
-// that came sooner would find nothing to do.
-double UntilTick(double timer, float tick) {
-  const double passed = static_cast<double>(std::nextafter(tick, std::numeric_limits<float>::infinity()));
-  return std::max(passed - timer, 0.0) + 0.001;
-}
+// A millisecond past the step: a wake-up that came sooner would find nothing to do.
+double UntilTick(double timer, float tick) { return SecondsUntilTimerStep(tick, timer) + 0.001; }
 
 double UntilNextSecond(double seconds) { return 1.0 - (seconds - std::floor(seconds)) + 0.001; }
 
@@ -40,7 +34,7 @@ double NextPollDeadline(System& sys, const KeyReaderOptions& options) {
   if (options.dueAt) due.push_back(UntilTick(timer, *options.dueAt));
   if (MenuClockShown(sys)) due.push_back(UntilNextSecond(timer));
   if (options.drill == kDrillMarker) {
-    due.push_back(UntilNextSecond(timer - static_cast<double>(state.drillStartTime)));
+    due.push_back(UntilNextSecond(TimerSecondsSince(static_cast<double>(state.drillStartTime), timer)));
   }
   const double first = *std::min_element(due.begin(), due.end());
   double wait = first;

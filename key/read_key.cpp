@@ -8,6 +8,7 @@
 #include "key/poll_deadline.h"
 #include "platform/ascii_case.h"
 #include "sub1/clock_text.h"
+#include "sub1/midnight_timer.h"
 
 namespace travo {
 
@@ -70,10 +71,7 @@ LockState ShowLockStatus(System& sys) {
 void ScrollHelpLine(System& sys) {
   ProgramState& state = sys.state;
   if (state.helpLineText.empty() || !state.helpLineOn) return;
-  float timer = static_cast<float>(Timer(sys));
-  if (!(timer > state.helpLineNextTick)) return;
-  state.helpLineNextTick = timer + 0.1f;
-  if (state.helpLineNextTick > 86399.0f) state.helpLineNextTick = 0;
+  if (!TakeTimerStep(state.helpLineNextTick, static_cast<float>(Timer(sys)))) return;
   state.helpLinePos = static_cast<std::int16_t>(state.helpLinePos + 1);
   if (static_cast<int>(state.helpLineText.size()) - 40 < state.helpLinePos) state.helpLinePos = 1;
   std::size_t start = static_cast<std::size_t>(std::max<int>(state.helpLinePos, 1) - 1);

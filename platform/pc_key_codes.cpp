@@ -108,7 +108,6 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers) {
   }
   if (c < 0x80) {
     if (c == 0) return ExtendedKey(3, modifiers.alt);  // Ctrl-2 on a PC
-    if (c == U'\n') return CharacterKey(13, modifiers.alt);
     if (c == 127) return CharacterKey(8, modifiers.alt);
     return CharacterKey(static_cast<std::uint8_t>(c), modifiers.alt);
   }

@@ -7,13 +7,13 @@
 #include "context/system.h"
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
+#include "sub1/midnight_timer.h"
 #include "sub1/number_text.h"
 
 namespace travo {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
 // The clock is redrawn at least this often while a wait runs.
 constexpr double kClockStep = 0.01;
 
@@ -24,19 +24,10 @@ std::string ElapsedText(double elapsed) {
   return PaddedDigits(hours, 2) + ":" + PaddedDigits(minutes, 2) + ":" + PaddedDigits(whole % 60, 2);
 }
 
-// The start is a seconds-since-midnight single, so a pass that crosses
-// midnight reads a negative difference; the single's rounding can also put
-// the start a few milliseconds after the timer.
-double ElapsedSince(double start, double now) {
-  double elapsed = now - start;
-  if (elapsed < 0) elapsed = elapsed > -1 ? 0 : elapsed + kSecondsPerDay;
-  return elapsed;
-}
-
 }  // namespace
 
 void ShowDrillClock(System& sys) {
-  double elapsed = ElapsedSince(static_cast<double>(sys.state.drillStartTime), Timer(sys));
+  double elapsed = TimerSecondsSince(static_cast<double>(sys.state.drillStartTime), Timer(sys));
   WriteAt(sys, sys.colours.infoColour[14], 4, 65, ElapsedText(elapsed));
 }
 

@@ -1,5 +1,7 @@
 #include "travo/drill_screen.h"
 
+#include <algorithm>
+
 #include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
@@ -53,8 +55,12 @@ void WriteMissedCount(System& sys, int missed) {
   WriteCounter(sys, 17, 16, "Missed" + NumberText(missed) + " ");
 }
 
-void WriteFlashSpeed(System& sys) {
-  WriteCounter(sys, 18, 20, "Speed " + NumberText(static_cast<double>(sys.state.flashSpeed)) + " ");
+void WriteFlashSpeed(System& sys, int blanks) {
+  // A speed from a hand-edited profile can have more digits than the box holds.
+  constexpr std::size_t kInsideSpeedBox = 12;  // columns 65 to 76
+  std::string text = "Speed " + NumberText(static_cast<double>(sys.state.flashSpeed)) +
+                     std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ');
+  WriteCounter(sys, 18, 20, text.substr(0, kInsideSpeedBox));
 }
 
 void ClearAnswerAreas(System& sys) {

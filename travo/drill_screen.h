@@ -15,7 +15,9 @@ void DrawCounterBoxes(System& sys);
 void WriteDrillSize(System& sys, int size);
 void WriteWordsLeft(System& sys, int left);
 void WriteMissedCount(System& sys, int missed);
-void WriteFlashSpeed(System& sys);
+// "Speed ", the flash speed and `blanks` blanks, which wipe the digits of a
+// longer speed shown before; never past the box's frame.
+void WriteFlashSpeed(System& sys, int blanks = 1);
 
 // Removes the Your Spelling and Correct Spelling windows with their shadows.
 void ClearAnswerAreas(System& sys);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "context/system.h"
-#include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "sub1/number_text.h"
+#include "travo/drill_screen.h"
 
 namespace travo {
 
@@ -24,11 +24,7 @@ void ChangeFlashSpeed(System& sys, DrillMarker drillMarker) {
   const double speed = ReadNumber(answer);
   if (!answer.empty() && speed > 0 && speed < 1000) state.flashSpeed = static_cast<float>(speed);
   StopHelpText(sys);
-  if (drillMarker == kDrillMarker) {
-    // Cut at column 76 so that a four-character speed leaves the box's frame alone.
-    std::string text = "Speed " + NumberText(state.flashSpeed).substr(0, 4) + "   ";
-    WriteAt(sys, sys.colours.dataColour[18], 20, 65, text.substr(0, 12));
-  }
+  if (drillMarker == kDrillMarker) WriteFlashSpeed(sys, 3);
 }
 
 }  // namespace travo

@@ -111,6 +111,25 @@ TEST_F(TerminalEndToEndTest, StopGivesTheTerminalBackAndContinueRepaints) {
   EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
 }
 
+TEST_F(TerminalEndToEndTest, EnterEndsALineEntryAndCtrlJBeeps) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10)) << terminal.ScreenText();
+  terminal.Send("\x1bOQ7");  // F2, then a speed
+  const auto asks = [&] { return Shows(terminal, "Enter new flash speed (1-999):7"); };
+  ASSERT_TRUE(terminal.WaitFor(asks, 10)) << terminal.ScreenText();
+  const int bellsBefore = terminal.Bells();
+  terminal.Send("\n");
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Bells() > bellsBefore; }, 10)) << terminal.ScreenText();
+  terminal.Pump(0.3);
+  EXPECT_TRUE(asks()) << terminal.ScreenText();
+  terminal.Send("\r");
+  EXPECT_TRUE(terminal.WaitFor([&] { return !Shows(terminal, "Enter new flash speed"); }, 10))
+      << terminal.ScreenText();
+  EXPECT_EQ(terminal.Bells(), bellsBefore + 1);
+  terminal.Send("QY");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
+}
+
 TEST_F(TerminalEndToEndTest, ClosedTerminalEndsTheProgram) {
   PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
   ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10));

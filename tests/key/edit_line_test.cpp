@@ -46,10 +46,15 @@ TEST_F(EditLineTest, ModesAcceptWhatTheyShould) {
     int beeps;
   };
   const Case cases[] = {
-      {EditMode::kCapitals, "abc\x82", "ABC\x82", 0}, {EditMode::kAnyCase, "abC", "abC", 0},
-      {EditMode::kNumber, "-1.5", "-1.5", 0},         {EditMode::kNumber, "1a, 2", "12", 3},
-      {EditMode::kFileName, "rep:?@9", "REP?@9", 1},  {EditMode::kFileName, "\x82z", "Z", 1},
-      {EditMode::kCapitals, "\t\x0e", "\x0e", 1},     {EditMode::kAnyCase, "\x0e", "\x0e", 0},
+      {EditMode::kCapitals, "abc\x82", "ABC\x82", 0},
+      {EditMode::kAnyCase, "abC", "abC", 0},
+      {EditMode::kNumber, "-1.5", "-1.5", 0},
+      {EditMode::kNumber, "1a, 2", "12", 3},
+      {EditMode::kFileName, "rep:?@9", "REP?@9", 1},
+      {EditMode::kFileName, "\x82z", "Z", 1},
+      {EditMode::kCapitals, "\t\x0e", "\x0e", 1},
+      {EditMode::kAnyCase, "\x0e", "\x0e", 0},
+      {EditMode::kAnyCase, "\x02\x07\x09\x0a\x0b\x0cx", "x", 6},
   };
   for (const auto& c : cases) {
     Outcome o = Edit(c.mode, 16, Then(Chars(c.typed), keys::kEnter));

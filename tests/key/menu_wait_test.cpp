@@ -2,6 +2,7 @@
 
 #include "graphic/screen_ops.h"
 #include "screen/menu_screen.h"
+#include "support/drill_script.h"
 #include "support/screen_fixture.h"
 #include "travo/main_menu.h"
 
@@ -45,7 +46,8 @@ TEST_F(MenuWait, MarqueeGoesOnAcrossMidnight) {
   vp.SetClock(2026, 12, 22, 23, 59, 59.95);
   std::string text = MarqueeText(sys);
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.nextTick, 0);
+  // Past the day's end: the new day's timer is far below it.
+  EXPECT_FLOAT_EQ(sys.marquee.nextTick, 86400.05f);
   vp.Advance(0.2);
   MarqueeStep(sys, text);
   EXPECT_EQ(sys.marquee.position, 2);
@@ -83,6 +85,35 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
   EXPECT_EQ(scan, 0);
   EXPECT_FALSE(wroteOnForbiddenCells);
   EXPECT_EQ(Attr(10, 10), sys.colours.screenAttr);
+}
+
+TEST_F(MenuWait, TheIdleScreenWandersOnAcrossMidnightOneStepAPoll) {
+  vp.SetClock(2026, 12, 22, 23, 56, 30);  // the idle screen starts at 23:59
+  vp.SetIdleLimit(1e6);
+  vp.PressAt(215, keys::kEnter);  // at 00:00:05
+  std::vector<double> waits;
+  std::string previous;
+  int unchanged = 0;
+  vp.OnWait([&](VirtualPlatform& p) {
+    if (p.MonotonicSeconds() < 151) return;  // the idle screen is up
+    waits.push_back(p.MonotonicSeconds());
+    std::string screen;
+    for (int row = 1; row <= 23; ++row) screen += testing::ScreenText(p.Video(), row, 1, 80);
+    if (screen == previous) ++unchanged;
+    previous = screen;
+  });
+  std::string key;
+  std::int16_t scan = 0;
+  bool idleShown = false;
+  std::int16_t slot = 0;
+  WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
+  EXPECT_TRUE(idleShown);
+  EXPECT_EQ(key, "\r");
+  ASSERT_GT(waits.size(), 1000u);
+  for (std::size_t i = 1; i < waits.size(); ++i) {
+    ASSERT_NEAR(waits[i] - waits[i - 1], 0.02, 1e-6) << "at " << waits[i];
+  }
+  EXPECT_EQ(unchanged, 0);
 }
 
 TEST_F(MenuWait, AKeyEndingTheIdleScreenRedrawsTheMenuOnTheSameItem) {

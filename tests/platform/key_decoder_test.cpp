@@ -57,8 +57,10 @@ TEST(KeyDecoderTest, CharactersAndControlKeys) {
       {"a", {Ch('a')}},
       {"Z~ ", {Ch('Z'), Ch('~'), Ch(' ')}},
       {"\r", {Ch(13)}},
-      {"\n", {Ch(13)}},
+      // The terminal sends CR for Enter; LF is Ctrl-J.
+      {"\n", {Ch(10)}},
       {"\r\n", {Ch(13)}},
+      {"\n\r", {Ch(10), Ch(13)}},
       {"\r\r", {Ch(13), Ch(13)}},
       {"\x7f", {Ch(8)}},
       {"\x08", {Ch(8)}},

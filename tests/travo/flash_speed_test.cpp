@@ -3,6 +3,7 @@
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "support/screen_fixture.h"
+#include "travo/drill_screen.h"
 
 namespace travo {
 namespace {
@@ -65,6 +66,32 @@ TEST_F(FlashSpeedTest, RewritesTheDrillSpeedBoxOnlyDuringADrill) {
   ChangeFlashSpeed(sys, kNoDrillMarker);
   EXPECT_EQ(Text(20, 65, 9), "untouched");
   EXPECT_EQ(sys.state.flashSpeed, 100);
+}
+
+TEST_F(FlashSpeedTest, InADrillShowsTheSpeedAsTheDrillScreenDoes) {
+  struct Case {
+    float speed;  // as a profile may hold it
+    std::string start;
+    std::string afterF2;
+  };
+  const Case cases[] = {
+      {12.5f, "Speed  12.5 ", "Speed  12.5 "},
+      {0.25f, "Speed  .25 x", "Speed  .25  "},
+      {2.5f, "Speed  2.5 x", "Speed  2.5  "},
+      {50, "Speed  50 xx", "Speed  50   "},
+      // More digits than the box holds: its frame stays.
+      {123.456f, "Speed  123.4", "Speed  123.4"},
+  };
+  for (const auto& c : cases) {
+    sys.state.flashSpeed = c.speed;
+    WriteAt(sys, 7, 20, 64, "xxxxxxxxxxxxx|");
+    WriteFlashSpeed(sys);
+    EXPECT_EQ(Text(20, 65, 13), c.start + "|") << c.speed;
+    vp.Press(keys::kEnter);
+    ChangeFlashSpeed(sys, kDrillMarker);
+    EXPECT_EQ(Text(20, 65, 13), c.afterF2 + "|") << c.speed;
+    EXPECT_EQ(sys.state.flashSpeed, c.speed);
+  }
 }
 
 TEST_F(FlashSpeedTest, WorksFromAnyKeyReadThroughF2) {

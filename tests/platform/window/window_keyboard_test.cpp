@@ -96,6 +96,7 @@ TEST(WindowKeyboardTest, EventsBecomeTheKeysOfAPc) {
       {"Backspace", {KeyDown(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)}, {CharacterKey(8)}},
       {"Shift-Tab", {KeyDown(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT)}, {ExtendedKey(15)}},
       {"Ctrl-A", {KeyDown(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL)}, {CharacterKey(1)}},
+      {"Ctrl-J is not Enter", {KeyDown(SDLK_j, SDL_SCANCODE_J, KMOD_LCTRL)}, {CharacterKey(10)}},
       {"Ctrl-Break ignored", {KeyDown(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL)}, {}},
       {"Print Screen ignored", {KeyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN)}, {}},
       {"lock keys ignored", {KeyDown(SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR)}, {}},
