@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/exchange_command.h"
 #include "platform/executable_folder.h"
 #include "platform/machine.h"
 #include "platform/posix/disk_file_system.h"
@@ -18,9 +19,8 @@
 #include "platform/sound/make_speaker.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/window/window_options.h"
-#include "travo/exchange_command.h"
-#include "travo/start_up.h"
-#include "travo/version.h"
+#include "travo/shell/start_up.h"
+#include "travo/shell/version.h"
 
 namespace {
 

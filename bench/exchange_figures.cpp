@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "travo/exchange_command.h"
-#include "travo/list_export.h"
-#include "travo/list_import.h"
+#include "exchange/exchange_command.h"
+#include "exchange/list_export.h"
+#include "exchange/list_import.h"
 
 namespace travo::bench {
 

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "context/system.h"
+#include "formats/list_file.h"
 #include "platform/virtual/virtual_platform.h"
-#include "travo/clear_word_list.h"
-#include "travo/sort_word_list.h"
-#include "travo/word_list_file.h"
+#include "travo/lists/clear_word_list.h"
+#include "travo/lists/sort_word_list.h"
+#include "travo/lists/word_list_file.h"
 
 namespace travo::bench {
 

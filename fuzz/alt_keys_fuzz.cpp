@@ -7,8 +7,8 @@
 
 #include "context/system.h"
 #include "support/files_only_platform.h"
-#include "travo/alt_keys.h"
-#include "travo/error_handler.h"
+#include "travo/errors/error_handler.h"
+#include "travo/users/alt_keys.h"
 
 using travo::fuzzing::FilesOnlyPlatform;
 

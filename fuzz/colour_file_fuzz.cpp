@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "travo/colour_file.h"
+#include "travo/options/colour_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   travo::ColourScheme scheme;

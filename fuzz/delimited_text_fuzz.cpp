@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "travo/delimited_text_reader.h"
-#include "travo/delimited_text_writer.h"
-#include "travo/list_export.h"
-#include "travo/list_import.h"
+#include "exchange/delimited_text_reader.h"
+#include "exchange/delimited_text_writer.h"
+#include "exchange/list_export.h"
+#include "exchange/list_import.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "context/system.h"
 #include "context/word_list.h"
 #include "support/files_only_platform.h"
-#include "travo/clear_word_list.h"
-#include "travo/word_list_file.h"
+#include "travo/lists/clear_word_list.h"
+#include "travo/lists/word_list_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "context/program_state.h"
 #include "sub1/number_text.h"
-#include "travo/profile_file.h"
+#include "travo/users/profile_file.h"
 
 namespace {
 

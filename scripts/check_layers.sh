@@ -1,9 +1,12 @@
 #!/bin/sh
 # Fails when a source file includes from a folder above its own. The layers,
-# from the bottom up: platform, context, graphic, sub1, key, screen, travo, app.
+# from the bottom up: platform, formats, context, graphic, sub1, key, screen,
+# then travo and, beside it, exchange (which never sees the System), then app.
+# Inside travo/ the rooms may use only the rooms listed for them below.
 cd "$(dirname "$0")/.." || exit 2
-layers="platform context graphic sub1 key screen travo app"
+layers="platform formats context graphic sub1 key screen travo app"
 rank() {
+  [ "$1" = exchange ] && set -- travo
   i=0
   for layer in $layers; do
     [ "$layer" = "$1" ] && { echo $i; return; }
@@ -11,17 +14,55 @@ rank() {
   done
   echo -1
 }
+# The rooms of travo/ and the rooms each may include from.
+rooms_under() {
+  case "$1" in
+    errors) echo "" ;;
+    lists) echo "errors" ;;
+    drill) echo "errors" ;;
+    users) echo "errors lists" ;;
+    options) echo "errors users drill" ;;
+    shell) echo "errors lists drill users options" ;;
+    *) echo "?" ;;
+  esac
+}
 status=0
-for folder in $layers; do
+fail() {
+  echo "$1"
+  status=1
+}
+for folder in $layers exchange; do
+  [ -d "$folder" ] || continue
   own=$(rank "$folder")
   for file in $(find "$folder" -name '*.h' -o -name '*.cpp'); do
     for used in $(sed -n 's/^#include "\([a-z0-9_]*\)\/.*/\1/p' "$file" | sort -u); do
       other=$(rank "$used")
       if [ "$other" -gt "$own" ]; then
-        echo "$file includes from $used/, a layer above $folder/"
-        status=1
+        fail "$file includes from $used/, a layer above $folder/"
+      elif [ "$other" -eq "$own" ] && [ "$used" != "$folder" ]; then
+        fail "$file includes from $used/, which stands beside $folder/"
       fi
     done
+  done
+done
+# The converters never see the System.
+for file in $(find exchange formats -name '*.h' -o -name '*.cpp' 2>/dev/null); do
+  grep -q '^#include "context/system.h"' "$file" && fail "$file includes context/system.h"
+done
+# A room of travo/ uses only the rooms below it; every file is in a room.
+for file in $(find travo -name '*.h' -o -name '*.cpp'); do
+  room=$(echo "$file" | cut -d/ -f2)
+  allowed=$(rooms_under "$room")
+  if [ "$allowed" = "?" ] || [ "$room" = "$(basename "$file")" ]; then
+    fail "$file is in no room of travo/"
+    continue
+  fi
+  for used in $(sed -n 's/^#include "travo\/\([a-z0-9_]*\)\/.*/\1/p' "$file" | sort -u); do
+    [ "$used" = "$room" ] && continue
+    case " $allowed " in
+      *" $used "*) ;;
+      *) fail "$file includes from travo/$used/, which travo/$room/ may not use" ;;
+    esac
   done
 done
 exit $status

@@ -5,9 +5,9 @@
 
 #include "sub1/field_reader.h"
 #include "support/screen_fixture.h"
-#include "travo/list_editor.h"
-#include "travo/load_list.h"
-#include "travo/word_list_file.h"
+#include "travo/lists/list_editor.h"
+#include "travo/lists/load_list.h"
+#include "travo/lists/word_list_file.h"
 
 namespace travo {
 namespace {

@@ -4,7 +4,7 @@
 #include "screen/menu_screen.h"
 #include "support/drill_script.h"
 #include "support/screen_fixture.h"
-#include "travo/main_menu.h"
+#include "travo/shell/main_menu.h"
 
 namespace travo {
 namespace {

@@ -13,7 +13,7 @@
 #include "screen/menu_screen.h"
 #include "sub1/clock_text.h"
 #include "support/drill_script.h"
-#include "travo/drill_clock.h"
+#include "travo/drill/drill_clock.h"
 
 namespace travo {
 namespace {

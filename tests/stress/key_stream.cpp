@@ -12,7 +12,7 @@
 #include "context/system.h"
 #include "key/read_key.h"
 #include "platform/virtual/virtual_platform.h"
-#include "travo/start_up.h"
+#include "travo/shell/start_up.h"
 
 namespace travo::stress {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "travo/drill_session.h"
+#include "travo/drill/drill_session.h"
 
 namespace travo::testing {
 

@@ -12,7 +12,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "support/screen_case_keys.h"
 #include "support/screen_case_screen.h"
-#include "travo/start_up.h"
+#include "travo/shell/start_up.h"
 
 namespace travo::testing {
 namespace fs = std::filesystem;

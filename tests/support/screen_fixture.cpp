@@ -5,7 +5,7 @@
 
 #include "context/word_list.h"
 #include "screen/default_colours.h"
-#include "travo/install_hot_keys.h"
+#include "travo/shell/install_hot_keys.h"
 
 namespace travo::testing {
 

@@ -7,7 +7,7 @@
 
 #include "context/system.h"
 #include "platform/virtual/virtual_platform.h"
-#include "travo/clear_word_list.h"
+#include "travo/lists/clear_word_list.h"
 
 namespace travo::testing {
 

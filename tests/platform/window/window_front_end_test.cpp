@@ -14,7 +14,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/window/desktop_window.h"
 #include "support/sdl_key_events.h"
-#include "travo/start_up.h"
+#include "travo/shell/start_up.h"
 
 namespace travo {
 namespace {

@@ -1,0 +1,156 @@
+#include "exchange/cp437_encoder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace travo {
+
+namespace {
+
+constexpr std::size_t kLackingShown = 4;
+
+bool IsControl(char32_t codePoint) {
+  return codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint <= 0x9F);
+}
+bool IsControlCode(std::uint8_t code) { return code < 0x20 || code == 0x7F; }
+
+std::string Hex(unsigned value, int digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+  return buffer;
+}
+
+std::string CodePointName(char32_t codePoint) { return "U+" + Hex(static_cast<unsigned>(codePoint), 4); }
+
+std::string Character(char32_t codePoint) {
+  std::string text = "\"";
+  AppendUtf8(text, codePoint);
+  return text + "\"";
+}
+
+// Why a control character, or a glyph that stands for a control code, cannot
+// go into a list entry.
+std::string ControlProblem(char32_t codePoint, std::uint8_t code) {
+  if (codePoint == 1) return "holds the byte 1, which separates the entries of a list file";
+  if (IsControl(codePoint)) return "holds the control character " + CodePointName(codePoint);
+  if (code == 1) {
+    return "holds " + Character(codePoint) +
+           ", code 1 of code page 437, which separates the entries of a list file";
+  }
+  return "holds " + Character(codePoint) + ", the control code " + std::to_string(code) + " of code page 437";
+}
+
+}  // namespace
+
+Cp437Encoder::Cp437Encoder(bool transliterate) : transliterate_(transliterate) {
+  if (!transliterate_) return;
+  converter_ = ::iconv_open("CP437//TRANSLIT", "UTF-8");
+  // glibc transliterates by the tables of the thread's locale; the plain C
+  // locale has few ("ł" stays "?"). C.UTF-8 has them all and gives the same
+  // result whatever the user's own locale is.
+  locale_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+}
+
+Cp437Encoder::~Cp437Encoder() {
+  if (converter_ != kNoConverter) ::iconv_close(converter_);
+  if (locale_ != nullptr) ::freelocale(locale_);
+}
+
+bool Cp437Encoder::Transliterate(std::string_view character, std::string& out) {
+  if (converter_ == kNoConverter) return false;
+  ::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+  std::string input(character);
+  char buffer[32];
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  char* outPointer = buffer;
+  std::size_t outLeft = sizeof buffer;
+  const locale_t previous = locale_ != nullptr ? ::uselocale(locale_) : nullptr;
+  const std::size_t converted = ::iconv(converter_, &in, &inLeft, &outPointer, &outLeft);
+  if (previous != nullptr) ::uselocale(previous);
+  if (converted == static_cast<std::size_t>(-1) || inLeft != 0) return false;
+  const std::string_view result(buffer, sizeof buffer - outLeft);
+  // glibc writes "?" for a character it has no transliteration for.
+  if (result == "?") return false;
+  for (const char byte : result) {
+    if (IsControlCode(static_cast<std::uint8_t>(byte))) return false;
+  }
+  out.append(result);
+  return true;
+}
+
+EncodedField Cp437Encoder::Encode(std::string_view utf8) {
+  EncodedField field;
+  std::vector<char32_t> lacking;
+  bool moreLacking = false;
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    const Utf8Step step = DecodeUtf8(rest);
+    if (step.kind != Utf8Step::Kind::kCharacter) {
+      field.problem = "is not UTF-8 text (the byte 0x" + Hex(static_cast<std::uint8_t>(rest[0]), 2) + ")";
+      return field;
+    }
+    const std::string_view encoded = rest.substr(0, step.length);
+    rest.remove_prefix(step.length);
+    if (IsControl(step.codePoint)) {
+      field.problem = ControlProblem(step.codePoint, 0);
+      return field;
+    }
+    const auto code = Cp437FromUnicode(step.codePoint);
+    if (code && IsControlCode(*code)) {
+      field.problem = ControlProblem(step.codePoint, *code);
+      return field;
+    }
+    if (code) {
+      field.bytes.push_back(static_cast<char>(*code));
+    } else if (!transliterate_ || !Transliterate(encoded, field.bytes)) {
+      if (std::find(lacking.begin(), lacking.end(), step.codePoint) == lacking.end()) {
+        if (lacking.size() < kLackingShown) {
+          lacking.push_back(step.codePoint);
+        } else {
+          moreLacking = true;
+        }
+      }
+    }
+  }
+  if (!lacking.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < lacking.size(); ++i) {
+      if (i > 0) names += ", ";
+      names += Character(lacking[i]) + " (" + CodePointName(lacking[i]) + ")";
+    }
+    if (moreLacking) names += " and more";
+    field.problem = "holds " + names + ", which code page 437 lacks";
+  }
+  return field;
+}
+
+std::string ShownText(std::string_view utf8, std::size_t longest) {
+  std::string shown;
+  std::size_t characters = 0;
+  while (!utf8.empty()) {
+    if (characters == longest) {
+      shown += "...";
+      break;
+    }
+    const Utf8Step step = DecodeUtf8(utf8);
+    if (step.kind != Utf8Step::Kind::kCharacter) {
+      shown += "\\x" + Hex(static_cast<std::uint8_t>(utf8[0]), 2);
+      utf8.remove_prefix(1);
+    } else {
+      if (IsControl(step.codePoint)) {
+        shown += "\\x" + Hex(static_cast<unsigned>(step.codePoint), 2);
+      } else {
+        shown.append(utf8.substr(0, step.length));
+      }
+      utf8.remove_prefix(step.length);
+    }
+    ++characters;
+  }
+  return shown;
+}
+
+}  // namespace travo

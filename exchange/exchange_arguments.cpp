@@ -1,0 +1,196 @@
+#include "exchange/exchange_arguments.h"
+
+#include <charconv>
+#include <optional>
+
+#include "exchange/text_header.h"
+
+namespace travo {
+
+namespace {
+
+constexpr int kHighestColumn = 10000;
+
+constexpr std::string_view kImportHelp =
+    "Usage: travo import FILE [-o NAME.LST] [options]\n"
+    "\n"
+    "Makes a word list for the trainer from a UTF-8 text file of word pairs, as\n"
+    "spreadsheets and flash-card programs save them: one pair a line, the main\n"
+    "word (up to 16 characters) and its alternate (up to 15), separated by a tab,\n"
+    "a comma or a semicolon. Quoted fields are read as CSV quotes them; header\n"
+    "lines such as #separator:tab, #html:true or #tags column:3 are followed.\n"
+    "\n"
+    "  -o, --output NAME.LST  the list to write; NAME has up to 8 letters or digits\n"
+    "                         (default: FILE's name in capitals, in the current folder)\n"
+    "  --separator SEP        tab, comma or semicolon (default: the file's\n"
+    "                         #separator: line, else what the file holds; a tab wins)\n"
+    "  --columns M[,A]        the main word from column M, the alternate from\n"
+    "                         column A (default 1,2; 2,1 swaps them; M alone: no alternate)\n"
+    "  --header               skip the first line: it holds column titles\n"
+    "  --html                 remove HTML tags and decode entities (also on #html:true)\n"
+    "  --skip                 write the good lines even when others have problems\n"
+    "  --translit             replace characters code page 437 lacks where iconv\n"
+    "                         knows a replacement (\xC5\x82 to l, \xE2\x80\x9C to \")\n"
+    "  --force                replace NAME.LST when it exists\n"
+    "  -h, --help             show this text\n"
+    "\n"
+    "Every field that cannot be a list entry (a character code page 437 lacks, a\n"
+    "word too long, a control character, a main word that begins with ^ or a\n"
+    "blank) is reported on standard error as FILE:LINE: field N \"text\": reason.\n"
+    "Nothing is written then, unless --skip.\n"
+    "\n"
+    "Exit status: 0 when the list was written, 1 when the data has problems and\n"
+    "nothing was written, 2 when the command cannot run (an unknown option, a\n"
+    "missing file, a list that exists, a file that cannot be written).\n";
+
+constexpr std::string_view kExportHelp =
+    "Usage: travo export NAME.LST [-o FILE] [options]\n"
+    "\n"
+    "Writes a word list of the trainer as UTF-8 text that flash-card programs and\n"
+    "spreadsheets read: one pair a line, the main word and its alternate separated\n"
+    "by a tab, after the header lines #separator:tab and #html:false. An alternate\n"
+    "with no main word before it gets a line with an empty first field.\n"
+    "\n"
+    "  -o, --output FILE  the file to write (default: standard output)\n"
+    "  --csv              comma-separated, fields quoted where needed\n"
+    "  --no-header        leave out the #separator: and #html: lines\n"
+    "  --force            replace FILE when it exists\n"
+    "  -h, --help         show this text\n"
+    "\n"
+    "travo import reads the file back into the same list.\n"
+    "\n"
+    "Exit status: 0 when the text was written, 1 when an entry holds a control\n"
+    "code that text cannot carry (nothing written), 2 when the command cannot run\n"
+    "(an unknown option, a missing file, a file that exists or cannot be written).\n";
+
+std::optional<int> ColumnNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc() || end != text.data() + text.size() || value < 1 || value > kHighestColumn) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool ReadColumns(std::string_view text, ImportOptions& options) {
+  const std::size_t comma = text.find(',');
+  const auto main = ColumnNumber(text.substr(0, comma));
+  if (!main) return false;
+  int alternate = 0;
+  if (comma != std::string_view::npos) {
+    const auto second = ColumnNumber(text.substr(comma + 1));
+    if (!second || *second == *main) return false;
+    alternate = *second;
+  }
+  options.mainColumn = *main;
+  options.alternateColumn = alternate;
+  return true;
+}
+
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  bool Done() const { return next_ >= arguments_.size(); }
+  std::string_view Take() { return arguments_[next_++]; }
+  // The value of an option: after "=" in the same argument, else the next one.
+  std::optional<std::string> Value(std::string_view inline_value, bool hasInline) {
+    if (hasInline) return std::string(inline_value);
+    if (Done()) return std::nullopt;
+    return std::string(Take());
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::string_view ExchangeHelp(ExchangeKind kind) {
+  return kind == ExchangeKind::kImport ? kImportHelp : kExportHelp;
+}
+
+std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::string>& arguments,
+                                   ExchangeArguments& parsed) {
+  const bool importing = kind == ExchangeKind::kImport;
+  parsed = ExchangeArguments();
+  parsed.kind = kind;
+  ArgumentReader reader(arguments);
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  while (!reader.Done()) {
+    const std::string_view argument = reader.Take();
+    if (optionsEnded || argument == "-" || argument.empty() || argument.front() != '-') {
+      files.emplace_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const bool hasInline = equals != std::string_view::npos && argument.substr(0, 2) == "--";
+    const std::string_view name = hasInline ? argument.substr(0, equals) : argument;
+    const std::string_view inlineValue = hasInline ? argument.substr(equals + 1) : std::string_view();
+    const auto needValue = [&](std::string& into) -> std::string {
+      const auto value = reader.Value(inlineValue, hasInline);
+      if (!value || value->empty()) return std::string(name) + " needs a value";
+      into = *value;
+      return {};
+    };
+    const auto flag = [&](bool& into) -> std::string {
+      if (hasInline) return std::string(name) + " takes no value";
+      into = true;
+      return {};
+    };
+
+    std::string problem;
+    if (name == "-h" || name == "--help") {
+      parsed.help = true;
+      return {};
+    } else if (name == "-o" || name == "--output") {
+      problem = needValue(parsed.output);
+    } else if (name == "--force") {
+      problem = flag(parsed.replace);
+    } else if (importing && name == "--separator") {
+      std::string value;
+      problem = needValue(value);
+      if (problem.empty()) {
+        parsed.import.separator = SeparatorNamed(value);
+        if (!parsed.import.separator)
+          problem = "--separator takes tab, comma or semicolon, not \"" + value + "\"";
+      }
+    } else if (importing && name == "--columns") {
+      std::string value;
+      problem = needValue(value);
+      if (problem.empty() && !ReadColumns(value, parsed.import)) {
+        problem = "--columns takes one or two different column numbers such as 2,1, not \"" + value + "\"";
+      }
+    } else if (importing && name == "--header") {
+      problem = flag(parsed.import.titleLine);
+    } else if (importing && name == "--html") {
+      problem = flag(parsed.import.html);
+    } else if (importing && name == "--skip") {
+      problem = flag(parsed.import.skipBadLines);
+    } else if (importing && name == "--translit") {
+      problem = flag(parsed.import.transliterate);
+    } else if (!importing && name == "--csv") {
+      problem = flag(parsed.exportOptions.csv);
+    } else if (!importing && name == "--no-header") {
+      bool noHeader = false;
+      problem = flag(noHeader);
+      parsed.exportOptions.headerLines = !noHeader;
+    } else {
+      problem = "unknown option \"" + std::string(argument) + "\"";
+    }
+    if (!problem.empty()) return problem;
+  }
+  const std::string_view wanted = importing ? "the file to import" : "the list to export";
+  if (files.empty()) return "name " + std::string(wanted);
+  if (files.size() > 1) return "one file at a time: \"" + files[1] + "\" is one too many";
+  parsed.input = files.front();
+  return {};
+}
+
+}  // namespace travo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/list_export.h"
+#include "exchange/list_import.h"
+
+namespace travo {
+
+enum class ExchangeKind { kImport, kExport };
+
+// A command line of "travo import ..." or "travo export ..." as understood.
+struct ExchangeArguments {
+  ExchangeKind kind = ExchangeKind::kImport;
+  bool help = false;
+  std::string input;
+  std::string output;  // empty: the default (import) or standard output (export)
+  bool replace = false;
+  ImportOptions import;
+  ExportOptions exportOptions;
+};
+
+// Reads the arguments after "import" or "export". Returns an empty text, or
+// what is wrong with them, said so that the user knows what to type instead.
+std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::string>& arguments,
+                                   ExchangeArguments& parsed);
+
+std::string_view ExchangeHelp(ExchangeKind kind);
+
+}  // namespace travo

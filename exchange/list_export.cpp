@@ -1,0 +1,119 @@
+#include "exchange/list_export.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "context/word_list.h"
+#include "exchange/cp437_encoder.h"
+#include "exchange/delimited_text_writer.h"
+#include "exchange/list_import.h"
+#include "formats/list_file.h"
+#include "platform/cp437.h"
+#include "sub1/trim.h"
+
+namespace travo {
+
+namespace {
+
+// The first control code of an entry; a text line cannot carry it.
+std::optional<std::uint8_t> ControlCode(std::string_view entry) {
+  for (const char c : entry) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code < 0x20 || code == 0x7F) return code;
+  }
+  return std::nullopt;
+}
+
+class Exporter {
+ public:
+  Exporter(const ExportOptions& options, std::string_view fileName)
+      : separator_(options.csv ? ',' : '\t'), fileName_(fileName) {
+    if (options.headerLines) {
+      report_.text = options.csv ? "#separator:comma\n" : "#separator:tab\n";
+      report_.text += "#html:false\n";
+    }
+  }
+
+  ExportReport Run(std::string_view bytes);
+
+ private:
+  void TakeEntry(std::string_view entry);
+  void Flush();
+  std::string Where() const { return fileName_ + ": entry " + std::to_string(report_.entries); }
+
+  char separator_;
+  std::string fileName_;
+  ExportReport report_;
+  std::optional<std::string> main_;  // the main word waiting for its alternate
+};
+
+void Exporter::Flush() {
+  if (!main_) return;
+  AppendDelimitedLine(report_.text, {*main_, {}}, separator_);
+  ++report_.lines;
+  main_.reset();
+}
+
+void Exporter::TakeEntry(std::string_view entry) {
+  ++report_.entries;
+  if (const auto code = ControlCode(entry)) {
+    report_.problems.push_back(Where() + " \"" + ShownText(Cp437ToUtf8(entry)) +
+                               "\": holds the control code " + std::to_string(*code) +
+                               ", which a text file cannot carry; retype it in the editor");
+    return;
+  }
+  if (entry.front() != '^') {
+    Flush();
+    main_ = Cp437ToUtf8(entry);
+    return;
+  }
+  if (entry.size() == 1) {
+    Flush();  // the bare "^" still is the alternate of its main word
+    report_.warnings.push_back(Where() + " is a \"^\" without an alternate word; it is left out");
+    return;
+  }
+  const std::string alternate = Cp437ToUtf8(entry.substr(1));
+  if (main_) {
+    AppendDelimitedLine(report_.text, {*main_, alternate}, separator_);
+    main_.reset();
+  } else {
+    AppendDelimitedLine(report_.text, {{}, alternate}, separator_);
+  }
+  ++report_.lines;
+}
+
+ExportReport Exporter::Run(std::string_view bytes) {
+  std::size_t start = 0;
+  SavedEntryRule saved;
+  for (std::size_t cut = bytes.find(kListSeparator); cut != std::string_view::npos;
+       cut = bytes.find(kListSeparator, start)) {
+    // As the trainer stores a record, then as Save List writes the entry.
+    const std::string_view record = bytes.substr(start, cut - start).substr(0, WordList::kEntryLength);
+    start = cut + 1;
+    const std::string_view entry = TrimTrailingBlanks(record);
+    // An empty record is not loaded, so it owns no alternate.
+    if (entry.empty() || !saved.Saves(entry)) continue;
+    TakeEntry(entry);
+  }
+  Flush();
+  if (!TrimTrailingBlanks(bytes.substr(start)).empty()) {
+    report_.warnings.push_back(
+        fileName_ + ": the " + std::to_string(bytes.size() - start) +
+        " bytes after the last separator are no entry (the trainer does not load them either)");
+  }
+  if (report_.entries > kListCapacity) {
+    report_.warnings.push_back(fileName_ + ": holds " + std::to_string(report_.entries) +
+                               " entries; the trainer loads only the first " + std::to_string(kListCapacity));
+  }
+  report_.writable = report_.problems.empty();
+  if (!report_.writable) report_.text.clear();
+  return report_;
+}
+
+}  // namespace
+
+ExportReport ExportList(std::string_view listBytes, const ExportOptions& options, std::string_view fileName) {
+  return Exporter(options, fileName).Run(listBytes);
+}
+
+}  // namespace travo

@@ -1,0 +1,117 @@
+#include "exchange/list_export.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "exchange/list_import.h"
+
+namespace travo {
+namespace {
+
+using namespace std::string_literals;
+
+std::string SampleBytes(const std::string& name) {
+  std::ifstream in(std::string(TRAVO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ExportOptions Csv() {
+  ExportOptions options;
+  options.csv = true;
+  return options;
+}
+
+TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead) {
+  struct Case {
+    const char* name;
+    std::string list;
+    ExportOptions options;
+    std::string expected;
+  };
+  ExportOptions bare;
+  bare.headerLines = false;
+  const Case cases[] = {
+      {"pairs",
+       "HOUSE\x01^MAISON\x01"
+       "CAT\x01^CHAT\x01"
+       "DOG\x01",
+       {},
+       "#separator:tab\n#html:false\nHOUSE\tMAISON\nCAT\tCHAT\nDOG\t\n"},
+      {"no header", "HOUSE\x01^MAISON\x01", bare, "HOUSE\tMAISON\n"},
+      {"csv with quotes where needed",
+       "a,b\x01^say \"hi\"\x01"
+       "c\x01",
+       Csv(), "#separator:comma\n#html:false\n\"a,b\",\"say \"\"hi\"\"\"\nc,\n"},
+      {"code page 437 to UTF-8",
+       "\x82t\x82\x01^summer\x01\xE1\x01",
+       {},
+       "#separator:tab\n#html:false\n\xC3\xA9t\xC3\xA9\tsummer\n\xC3\x9F\t\n"},
+      {"alternates with no main word before them", "^first\x01main\x01^one\x01^two\x01", bare,
+       "\tfirst\nmain\tone\n\ttwo\n"},
+      {"what Save List skips, with its alternates", "  \x01HOUSE   \x01\x01 lead\x01^MAISON\x01\0x\x01"s,
+       bare, "HOUSE\t\n"},
+      {"a record cut to 16 bytes as the trainer stores it", "abcdefghijklmnopqrst\x01", bare,
+       "abcdefghijklmnop\t\n"},
+      {"fields a reader would take otherwise are quoted", "#deck:x\x01^ lead\x01\"q\x01", bare,
+       "\"#deck:x\"\t\" lead\"\n\"\"\"q\"\t\n"},
+      {"an empty list", "", {}, "#separator:tab\n#html:false\n"},
+  };
+  for (const Case& c : cases) {
+    const ExportReport report = ExportList(c.list, c.options, "L.LST");
+    EXPECT_TRUE(report.writable) << c.name;
+    EXPECT_EQ(report.text, c.expected) << c.name;
+    EXPECT_TRUE(report.problems.empty()) << c.name;
+  }
+}
+
+TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
+  const ExportReport control = ExportList("ok\x01tab\there\x01^x\x7F\x01", {}, "L.LST");
+  EXPECT_FALSE(control.writable);
+  EXPECT_TRUE(control.text.empty());
+  ASSERT_EQ(control.problems.size(), 2u);
+  EXPECT_EQ(
+      control.problems[0],
+      "L.LST: entry 2 \"tab\xE2\x97\x8Bhere\": holds the control code 9, which a text file cannot carry; "
+      "retype it in the editor");
+  EXPECT_EQ(control.problems[1].rfind("L.LST: entry 3 ", 0), 0u);
+
+  const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, "L.LST");
+  EXPECT_TRUE(leftOut.writable);
+  EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\nmain\t\n\ttwo\n");
+  ASSERT_EQ(leftOut.warnings.size(), 2u);
+  EXPECT_EQ(leftOut.warnings[0], "L.LST: entry 2 is a \"^\" without an alternate word; it is left out");
+  EXPECT_EQ(
+      leftOut.warnings[1],
+      "L.LST: the 4 bytes after the last separator are no entry (the trainer does not load them either)");
+}
+
+TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
+  for (const char* name : {"FRENCH.LST", "STATES.LST", "SPELLING.LST"}) {
+    const std::string list = SampleBytes(name);
+    ASSERT_FALSE(list.empty()) << name;
+    for (const ExportOptions& options : {ExportOptions{}, Csv(), ExportOptions{false, false}}) {
+      const ExportReport exported = ExportList(list, options, name);
+      ASSERT_TRUE(exported.writable) << name;
+      EXPECT_TRUE(exported.warnings.empty()) << name;
+      const ImportReport imported = ImportList(exported.text, {}, "exported");
+      EXPECT_TRUE(imported.problems.empty()) << name << ": " << imported.problems.at(0);
+      EXPECT_EQ(imported.listBytes, list) << name << (options.csv ? " as CSV" : " as TSV");
+    }
+  }
+}
+
+TEST(ListExportTest, ImportThenExportOfACleanTsvGivesBackTheSamePairs) {
+  const std::string tsv =
+      "#separator:tab\n#html:false\n"
+      "maison\thouse\n\tsecond alt\n\xC3\xA9t\xC3\xA9\tsummer\nalone\t\n"
+      "\"#tag\"\t\"a \"\"quote\"\"\"\ntwo\t\" lead\"\n";
+  const ImportReport imported = ImportList(tsv, {}, "clean.tsv");
+  ASSERT_TRUE(imported.writable) << (imported.problems.empty() ? imported.failure : imported.problems[0]);
+  const ExportReport exported = ExportList(imported.listBytes, {}, "CLEAN.LST");
+  EXPECT_EQ(exported.text, tsv);
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,10 @@
+#include "travo/lists/clear_word_list.h"
+
+#include "context/system.h"
+#include "sub1/number_text.h"
+
+namespace travo {
+
+void ClearWordList(System& sys) { sys.words.Create(static_cast<int>(RoundHalfEven(sys.state.wordCapacity))); }
+
+}  // namespace travo

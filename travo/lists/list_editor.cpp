@@ -1,0 +1,226 @@
+#include "travo/lists/list_editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "context/system.h"
+#include "graphic/frames.h"
+#include "graphic/screen_ops.h"
+#include "key/boxes.h"
+#include "key/edit_cell.h"
+#include "key/read_key.h"
+#include "screen/prompt_rows.h"
+#include "sub1/number_text.h"
+#include "travo/lists/clear_word_list.h"
+#include "travo/lists/list_grid.h"
+#include "travo/lists/save_list.h"
+#include "travo/lists/sort_word_list.h"
+
+namespace travo {
+
+namespace {
+
+constexpr int kSlot = 1;
+constexpr int kBoxSlot = 2;
+
+std::string EditorHelp() {
+  return "Use the arrow keys (" + std::string(kArrowGlyphs) +
+         " HOME,END) to move cursor....Press any key to edit or add words...";
+}
+
+// One visit of the editor, from its start (or the restart after Clear List)
+// until Esc or the next restart.
+class EditorVisit {
+ public:
+  enum class Outcome { kClosed, kRestart };
+
+  explicit EditorVisit(System& sys)
+      : sys_(sys), grid_(sys, [&sys](int item) { return sys.words.Entry(item); }) {}
+
+  Outcome Run() {
+    DrawScreen();
+    StartHelpText(sys_, EditorHelp());
+    grid_.count = sys_.state.wordCount;
+    grid_.DrawPage();
+    while (true) {
+      if (lastKey_ == "\x1b") return Outcome::kClosed;
+      WriteLocation();
+      grid_.DrawCursor(sys_.colours.menuSelectColour);
+      KeyPress press = WaitForKey();
+      lastKey_ = press.text;
+      if (press.ascii == key::kEsc) return Outcome::kClosed;
+      if (press.text.size() == 1 && press.ascii >= 14 && press.ascii <= 254) {
+        if (!EditEntry(press)) continue;
+      }
+      if (Dispatch(press)) return Outcome::kRestart;
+    }
+  }
+
+ private:
+  void DrawScreen() {
+    ClearScreen(sys_);
+    const ProgramState& state = sys_.state;
+    if (state.alphabetize && state.listNeedsSort) {
+      ShowPleaseWait(sys_, " Sorting ");
+      SortWordList(sys_);
+      ClearPromptRows(sys_, kSlot);
+    }
+    DrawSlotFrame(sys_, " Edit/Add List ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
+                  kSlot);
+    WriteCentred(sys_, "Current File:" + state.listFileName, 2, sys_.colours.dataColour[kSlot]);
+    WriteAt(sys_, sys_.colours.questionColour[0], 25, 1, std::string(80, ' '));
+    OpenWindow(sys_, "", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kBoxSlot);
+    WriteAt(sys_, sys_.colours.questionColour[kSlot], 20, 5,
+            "[F5]-Save List   [F10]-Clear List   [Esc]-Exit");
+  }
+
+  void WriteLocation() {
+    WriteAt(sys_, sys_.colours.boxColour[kBoxSlot], 20, 59,
+            "Location #" + NumberText(grid_.CursorItem()) + std::string(3, glyph::kHorizontal));
+  }
+
+  KeyPress WaitForKey() {
+    KeyPress press;
+    while (press.ascii == 0 && press.scan == 0)
+      press = ReadKey(sys_, {.keepCase = true, .pollOnce = true}, kSlot);
+    return press;
+  }
+
+  int Capacity() const {
+    return std::min(static_cast<int>(RoundHalfEven(sys_.state.wordCapacity)), sys_.words.HighestIndex());
+  }
+
+  // Edits the cursor's entry; `press` becomes the move that follows the edit.
+  // False when the entry has no room in the list (a beep, nothing changes).
+  bool EditEntry(KeyPress& press) {
+    ProgramState& state = sys_.state;
+    const int entry = grid_.CursorItem();
+    if (entry > Capacity()) {
+      sys_.speaker.Beep();
+      return false;
+    }
+    const int cell = grid_.cursorCell;
+    const int row = ListGrid::CellRow(cell);
+    const int column = ListGrid::CellColumn(cell);
+    const ColourAttr editColour = sys_.colours.dataColour[kBoxSlot];
+    grid_.DrawCell(cell, editColour);
+    LocateCursor(sys_, row, column);
+    ShowCursor(sys_, true);
+
+    const char first = sys_.words.FirstByte(entry);
+    const bool empty = entry > state.wordCount || first == '\0' || first == ' ';
+    std::string text;
+    if (empty) {
+      text = press.text;
+      SetColour(sys_, editColour);
+      PrintAtCursor(sys_, text);
+    } else {
+      text = sys_.words.Entry(entry);
+    }
+    const CellEdit edit =
+        EditCell(sys_, text, column, row, column + ListGrid::kCellWidth, true, "\x1b", kBoxSlot);
+    if (edit.changed || empty) {
+      state.listNeedsSort = true;
+      state.listModified = true;
+    }
+    GrowList(entry);
+    sys_.words.Store(entry, text);
+    press.scan = static_cast<std::int16_t>(edit.exit == CellExit::kUp ? key::kUp : key::kDown);
+    return true;
+  }
+
+  // True when Clear List restarts the editor.
+  bool Dispatch(const KeyPress& press) {
+    ProgramState& state = sys_.state;
+    const int entry = grid_.CursorItem();
+    switch (press.scan) {
+      case key::kF10: return ClearList();
+      case key::kF5:
+        // Only a save that wrote the file makes the list saved; a cancel keeps the edits marked.
+        if (SaveList(sys_)) state.listModified = false;
+        ClearSpan(sys_, 2, 10, 60, kSlot);
+        WriteCentred(sys_, "Current File:" + state.listFileName + "      ", 2,
+                     sys_.colours.dataColour[kSlot]);
+        return false;
+      case key::kIns: InsertEntry(entry); return false;
+      case key::kDel: DeleteEntry(entry); return false;
+      default: break;
+    }
+    if (press.ascii == key::kEnter) {
+      KeyPress down;
+      down.scan = key::kDown;
+      grid_.Move(down);
+    } else {
+      grid_.Move(press);
+    }
+    return false;
+  }
+
+  // True when the list was cleared.
+  bool ClearList() {
+    ProgramState& state = sys_.state;
+    StopHelpText(sys_);
+    sys_.speaker.Beep();
+    lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
+    if (lastKey_ == "Y") {
+      state.listModified = false;
+      state.listFileName = "NONE";
+      state.wordCount = 0;
+      ClearWordList(sys_);
+      return true;
+    }
+    StartHelpText(sys_, EditorHelp());
+    return false;
+  }
+
+  // Makes `newCount` the end of the list when it lies further on. Entries
+  // above the old end may still hold words deleted or dropped by the sort;
+  // they join the list as empty entries.
+  void GrowList(int newCount) {
+    ProgramState& state = sys_.state;
+    if (newCount <= state.wordCount) return;
+    for (int i = state.wordCount + 1; i <= newCount; ++i) sys_.words.Store(i, "");
+    state.wordCount = static_cast<std::int16_t>(newCount);
+    grid_.count = newCount;
+  }
+
+  void InsertEntry(int entry) {
+    ProgramState& state = sys_.state;
+    if (state.wordCount >= Capacity()) {
+      sys_.speaker.Beep();
+      return;
+    }
+    state.listModified = true;
+    const int oldCount = state.wordCount;
+    GrowList(oldCount + 1);
+    for (int i = oldCount; i >= entry; --i) sys_.words.Store(i + 1, sys_.words.Entry(i));
+    sys_.words.Store(entry, "");
+    grid_.DrawPage();
+  }
+
+  void DeleteEntry(int entry) {
+    ProgramState& state = sys_.state;
+    state.listModified = true;
+    for (int i = entry; i < state.wordCount; ++i) sys_.words.Store(i, sys_.words.Entry(i + 1));
+    if (state.wordCount > 0) {
+      // Also past the end: the last word goes, and must not come back when the list grows again.
+      sys_.words.Store(state.wordCount, "");
+      state.wordCount = static_cast<std::int16_t>(state.wordCount - 1);
+    }
+    grid_.count = state.wordCount;
+    grid_.DrawPage();
+  }
+
+  System& sys_;
+  ListGrid grid_;
+  std::string lastKey_;
+};
+
+}  // namespace
+
+void ListEditor(System& sys) {
+  while (EditorVisit(sys).Run() == EditorVisit::Outcome::kRestart) {
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,69 @@
+#include "travo/lists/name_picker.h"
+
+#include <vector>
+
+#include "context/system.h"
+#include "graphic/screen_ops.h"
+#include "key/boxes.h"
+#include "key/read_key.h"
+#include "sub1/sort_names.h"
+#include "sub1/trim.h"
+#include "travo/errors/error_handler.h"
+#include "travo/lists/list_grid.h"
+#include "travo/lists/picker_names.h"
+
+namespace travo {
+
+PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
+  std::string lastKey;
+  while (true) {
+    std::vector<std::string> names;
+    int count = 0;
+    if (!FindPickerNames(sys, setup.drive, setup.extension, names, count))
+      return {PickerEnd::kDriveNotReady, ""};
+    ClearScreen(sys);
+    SortNames(names, count);
+    setup.draw();
+    ListGrid grid(sys, [&names](int item) { return names[static_cast<std::size_t>(item)]; });
+    grid.count = count;
+    StartHelpText(sys, PickerArrowHelp("cursor"));
+    grid.DrawPage();
+    auto nameAtCursor = [&] {
+      return std::string(TrimTrailingBlanks(names[static_cast<std::size_t>(grid.CursorItem())]));
+    };
+
+    bool searchAgain = false;
+    while (!searchAgain) {
+      if (lastKey == "\x1b") return {PickerEnd::kDeleteEscaped, ""};
+      grid.DrawCursor(sys.colours.menuSelectColour);
+      KeyPress press = WaitForPickerKey(sys, setup.slot);
+      lastKey = press.text;
+      const bool onName = grid.CursorItem() <= count;
+      if (press.ascii == key::kEsc) return {PickerEnd::kEsc, ""};
+      if (press.ascii == key::kEnter) {
+        if (onName || !setup.enterNeedsName) return {PickerEnd::kEnter, onName ? nameAtCursor() : ""};
+        // The cell past the last name holds no file.
+        sys.speaker.Beep();
+      } else if (press.scan == key::kF5 && setup.endsOnF5) {
+        return {PickerEnd::kF5, ""};
+      } else if (press.scan == key::kF10) {
+        if (!onName) continue;
+        StopHelpText(sys);
+        sys.speaker.Beep();
+        lastKey = AskKey(sys, "Delete File....Are You Sure (Y/N):");
+        if (lastKey == "Y") {
+          const std::string path =
+              std::string(setup.deletePrefix) + nameAtCursor() + std::string(setup.extension);
+          UnderErrorHandler(sys, [&] { return sys.files.DeleteFile(path); });
+          searchAgain = true;
+        } else if (lastKey != "\x1b" || setup.helpAfterEscapedDelete) {
+          StartHelpText(sys, PickerArrowHelp("select file"));
+        }
+      } else {
+        grid.Move(press);
+      }
+    }
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,58 @@
+#include "travo/lists/picker_names.h"
+
+#include "context/system.h"
+#include "platform/file_system.h"
+#include "travo/errors/error_handler.h"
+#include "travo/lists/list_grid.h"
+
+namespace travo {
+
+namespace {
+
+constexpr int kMostNames = 1000;
+
+// The name part of a found file when a cell shows it whole and picking it
+// opens that very file; "" otherwise.
+std::string ShownName(std::string_view found, std::string_view extension) {
+  if (found.size() <= extension.size()) return "";
+  std::string_view base = found.substr(0, found.size() - extension.size());
+  if (base.size() > ListGrid::kCellWidth) return "";
+  if (base.find('.') != std::string_view::npos) return "";
+  if (base.back() == ' ') return "";
+  return std::string(base);
+}
+
+}  // namespace
+
+bool FindPickerNames(System& sys, std::string_view drive, std::string_view extension,
+                     std::vector<std::string>& names, int& count) {
+  std::vector<std::string> found;
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ListNames(drive, extension, found); });
+  count = 0;
+  if (result == error::kDiskNotReady) {
+    sys.state.lastError = 0;
+    return false;
+  }
+  names.assign(kMostNames + 1, std::string());
+  for (const std::string& file : found) {
+    std::string shown = ShownName(file, extension);
+    if (shown.empty()) continue;
+    if (count == kMostNames) break;
+    shown.resize(ListGrid::kCellWidth, ' ');
+    names[static_cast<std::size_t>(++count)] = shown;
+  }
+  return true;
+}
+
+std::string PickerArrowHelp(std::string_view what) {
+  return "Use the arrow keys (" + std::string(kArrowGlyphs) + " HOME,END) to move " + std::string(what) +
+         "....Press [Enter] to load file or [Esc] to abort..";
+}
+
+KeyPress WaitForPickerKey(System& sys, int slot) {
+  KeyPress press;
+  while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys, {.pollOnce = true}, slot);
+  return press;
+}
+
+}  // namespace travo

@@ -1,0 +1,69 @@
+#include "travo/lists/save_list.h"
+
+#include <string>
+#include <string_view>
+
+#include "context/system.h"
+#include "key/boxes.h"
+#include "key/edit_line.h"
+#include "key/read_key.h"
+#include "screen/prompt_rows.h"
+#include "sub1/number_text.h"
+#include "sub1/row_buffer.h"
+#include "travo/lists/word_list_file.h"
+
+namespace travo {
+
+namespace {
+
+bool FileExists(System& sys, std::string_view path) { return sys.files.FileExists(path); }
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+bool SaveList(System& sys) {
+  ProgramState& state = sys.state;
+  RowBuffer buffer;
+  int savedRow = 1;
+  int savedColumn = 1;
+  SaveRows(sys, buffer, savedRow, savedColumn, 11, 14);
+  if (state.wordCount < 1) return false;
+
+  StartHelpText(sys, "A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288");
+  const std::optional<std::string> name = Ask(sys, "Enter file name to save:", 8, EditMode::kFileName);
+  StopHelpText(sys);
+  if (!name || IsBlank(*name)) return false;
+  const std::string& answer = *name;
+
+  const std::string path = state.dataDrive + answer + ".LST";
+  if (FileExists(sys, path)) {
+    const int capacity = static_cast<int>(RoundHalfEven(state.wordCapacity));
+    // The list can never hold all of such a file: saving over it loses the rest.
+    const std::string question =
+        ListFileHoldsMore(sys, path, capacity)
+            ? "File has more than " + std::to_string(capacity) + " words..Overwrite and lose the rest (Y/N):"
+            : "File already exists..Overwrite file (Y/N):";
+    sys.speaker.Beep();
+    if (AskKey(sys, question) != "Y") return false;
+  }
+  ShowPleaseWait(sys, " Saving ");
+  // Until the file is written the list counts as unsaved, also when the
+  // error handler leaves this screen.
+  const bool modified = state.listModified;
+  state.listModified = true;
+  const int failure = WriteListFile(sys, path);
+  RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
+  if (failure != 0) {
+    state.lastError = 0;
+    sys.speaker.Beep();
+    ShowNotice(sys, "FILE NOT SAVED", 2);
+    return false;
+  }
+  state.listModified = modified;
+  state.listFileName = answer + ".LST";
+  ShowNotice(sys, "FILE SAVED", 2);
+  return true;
+}
+
+}  // namespace travo

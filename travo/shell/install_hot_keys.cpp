@@ -1,0 +1,21 @@
+#include "travo/shell/install_hot_keys.h"
+
+#include "context/system.h"
+#include "screen/colour_editor.h"
+#include "screen/memory_window.h"
+#include "travo/drill/drill_clock.h"
+#include "travo/options/flash_speed.h"
+#include "travo/options/setup_options.h"
+
+namespace travo {
+
+void InstallHotKeys(System& sys) {
+  HotKeyHandlers& table = sys.hotKeys;
+  table.setupOptions = [](System& s) { SetupOptions(s); };
+  table.flashSpeed = [](System& s, DrillMarker drillMarker) { ChangeFlashSpeed(s, drillMarker); };
+  table.memoryWindow = [](System& s) { ShowMemory(s); };
+  table.colourEditor = [](System& s, std::int16_t& slot) { EditColours(s, slot); };
+  table.drillClock = [](System& s) { ShowDrillClock(s); };
+}
+
+}  // namespace travo

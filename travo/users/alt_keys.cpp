@@ -1,0 +1,117 @@
+#include "travo/users/alt_keys.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "context/system.h"
+#include "platform/file_system.h"
+#include "sub1/field_reader.h"
+#include "sub1/number_text.h"
+#include "sub1/trim.h"
+#include "travo/errors/error_handler.h"
+
+namespace travo {
+
+namespace {
+
+constexpr std::string_view kExtension = ".ALT";
+constexpr int kMostChoices = 9;  // "NONE" and eight files
+constexpr int kMostPairs = 20;
+constexpr std::size_t kNameLength = 8;
+// Twenty pairs fill a few hundred bytes; the rest of a longer file is not read.
+constexpr std::size_t kAltFileLimit = 64 * 1024;
+// A code that does not fit the table; none of the numbers the handler tells apart.
+constexpr int kOverflow = 6;
+
+// The base name of a found file when loading that name opens the very file; "" otherwise.
+std::string ChoiceName(std::string_view found) {
+  if (found.size() <= kExtension.size()) return "";
+  std::string_view base = found.substr(0, found.size() - kExtension.size());
+  if (base.size() > kNameLength || base.find('.') != std::string_view::npos || base.back() == ' ') return "";
+  return std::string(base);
+}
+
+std::string ChosenName(const ProgramState& state) {
+  const int choice = state.option(Option::kAlternateKeys);
+  if (choice < 1 || choice > state.altFileCount || choice >= static_cast<int>(state.altFileNames.size())) {
+    return "";
+  }
+  std::string name = state.altFileNames[static_cast<std::size_t>(choice)].substr(0, kNameLength);
+  return std::string(TrimTrailingBlanks(name));
+}
+
+enum class Field { kRead, kSkip, kPastEnd };
+
+Field ReadCode(FieldReader& reader, std::int16_t& code, bool& outOfRange) {
+  double value = 0;
+  switch (reader.ReadNumber(value)) {
+    case FieldReader::Result::kPastEnd: return Field::kPastEnd;
+    case FieldReader::Result::kNotANumber: return Field::kSkip;
+    case FieldReader::Result::kRead: break;
+  }
+  const double rounded = RoundHalfEven(value);
+  if (rounded < 0 || rounded > 255) {
+    outOfRange = true;
+    return Field::kSkip;
+  }
+  code = static_cast<std::int16_t>(rounded);
+  return Field::kRead;
+}
+
+}  // namespace
+
+void ListAltKeyFiles(System& sys) {
+  ProgramState& state = sys.state;
+  state.altFileNames.fill("");
+  state.altFileNames[1] = "NONE";
+  state.altFileCount = 1;
+  std::vector<std::string> found;
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ListNames("", kExtension, found); });
+  if (result != 0) return;
+  for (const std::string& file : found) {
+    std::string name = ChoiceName(file);
+    if (name.empty()) continue;
+    if (state.altFileCount + 1 > kMostChoices) break;
+    ++state.altFileCount;
+    state.altFileNames[static_cast<std::size_t>(state.altFileCount)] = name;
+  }
+}
+
+void LoadAltKeyTable(System& sys) {
+  ProgramState& state = sys.state;
+  const std::string name = ChosenName(state);
+  state.altKeyCount = 0;
+  if (name.empty()) return;
+  std::string bytes;
+  const std::string path = name + std::string(kExtension);
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kAltFileLimit, bytes); });
+  if (result != 0) {
+    if (result == error::kFileNotFound) state.lastError = 0;
+    return;
+  }
+
+  std::array<AltKeyEntry, 21> table{};
+  int count = 0;
+  FieldReader reader(bytes);
+  while (!reader.AtEnd() && count + 1 <= kMostPairs) {
+    AltKeyEntry entry;
+    bool outOfRange = false;
+    Field scan = ReadCode(reader, entry.scan, outOfRange);
+    if (scan == Field::kPastEnd) break;
+    Field code = ReadCode(reader, entry.code, outOfRange);
+    if (outOfRange) {
+      HandleError(sys, kOverflow, 0);
+      return;
+    }
+    // A pair cut short by the end of the file is no pair.
+    if (code == Field::kPastEnd) break;
+    if (scan == Field::kSkip || code == Field::kSkip) continue;
+    table[static_cast<std::size_t>(++count)] = entry;
+  }
+  state.altKeyTable = table;
+  state.altKeyCount = static_cast<std::int16_t>(count);
+}
+
+}  // namespace travo

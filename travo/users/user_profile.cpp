@@ -1,0 +1,92 @@
+#include "travo/users/user_profile.h"
+
+#include <string>
+#include <string_view>
+
+#include "context/system.h"
+#include "key/boxes.h"
+#include "platform/file_system.h"
+#include "travo/errors/error_handler.h"
+#include "travo/lists/clear_word_list.h"
+#include "travo/lists/load_list.h"
+#include "travo/users/alt_keys.h"
+#include "travo/users/pick_user.h"
+#include "travo/users/profile_file.h"
+
+namespace travo {
+
+namespace {
+
+// The user name that tells ChooseUser to show the picker again.
+constexpr std::string_view kPickAgain = "\x01";
+// Twelve short lines make a profile; the rest of a longer file is not read.
+constexpr std::size_t kProfileLimit = 64 * 1024;
+
+std::string ProfilePath(const ProgramState& state) { return state.userName + ".SET"; }
+
+void ApplyProfileDefaults(ProgramState& state) {
+  state.options = {0, 1, 25, 1, 1, 1, 1, 1, 1, 1};
+  state.flashSpeed = 50;
+  state.listFileName = "NONE";
+  state.loadWordSize = 0;
+  ApplyOptionFlags(state);
+}
+
+}  // namespace
+
+void SaveUserProfile(System& sys) {
+  ProgramState& state = sys.state;
+  if (state.userName.empty()) return;
+  state.lastError = 0;
+  const std::string text = ProfileText(state);
+  const std::string path = ProfilePath(state);
+  // A profile that cannot be written costs a beep and nothing more: sent to
+  // the error handler, a read-only folder would keep the program from quitting.
+  if (sys.files.ReplaceFile(path, text) != 0) sys.speaker.Beep();
+  state.lastError = 0;
+}
+
+void LoadUserProfile(System& sys) {
+  ProgramState& state = sys.state;
+  state.lastError = 0;
+  ApplyProfileDefaults(state);
+  if (state.userName.empty()) return;
+  std::string bytes;
+  const std::string path = ProfilePath(state);
+  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kProfileLimit, bytes); });
+  if (result == error::kFileNotFound) {
+    state.lastError = 0;
+    sys.speaker.Beep();
+    if (AskKey(sys, "Create New User File (Y/N):") == "N") {
+      state.userName = std::string(kPickAgain);
+      return;
+    }
+    // The new user exists only in memory until the next save.
+    ClearWordList(sys);
+    state.wordCount = 0;
+    return;
+  }
+  if (result == 0) ApplyProfileText(state, bytes);
+  ApplyOptionFlags(state);
+}
+
+void ChooseUser(System& sys) {
+  ProgramState& state = sys.state;
+  SaveUserProfile(sys);
+  // A picker that returns without a choice leaves the user who was current.
+  std::string picked = state.userName;
+  do {
+    state.userName.clear();
+    PickUser(sys, picked);
+    state.userName = picked;
+    LoadUserProfile(sys);
+    state.menuChoice = "L";
+  } while (state.userName == kPickAgain);
+  if (!state.listFileName.empty() && state.listFileName != "NONE") {
+    LoadList(sys, 1);
+    state.menuChoice = "B";
+  }
+  LoadAltKeyTable(sys);
+}
+
+}  // namespace travo
