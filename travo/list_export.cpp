@@ -9,6 +9,7 @@
 #include "travo/cp437_encoder.h"
 #include "travo/delimited_text_writer.h"
 #include "travo/list_import.h"
+#include "travo/text_header.h"
 #include "travo/word_list_file.h"
 
 namespace travo {
@@ -27,10 +28,11 @@ std::optional<std::uint8_t> ControlCode(std::string_view entry) {
 class Exporter {
  public:
   Exporter(const ExportOptions& options, std::string_view fileName)
-      : separator_(options.csv ? ',' : '\t'), fileName_(fileName) {
-    if (options.headerLines) {
+      : separator_(options.csv ? ',' : '\t'), headerLines_(options.headerLines), fileName_(fileName) {
+    if (headerLines_) {
       report_.text = options.csv ? "#separator:comma\n" : "#separator:tab\n";
       report_.text += "#html:false\n";
+      headerLength_ = report_.text.size();
     }
   }
 
@@ -42,6 +44,9 @@ class Exporter {
   std::string Where() const { return fileName_ + ": entry " + std::to_string(report_.entries); }
 
   char separator_;
+  bool headerLines_;
+  std::size_t headerLength_ = 0;
+  bool continuedAlternates_ = false;  // a line with an empty first field was written
   std::string fileName_;
   ExportReport report_;
   std::optional<std::string> main_;  // the main word waiting for its alternate
@@ -78,6 +83,12 @@ void Exporter::TakeEntry(std::string_view entry) {
     main_.reset();
   } else {
     AppendDelimitedLine(report_.text, {{}, alternate}, separator_);
+    if (!headerLines_ && !continuedAlternates_) {
+      report_.warnings.push_back(Where() +
+                                 " is a further alternate, on a line with an empty first field; travo import "
+                                 "takes such lines back only after the header lines (leave out --no-header)");
+    }
+    continuedAlternates_ = true;
   }
   ++report_.lines;
 }
@@ -94,6 +105,9 @@ ExportReport Exporter::Run(std::string_view bytes) {
     TakeEntry(entry);
   }
   Flush();
+  if (continuedAlternates_ && headerLines_) {
+    report_.text.insert(headerLength_, "#" + std::string(kContinuedAlternates) + ":true\n");
+  }
   if (!TrimTrailingBlanks(bytes.substr(start)).empty()) {
     report_.warnings.push_back(
         fileName_ + ": the " + std::to_string(bytes.size() - start) +

@@ -74,7 +74,7 @@ TEST_F(ExchangeCommandTest, ImportWritesNothingWhenALineHasAProblemUnlessSkip) {
   EXPECT_EQ(Run({"import", "w.csv", "-o", "W.LST"}), 1);
   EXPECT_EQ(
       output_.err,
-      "w.csv:2: field 1 \"abcdefghijklmnopq\": is 17 bytes long; a main word holds at most 16\n"
+      "w.csv:2: field 1 \"abcdefghijklmnopq\": is 17 characters long; a main word holds at most 16\n"
       "travo import: 1 line with problems, 2 lines fine; nothing written (--skip writes the fine lines, "
       "--translit replaces characters code page 437 lacks)\n");
   EXPECT_EQ(Files(), (Names{"w.csv"}));

@@ -50,6 +50,10 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
        "#separator:tab\n#html:false\n\xC3\xA9t\xC3\xA9\tsummer\n\xC3\x9F\t\n"},
       {"alternates with no main word before them", "^first\x01main\x01^one\x01^two\x01", bare,
        "\tfirst\nmain\tone\n\ttwo\n"},
+      {"further alternates say so in a header line",
+       "main\x01^one\x01^two\x01",
+       {},
+       "#separator:tab\n#html:false\n#continued alternates:true\nmain\tone\n\ttwo\n"},
       {"what Save List skips", "  \x01HOUSE   \x01\x01 lead\x01^MAISON\x01\0x\x01"s, bare, "HOUSE\tMAISON\n"},
       {"a record cut to 16 bytes as the trainer stores it", "abcdefghijklmnopqrst\x01", bare,
        "abcdefghijklmnop\t\n"},
@@ -78,7 +82,7 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
 
   const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, "L.LST");
   EXPECT_TRUE(leftOut.writable);
-  EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\nmain\t\n\ttwo\n");
+  EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\n#continued alternates:true\nmain\t\n\ttwo\n");
   ASSERT_EQ(leftOut.warnings.size(), 2u);
   EXPECT_EQ(leftOut.warnings[0], "L.LST: entry 2 is a \"^\" without an alternate word; it is left out");
   EXPECT_EQ(
@@ -103,7 +107,7 @@ TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
 
 TEST(ListExportTest, ImportThenExportOfACleanTsvGivesBackTheSamePairs) {
   const std::string tsv =
-      "#separator:tab\n#html:false\n"
+      "#separator:tab\n#html:false\n#continued alternates:true\n"
       "maison\thouse\n\tsecond alt\n\xC3\xA9t\xC3\xA9\tsummer\nalone\t\n"
       "\"#tag\"\t\"a \"\"quote\"\"\"\ntwo\t\" lead\"\n";
   const ImportReport imported = ImportList(tsv, {}, "clean.tsv");
