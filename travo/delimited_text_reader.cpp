@@ -81,41 +81,38 @@ bool DelimitedTextReader::Next(DelimitedRecord& record) {
 }
 
 void DelimitedTextReader::ReadQuoted(DelimitedField& field, bool& unclosed) {
-  const std::size_t open = position_;
-  ++position_;
-  if (lastQuote_ == std::string_view::npos || open >= lastQuote_) {
+  const std::size_t start = position_ + 1;
+  // The closing quote, past doubled ones; none when the text ends first.
+  std::size_t close = lastQuote_ == std::string_view::npos || position_ >= lastQuote_
+                          ? std::string_view::npos
+                          : text_.find(kQuote, start);
+  std::size_t doubled = 0;
+  while (close != std::string_view::npos && close + 1 < text_.size() && text_[close + 1] == kQuote) {
+    ++doubled;
+    close = close + 1 == lastQuote_ ? std::string_view::npos : text_.find(kQuote, close + 2);
+  }
+  if (close == std::string_view::npos) {
     // Never closed: the quote holds the rest of its line, not the rest of the file.
     unclosed = true;
+    position_ = start;
     field.view = ReadUnquoted();
     return;
   }
-  for (;;) {
-    const std::size_t close = text_.find(kQuote, position_);  // there is one: lastQuote_ at least
-    const std::string_view piece = text_.substr(position_, close - position_);
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-      if (piece[i] == '\n' || (piece[i] == '\r' && (i + 1 == piece.size() || piece[i + 1] != '\n'))) ++line_;
-    }
-    if (field.owned) {
-      field.unquoted.append(piece);
-    } else {
-      field.view = piece;
-    }
-    position_ = close + 1;
-    if (position_ < text_.size() && text_[position_] == kQuote) {
-      // A doubled quote: from here on the field is a copy.
-      if (!field.owned) field.unquoted = std::string(field.view);
-      field.owned = true;
-      field.unquoted.push_back(kQuote);
-      ++position_;
-      if (position_ > lastQuote_) {
-        // The doubled quote was the last in the text: the field never closes.
-        unclosed = true;
-        field.unquoted.append(ReadUnquoted());
-        return;
-      }
-      continue;
-    }
+  const std::string_view piece = text_.substr(start, close - start);
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] == '\n' || (piece[i] == '\r' && (i + 1 == piece.size() || piece[i + 1] != '\n'))) ++line_;
+  }
+  position_ = close + 1;
+  if (doubled == 0) {
+    field.view = piece;
     return;
+  }
+  // One copy of the exact size, each doubled quote as one.
+  field.owned = true;
+  field.unquoted.reserve(piece.size() - doubled);
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    field.unquoted.push_back(piece[i]);
+    if (piece[i] == kQuote) ++i;
   }
 }
 

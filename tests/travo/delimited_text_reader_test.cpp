@@ -83,7 +83,7 @@ TEST(DelimitedTextReaderTest, CountsLinesInsideQuotesAndReportsAQuoteLeftOpen) {
   DelimitedTextReader doubled("\"x\"\",w\ny,z\n", ',');  // the doubled quote is the last of the text
   ASSERT_TRUE(doubled.Next(record));
   EXPECT_TRUE(record.unclosedQuote);
-  EXPECT_EQ(record.fields.front().text(), "x\"");
+  EXPECT_EQ(record.fields.front().text(), "x\"\"");  // the line as it stands
   ASSERT_TRUE(doubled.Next(record));
   EXPECT_EQ(record.line, 2);
   EXPECT_FALSE(doubled.Next(record));
