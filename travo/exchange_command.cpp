@@ -1,7 +1,5 @@
 #include "travo/exchange_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -256,7 +254,8 @@ int ExchangeRun::Export() {
   std::string bytes;
   if (!ReadInput(bytes, status)) return status;
   if (!PrepareOutput(output, "file", status)) return status;
-  const ExportReport report = ExportList(bytes, arguments_.exportOptions, arguments_.input);
+  const ExportReport report = ExportList(bytes, arguments_.exportOptions,
+                                         arguments_.input == "-" ? "standard input" : arguments_.input);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
   for (const std::string& problem : report.problems) output_.err += problem + "\n";
   if (!report.writable) {

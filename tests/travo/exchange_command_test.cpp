@@ -381,6 +381,13 @@ TEST_F(ExchangeCommandTest, StandardInputAndCharacterSets) {
       << output_.err;
   ::close(input);
   EXPECT_EQ(Read("S.LST"), Read("W.LST"));
+
+  const int list = ::open((folder_ / "S.LST").c_str(), O_RDONLY);
+  ASSERT_GE(list, 0);
+  output_ = {};
+  EXPECT_EQ(RunExchangeCommand({"export", "-", "--no-header"}, folder_, output_, list), 0) << output_.err;
+  ::close(list);
+  EXPECT_EQ(output_.out, "caf\xC3\xA9\tcoffee\nna\xC3\xAFve\tnaive\n");
   EXPECT_EQ(Run({"import", "-"}), 2);
   EXPECT_EQ(output_.err,
             "travo import: name the list to write with -o when the words come from standard input\n");
