@@ -197,6 +197,19 @@ TEST(TextHeaderTest, ReadsSeparatorNamesAndReportsWhatItCannotFollow) {
     EXPECT_EQ(header.problems.size(), c.problems) << c.text;
   }
   EXPECT_EQ(ReadTextHeader("#1:x\n").length, 0u);
+  EXPECT_EQ(ReadTextHeader("#separator:dash\n").problems.at(0).message,
+            "the separator \"dash\" is not one this reader knows (tab, comma, semicolon, space, pipe or colon, "
+            "or the character itself); give one with --separator");
+
+  // Classic Mac line ends, and the line export writes for further alternates.
+  const std::string mac = "#separator:comma\r#continued alternates:true\rmaison,house\r";
+  const TextHeader header = ReadTextHeader(mac);
+  EXPECT_EQ(header.separator, ',');
+  EXPECT_TRUE(header.continuedAlternates);
+  EXPECT_EQ(header.lines, 2);
+  EXPECT_EQ(mac.substr(header.length), "maison,house\r");
+  EXPECT_FALSE(ReadTextHeader("#continued alternates:false\n").continuedAlternates);
+  EXPECT_EQ(ReadTextHeader("#continued alternates:yes\n").problems.size(), 1u);
   EXPECT_TRUE(ReadTextHeader("#separator:dash\n").problems.at(0).aboutSeparator);
 }
 
