@@ -34,7 +34,7 @@ std::vector<std::vector<std::string>> Records(std::string_view text, char separa
     Require(record.line > lastLine && !record.fields.empty());
     lastLine = record.line;
     std::vector<std::string> fields;
-    for (const auto& field : record.fields) fields.push_back(std::string(field.text()));
+    for (const auto& field : record.fields) fields.push_back(std::string(field.Text()));
     // Tabs at the end of a line separate nothing: empty fields there do not come back.
     if (separator == '\t') {
       while (fields.size() > 1 && fields.back().empty()) fields.pop_back();

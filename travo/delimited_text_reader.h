@@ -11,7 +11,7 @@ namespace travo {
 // of words trims only what was not inside quotes. The text is a view of the
 // input where it can be (no copy of a long line), else the unquoted copy.
 struct DelimitedField {
-  std::string_view text() const { return owned ? std::string_view(unquoted) : view; }
+  std::string_view Text() const { return owned ? std::string_view(unquoted) : view; }
 
   std::string_view view;
   std::string unquoted;

@@ -136,6 +136,17 @@ std::string PlainTextFromHtml(std::string_view html) {
   return text;
 }
 
+std::string_view FirstHtmlEntity(std::string_view text) {
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    const std::size_t semicolon = text.find(';', at + 1);
+    if (semicolon == std::string_view::npos) break;
+    if (semicolon - at <= kLongestEntity && Entity(text.substr(at + 1, semicolon - at - 1))) {
+      return text.substr(at, semicolon - at + 1);
+    }
+  }
+  return {};
+}
+
 std::string WithoutSoundTags(std::string_view text) {
   constexpr std::string_view kSound = "[sound:";
   std::string out;

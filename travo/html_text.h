@@ -13,6 +13,9 @@ namespace travo {
 // starts no tag or entity stays as it is.
 std::string PlainTextFromHtml(std::string_view html);
 
+// The first entity PlainTextFromHtml would decode ("&eacute;"), empty when none.
+std::string_view FirstHtmlEntity(std::string_view text);
+
 // The text without the "[sound:file.mp3]" tags of flash-card programs.
 std::string WithoutSoundTags(std::string_view text);
 

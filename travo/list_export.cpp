@@ -67,6 +67,11 @@ void Exporter::TakeEntry(std::string_view entry) {
                                ", which a text file cannot carry; retype it in the editor");
     return;
   }
+  if (entry.find('\xFF') != std::string_view::npos) {
+    report_.warnings.push_back(
+        Where() + " \"" + ShownText(Cp437ToUtf8(entry)) +
+        "\" holds code 255, a no-break space, which travo import reads back as a blank");
+  }
   if (entry.front() != '^') {
     Flush();
     main_ = Cp437ToUtf8(entry);

@@ -166,6 +166,7 @@ class Importer {
   Cp437Encoder encoder_;
   ImportReport report_;
   bool continuedAlternates_ = false;
+  bool entityPointedOut_ = true;  // until the file leaves HTML unsaid
 };
 
 void Importer::FillWord(const DelimitedRecord& record, int column, bool html, Word& word) const {
@@ -173,7 +174,7 @@ void Importer::FillWord(const DelimitedRecord& record, int column, bool html, Wo
   word.text = {};
   if (column < 1 || static_cast<std::size_t>(column) > record.fields.size()) return;
   const DelimitedField& field = record.fields[static_cast<std::size_t>(column - 1)];
-  std::string_view text = field.text();
+  std::string_view text = field.Text();
   if (html) {
     word.owned = PlainTextFromHtml(text);
     text = word.owned;
@@ -251,6 +252,17 @@ bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
     FillWord(record, columns.main, html, main);
     FillWord(record, columns.alternate, html, alternate);
     if (main.text.empty() && alternate.text.empty()) return true;  // a blank line
+    if (!entityPointedOut_) {
+      for (const Word* word : {&main, &alternate}) {
+        const std::string_view entity = FirstHtmlEntity(word->text);
+        if (entity.empty() || entityPointedOut_) continue;
+        entityPointedOut_ = true;
+        Warn(record.line,
+             "\"" + std::string(entity) +
+                 "\" is kept as it stands; if the file is HTML, --html decodes entities and removes "
+                 "tags");
+      }
+    }
     if (main.text.empty() && !continuedAlternates_) {
       Report(record.line, alternate,
              "has no main word in field " + std::to_string(columns.main) +
@@ -304,6 +316,7 @@ ImportReport Importer::Run(std::string_view bytes) {
     return report_;
   }
   continuedAlternates_ = header.continuedAlternates;
+  entityPointedOut_ = options_.html || header.html.has_value();
 
   const std::string_view data = bytes.substr(header.length);
   std::optional<char> separator = options_.separator;

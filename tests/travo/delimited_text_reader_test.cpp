@@ -17,7 +17,7 @@ Lines Read(std::string_view text, char separator, std::vector<int>* lines = null
   Lines records;
   while (reader.Next(record)) {
     std::vector<std::string> fields;
-    for (const DelimitedField& field : record.fields) fields.push_back(std::string(field.text()));
+    for (const DelimitedField& field : record.fields) fields.push_back(std::string(field.Text()));
     records.push_back(fields);
     if (lines) lines->push_back(record.line);
   }
@@ -72,7 +72,7 @@ TEST(DelimitedTextReaderTest, CountsLinesInsideQuotesAndReportsAQuoteLeftOpen) {
   EXPECT_FALSE(record.unclosedQuote);
   ASSERT_TRUE(reader.Next(record));
   EXPECT_EQ(record.line, 11);
-  EXPECT_EQ(record.fields.back().text(), "open");
+  EXPECT_EQ(record.fields.back().Text(), "open");
   EXPECT_TRUE(record.unclosedQuote);
   ASSERT_TRUE(reader.Next(record));
   EXPECT_EQ(record.line, 12);
@@ -83,7 +83,7 @@ TEST(DelimitedTextReaderTest, CountsLinesInsideQuotesAndReportsAQuoteLeftOpen) {
   DelimitedTextReader doubled("\"x\"\",w\ny,z\n", ',');  // the doubled quote is the last of the text
   ASSERT_TRUE(doubled.Next(record));
   EXPECT_TRUE(record.unclosedQuote);
-  EXPECT_EQ(record.fields.front().text(), "x\"\"");  // the line as it stands
+  EXPECT_EQ(record.fields.front().Text(), "x\"\"");  // the line as it stands
   ASSERT_TRUE(doubled.Next(record));
   EXPECT_EQ(record.line, 2);
   EXPECT_FALSE(doubled.Next(record));

@@ -411,6 +411,13 @@ TEST_F(ExchangeCommandTest, WarnsWhereTheListMayNotBeWhatWasMeant) {
        0,
        "in.txt:1: \"Front\" and \"Back\" look like column titles; --header skips the first line\n"},
       {"French words here\tEnglish\nchat\tcat\n", {}, 1, nullptr},
+      {"caf&eacute;\tcoffee\n",
+       {},
+       0,
+       "in.txt:1: \"&eacute;\" is kept as it stands; if the file is HTML, --html decodes entities and "
+       "removes "
+       "tags\n"},
+      {"#html:false\ncaf&eacute;\tcoffee\n", {}, 0, ""},
       {"a,b,c\nd,e,f\n",
        {"--columns", "4,1"},
        2,

@@ -84,6 +84,15 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
   EXPECT_TRUE(leftOut.writable);
   EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\n#continued alternates:true\nmain\t\n\ttwo\n");
   ASSERT_EQ(leftOut.warnings.size(), 2u);
+  const ExportReport noBreak = ExportList(
+      "a\xFF"
+      "b\x01",
+      {}, "L.LST");
+  ASSERT_EQ(noBreak.warnings.size(), 1u);
+  EXPECT_EQ(noBreak.warnings[0],
+            "L.LST: entry 1 \"a\xC2\xA0"
+            "b\" holds code 255, a no-break space, which travo import reads back as a "
+            "blank");
   EXPECT_EQ(leftOut.warnings[0], "L.LST: entry 2 is a \"^\" without an alternate word; it is left out");
   EXPECT_EQ(
       leftOut.warnings[1],
