@@ -182,7 +182,7 @@ int Run() {
   ImportMemoryFigures memory;
   if (!MeasureImportPeakMemory(kLongLineBytes, memory, failure)) return Failed("import memory", failure);
   table.Add("peak memory, travo import of one long line", Format("%.1f MB", memory.peakMegabytes),
-            Format("%.1f MB input, %.2f times its size", static_cast<double>(memory.inputBytes) / (1 << 20),
+            Format("%.1f MB input, %.2f times its size", static_cast<double>(memory.inputBytes) / 1e6,
                    memory.timesInput));
 
   table.Print();

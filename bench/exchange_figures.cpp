@@ -163,7 +163,7 @@ bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, st
     return false;
   }
   figures.inputBytes = bytes;
-  figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // kilobytes on Linux
   figures.timesInput = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(bytes);
   return true;
 }

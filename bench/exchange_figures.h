@@ -27,7 +27,7 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
 // kernel counts it for the child.
 struct ImportMemoryFigures {
   std::size_t inputBytes = 0;
-  double peakMegabytes = 0;
+  double peakMegabytes = 0;  // of 1,000,000 bytes
   double timesInput = 0;
 };
 bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, std::string& failure);
