@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,6 +141,10 @@ std::optional<travo::DiskFileSystem> PrepareDrives(bool home, std::string& probl
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG and is
+  // reported like a full disk, in every front end and in the converters,
+  // instead of ending the program mid-save with a temporary file left.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The converters between list files and text run without a terminal.
   if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(argc, argv);
   std::string commandLine;

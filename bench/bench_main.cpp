@@ -30,7 +30,8 @@ constexpr int kListEntries = 5000;
 constexpr int kListRepetitions = 5;
 constexpr int kTones = 20;
 constexpr int kWindowKeys = 40;
-constexpr int kExchangePairs = 2500;  // the list's 5000 entries
+constexpr int kExchangePairs = 2500;                      // the list's 5000 entries
+constexpr std::size_t kLongLineBytes = 63 * 1000 * 1000;  // just under the converters' 64 MB bound
 
 class FigureTable {
  public:
@@ -177,6 +178,12 @@ int Run() {
             exchangeDetail + Format(", conversion alone %.3f ms", exchange.importConversionMs));
   table.Add("travo export, whole command", Format("%.3f ms", exchange.exportMs),
             exchangeDetail + Format(", conversion alone %.3f ms", exchange.exportConversionMs));
+
+  ImportMemoryFigures memory;
+  if (!MeasureImportPeakMemory(kLongLineBytes, memory, failure)) return Failed("import memory", failure);
+  table.Add("peak memory, travo import of one long line", Format("%.1f MB", memory.peakMegabytes),
+            Format("%.1f MB input, %.2f times its size", static_cast<double>(memory.inputBytes) / 1e6,
+                   memory.timesInput));
 
   table.Print();
   return 0;

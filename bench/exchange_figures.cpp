@@ -1,6 +1,10 @@
 #include "exchange_figures.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +124,47 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
   }
   figures.pairs = pairs;
   figures.repetitions = repetitions;
+  return true;
+}
+
+bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, std::string& failure) {
+  TemporaryFolder folder;
+  if (folder.Path().empty()) {
+    failure = "cannot make a temporary folder";
+    return false;
+  }
+  {
+    std::ofstream out(folder.Path() / "line.tsv", std::ios::binary);
+    const std::string block(1 << 20, 'w');
+    for (std::size_t written = 0; written + 1 < bytes; written += block.size()) {
+      out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), bytes - 1 - written)));
+    }
+    out.put('\n');
+  }
+  const pid_t child = ::fork();
+  if (child < 0) {
+    failure = "cannot fork";
+    return false;
+  }
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (::chdir(folder.Path().c_str()) == 0) {
+      ::execl(TRAVO_EXECUTABLE, TRAVO_EXECUTABLE, "import", "line.tsv", "-o", "LINE.LST",
+              static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 127) {
+    failure = "travo import did not run";
+    return false;
+  }
+  figures.inputBytes = bytes;
+  figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // kilobytes on Linux
+  figures.timesInput = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(bytes);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace travo::bench {
@@ -20,5 +21,15 @@ struct ExchangeFigures {
 // export" of the list it gave, in this process, on a temporary folder. The
 // list must fit the trainer: 2500 pairs are its 5000 entries.
 bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::string& failure);
+
+// The peak resident memory of the travo executable importing a file of one
+// line of `bytes` bytes (a field far longer than any entry, refused), as the
+// kernel counts it for the child.
+struct ImportMemoryFigures {
+  std::size_t inputBytes = 0;
+  double peakMegabytes = 0;  // of 1,000,000 bytes
+  double timesInput = 0;
+};
+bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, std::string& failure);
 
 }  // namespace travo::bench

@@ -82,7 +82,7 @@ bool Cp437Encoder::Transliterate(std::string_view character, std::string& out) {
   return true;
 }
 
-EncodedField Cp437Encoder::Encode(std::string_view utf8) {
+EncodedField Cp437Encoder::Encode(std::string_view utf8, std::size_t keep) {
   EncodedField field;
   std::vector<char32_t> lacking;
   bool moreLacking = false;
@@ -104,6 +104,7 @@ EncodedField Cp437Encoder::Encode(std::string_view utf8) {
       field.problem = ControlProblem(step.codePoint, *code);
       return field;
     }
+    const std::size_t before = field.bytes.size();
     if (code) {
       field.bytes.push_back(static_cast<char>(*code));
     } else if (!transliterate_ || !Transliterate(encoded, field.bytes)) {
@@ -115,6 +116,8 @@ EncodedField Cp437Encoder::Encode(std::string_view utf8) {
         }
       }
     }
+    field.length += field.bytes.size() - before;
+    if (field.bytes.size() > keep) field.bytes.resize(keep);
   }
   if (!lacking.empty()) {
     std::string names;

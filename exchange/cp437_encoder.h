@@ -10,8 +10,9 @@ namespace travo {
 
 // A field in code page 437, or why it cannot be one.
 struct EncodedField {
-  std::string bytes;
-  std::string problem;  // empty when the field converted
+  std::string bytes;       // at most the `keep` bytes Encode was given
+  std::size_t length = 0;  // characters of the whole field in code page 437
+  std::string problem;     // empty when the field converted
 };
 
 // UTF-8 to code page 437 through the program's own table, so that a word
@@ -29,7 +30,9 @@ class Cp437Encoder {
   // False when transliteration was asked for and iconv cannot give it.
   bool Ready() const { return !transliterate_ || converter_ != kNoConverter; }
 
-  EncodedField Encode(std::string_view utf8);
+  // Keeps at most `keep` bytes but counts them all, so that a field of a
+  // line of many megabytes costs no copy of it.
+  EncodedField Encode(std::string_view utf8, std::size_t keep = std::string::npos);
 
  private:
   static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);

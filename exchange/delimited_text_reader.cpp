@@ -1,6 +1,6 @@
 #include "exchange/delimited_text_reader.h"
 
-#include <algorithm>
+#include <array>
 
 namespace travo {
 
@@ -9,28 +9,41 @@ namespace {
 constexpr char kQuote = '"';
 
 bool IsBlank(char c, char separator) { return (c == ' ' || c == '\t') && c != separator; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
 bool DelimitedTextReader::AtLineEnd() const {
-  if (position_ >= text_.size()) return true;
-  if (text_[position_] == '\n') return true;
-  return text_[position_] == '\r' && (position_ + 1 == text_.size() || text_[position_ + 1] == '\n');
+  return position_ >= text_.size() || IsLineEnd(text_[position_]);
 }
 
-void DelimitedTextReader::SkipLineEnd() {
-  if (position_ < text_.size() && text_[position_] == '\r') ++position_;
-  if (position_ < text_.size() && text_[position_] == '\n') {
-    ++position_;
-    ++line_;
+// At a separator that is a blank or a tab: true when nothing but blanks and
+// tabs follow on the line. The run checked is remembered, so a long run of
+// tabs is looked at once.
+bool DelimitedTextReader::OnlyBlanksToLineEnd() {
+  if (separator_ != ' ' && separator_ != '\t') return false;
+  if (position_ < blanksCheckedTo_) return false;
+  std::size_t end = position_;
+  while (end < text_.size() && (text_[end] == ' ' || text_[end] == '\t')) ++end;
+  if (end >= text_.size() || IsLineEnd(text_[end])) {
+    position_ = end;
+    return true;
   }
+  blanksCheckedTo_ = end;
+  return false;
 }
 
 bool DelimitedTextReader::Next(DelimitedRecord& record) {
-  while (position_ < text_.size() && AtLineEnd()) SkipLineEnd();
-  if (position_ >= text_.size()) return false;
+  for (;;) {
+    if (position_ >= text_.size()) return false;
+    if (!IsLineEnd(text_[position_])) break;
+    if (text_[position_] == '\r' && position_ + 1 < text_.size() && text_[position_ + 1] == '\n') ++position_;
+    ++position_;
+    ++line_;
+  }
 
   record.line = line_;
+  record.unclosedQuote = false;
   record.fields.clear();
   for (;;) {
     DelimitedField field;
@@ -39,82 +52,137 @@ bool DelimitedTextReader::Next(DelimitedRecord& record) {
     if (start < text_.size() && text_[start] == kQuote) {
       position_ = start;
       field.quoted = true;
-      ReadQuoted(field.text);
+      bool unclosed = false;
+      ReadQuoted(field, unclosed);
+      record.unclosedQuote = record.unclosedQuote || unclosed;
       // Text after the closing quote is not RFC 4180; keep it rather than lose it.
-      std::string tail;
-      ReadUnquoted(tail);
-      tail.erase(tail.find_last_not_of(" \t") + 1);
-      field.text += tail;
+      std::string_view tail = ReadUnquoted();
+      tail = tail.substr(0, tail.find_last_not_of(" \t") + 1);
+      if (!tail.empty()) {
+        if (!field.owned) field.unquoted = std::string(field.view);
+        field.owned = true;
+        field.unquoted += tail;
+      }
     } else {
-      ReadUnquoted(field.text);
+      field.view = ReadUnquoted();
     }
     record.fields.push_back(std::move(field));
     if (AtLineEnd()) break;
     ++position_;  // the separator
+    if (OnlyBlanksToLineEnd()) break;
   }
-  SkipLineEnd();
+  record.lastLine = line_;
+  if (position_ < text_.size()) {
+    if (text_[position_] == '\r' && position_ + 1 < text_.size() && text_[position_ + 1] == '\n') ++position_;
+    ++position_;
+    ++line_;
+  }
   return true;
 }
 
-void DelimitedTextReader::ReadQuoted(std::string& text) {
-  const int startLine = line_;
-  ++position_;
-  for (;;) {
-    const std::size_t close = text_.find(kQuote, position_);
-    const std::size_t end = close == std::string_view::npos ? text_.size() : close;
-    const std::string_view piece = text_.substr(position_, end - position_);
-    line_ += static_cast<int>(std::count(piece.begin(), piece.end(), '\n'));
-    text.append(piece);
-    if (close == std::string_view::npos) {
-      position_ = text_.size();
-      if (unclosedQuoteLine_ == 0) unclosedQuoteLine_ = startLine;
-      return;
-    }
-    position_ = close + 1;
-    if (position_ < text_.size() && text_[position_] == kQuote) {
-      text.push_back(kQuote);
-      ++position_;
-      continue;
-    }
+void DelimitedTextReader::ReadQuoted(DelimitedField& field, bool& unclosed) {
+  const std::size_t start = position_ + 1;
+  // The closing quote, past doubled ones; none when the text ends first.
+  std::size_t close = lastQuote_ == std::string_view::npos || position_ >= lastQuote_
+                          ? std::string_view::npos
+                          : text_.find(kQuote, start);
+  std::size_t doubled = 0;
+  while (close != std::string_view::npos && close + 1 < text_.size() && text_[close + 1] == kQuote) {
+    ++doubled;
+    close = close + 1 == lastQuote_ ? std::string_view::npos : text_.find(kQuote, close + 2);
+  }
+  if (close == std::string_view::npos) {
+    // Never closed: the quote holds the rest of its line, not the rest of the file.
+    unclosed = true;
+    position_ = start;
+    field.view = ReadUnquoted();
     return;
+  }
+  const std::string_view piece = text_.substr(start, close - start);
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] == '\n' || (piece[i] == '\r' && (i + 1 == piece.size() || piece[i + 1] != '\n'))) ++line_;
+  }
+  position_ = close + 1;
+  if (doubled == 0) {
+    field.view = piece;
+    return;
+  }
+  // One copy of the exact size, each doubled quote as one.
+  field.owned = true;
+  field.unquoted.reserve(piece.size() - doubled);
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    field.unquoted.push_back(piece[i]);
+    if (piece[i] == kQuote) ++i;
   }
 }
 
-void DelimitedTextReader::ReadUnquoted(std::string& text) {
+std::string_view DelimitedTextReader::ReadUnquoted() {
   const std::size_t start = position_;
-  while (position_ < text_.size() && text_[position_] != separator_ && !AtLineEnd()) ++position_;
-  text.append(text_.substr(start, position_ - start));
+  while (position_ < text_.size() && text_[position_] != separator_ && !IsLineEnd(text_[position_])) {
+    ++position_;
+  }
+  return text_.substr(start, position_ - start);
 }
 
-char DetectSeparator(std::string_view text) {
+SeparatorGuess GuessSeparator(std::string_view text) {
+  constexpr std::array<char, 3> kCandidates = {'\t', ';', ','};
+  std::array<long, 3> lines{};
+  std::array<bool, 3> onLine{};
+  // A tab counts once a character other than a blank follows it on the line.
+  bool tabPending = false;
   bool quoted = false;
-  bool lineHasComma = false;
-  bool lineHasSemicolon = false;
-  long commaLines = 0;
-  long semicolonLines = 0;
+  bool atFieldStart = true;  // only there does a quote open a quoted field
+  bool lineHasText = false;
+  long dataLines = 0;
   const auto endLine = [&] {
-    commaLines += lineHasComma ? 1 : 0;
-    semicolonLines += lineHasSemicolon ? 1 : 0;
-    lineHasComma = lineHasSemicolon = false;
+    if (lineHasText) {
+      ++dataLines;
+      for (std::size_t i = 0; i < kCandidates.size(); ++i) lines[i] += onLine[i] ? 1 : 0;
+    }
+    onLine = {};
+    tabPending = lineHasText = false;
+    atFieldStart = true;
   };
   for (const char c : text) {
-    if (c == kQuote) {
-      quoted = !quoted;
-    } else if (quoted) {
+    if (quoted) {
+      if (c == kQuote) quoted = false;
+      lineHasText = true;
       continue;
-    } else if (c == '\t') {
-      return '\t';
-    } else if (c == ',') {
-      lineHasComma = true;
-    } else if (c == ';') {
-      lineHasSemicolon = true;
-    } else if (c == '\n') {
+    }
+    if (IsLineEnd(c)) {
       endLine();
+      continue;
+    }
+    if (c == ' ') continue;
+    if (c == '\t') {
+      tabPending = true;
+      atFieldStart = true;
+      continue;
+    }
+    lineHasText = true;
+    if (tabPending) onLine[0] = true;
+    tabPending = false;
+    if (c == ';' || c == ',') {
+      onLine[c == ';' ? 1 : 2] = true;
+      atFieldStart = true;
+    } else {
+      if (c == kQuote && atFieldStart) quoted = true;
+      atFieldStart = false;
     }
   }
   endLine();
-  if (commaLines == 0 && semicolonLines == 0) return '\t';
-  return semicolonLines > commaLines ? ';' : ',';
+  SeparatorGuess guess;
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < kCandidates.size(); ++i) {
+    if (lines[i] > lines[best]) best = i;
+    if (dataLines > 0 && lines[i] == dataLines) {
+      best = i;
+      break;
+    }
+  }
+  guess.splitsSomeLine = lines[best] > 0;
+  if (guess.splitsSomeLine) guess.separator = kCandidates[best];
+  return guess;
 }
 
 }  // namespace travo

@@ -18,26 +18,31 @@ constexpr std::string_view kImportHelp =
     "spreadsheets and flash-card programs save them: one pair a line, the main\n"
     "word (up to 16 characters) and its alternate (up to 15), separated by a tab,\n"
     "a comma or a semicolon. Quoted fields are read as CSV quotes them; header\n"
-    "lines such as #separator:tab, #html:true or #tags column:3 are followed.\n"
+    "lines such as #separator:tab, #html:true or #tags column:3, and Excel's\n"
+    "sep=; line, are followed. FILE - is standard input.\n"
     "\n"
     "  -o, --output NAME.LST  the list to write; NAME has up to 8 letters or digits\n"
-    "                         (default: FILE's name in capitals, in the current folder)\n"
-    "  --separator SEP        tab, comma or semicolon (default: the file's\n"
-    "                         #separator: line, else what the file holds; a tab wins)\n"
+    "                         and is written in capitals (default: FILE's name, in\n"
+    "                         the current folder); - is standard output\n"
+    "  --separator SEP        tab, comma, semicolon, space, pipe or colon (default:\n"
+    "                         the file's #separator: line, else the one that splits\n"
+    "                         every line: tab, then semicolon, then comma)\n"
     "  --columns M[,A]        the main word from column M, the alternate from\n"
     "                         column A (default 1,2; 2,1 swaps them; M alone: no alternate)\n"
     "  --header               skip the first line: it holds column titles\n"
     "  --html                 remove HTML tags and decode entities (also on #html:true)\n"
+    "  --from-charset NAME    read FILE in that character set (WINDOWS-1252, LATIN1,\n"
+    "                         MACINTOSH, ... as iconv names them) instead of UTF-8\n"
     "  --skip                 write the good lines even when others have problems\n"
     "  --translit             replace characters code page 437 lacks where iconv\n"
     "                         knows a replacement (\xC5\x82 to l, \xE2\x80\x9C to \")\n"
-    "  --force                replace NAME.LST when it exists\n"
+    "  --force                replace the list when one of that name exists (in any case)\n"
     "  -h, --help             show this text\n"
     "\n"
     "Every field that cannot be a list entry (a character code page 437 lacks, a\n"
-    "word too long, a control character, a main word that begins with ^ or a\n"
-    "blank) is reported on standard error as FILE:LINE: field N \"text\": reason.\n"
-    "Nothing is written then, unless --skip.\n"
+    "word too long, a control character, a main word that is empty or begins with\n"
+    "^ or a blank) is reported on standard error as FILE:LINE: field N \"text\":\n"
+    "reason. Nothing is written then, unless --skip.\n"
     "\n"
     "Exit status: 0 when the list was written, 1 when the data has problems and\n"
     "nothing was written, 2 when the command cannot run (an unknown option, a\n"
@@ -48,13 +53,16 @@ constexpr std::string_view kExportHelp =
     "\n"
     "Writes a word list of the trainer as UTF-8 text that flash-card programs and\n"
     "spreadsheets read: one pair a line, the main word and its alternate separated\n"
-    "by a tab, after the header lines #separator:tab and #html:false. An alternate\n"
-    "with no main word before it gets a line with an empty first field.\n"
+    "by a tab, after the header lines #separator:tab and #html:false. A further\n"
+    "alternate of a word gets a line with an empty first field, and the header\n"
+    "line #continued alternates:true says so. NAME.LST is found in any case;\n"
+    "- is standard input.\n"
     "\n"
-    "  -o, --output FILE  the file to write (default: standard output)\n"
+    "  -o, --output FILE  the file to write (default, or -: standard output); a\n"
+    "                     terminal or a pipe is written to, a device is refused\n"
     "  --csv              comma-separated, fields quoted where needed\n"
-    "  --no-header        leave out the #separator: and #html: lines\n"
-    "  --force            replace FILE when it exists\n"
+    "  --no-header        leave out the header lines\n"
+    "  --force            replace FILE when it exists (the file a link leads to)\n"
     "  -h, --help         show this text\n"
     "\n"
     "travo import reads the file back into the same list.\n"
@@ -159,7 +167,7 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
       if (problem.empty()) {
         parsed.import.separator = SeparatorNamed(value);
         if (!parsed.import.separator)
-          problem = "--separator takes tab, comma or semicolon, not \"" + value + "\"";
+          problem = "--separator takes " + std::string(kSeparatorNames) + ", not \"" + value + "\"";
       }
     } else if (importing && name == "--columns") {
       std::string value;
@@ -167,6 +175,8 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
       if (problem.empty() && !ReadColumns(value, parsed.import)) {
         problem = "--columns takes one or two different column numbers such as 2,1, not \"" + value + "\"";
       }
+    } else if (importing && name == "--from-charset") {
+      problem = needValue(parsed.fromCharset);
     } else if (importing && name == "--header") {
       problem = flag(parsed.import.titleLine);
     } else if (importing && name == "--html") {

@@ -15,8 +15,9 @@ enum class ExchangeKind { kImport, kExport };
 struct ExchangeArguments {
   ExchangeKind kind = ExchangeKind::kImport;
   bool help = false;
-  std::string input;
-  std::string output;  // empty: the default (import) or standard output (export)
+  std::string input;        // "-": standard input
+  std::string output;       // empty: the default (import) or standard output (export); "-" standard output
+  std::string fromCharset;  // the input's character set when it is not UTF-8
   bool replace = false;
   ImportOptions import;
   ExportOptions exportOptions;

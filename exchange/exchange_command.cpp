@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "exchange/charset_conversion.h"
 #include "exchange/exchange_arguments.h"
 #include "exchange/exchange_files.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
 #include "platform/ascii_case.h"
+#include "platform/cp437.h"
 
 namespace travo {
 
@@ -37,12 +39,23 @@ bool IsListFileName(const std::string& fileName) {
   return extension == ".LST" && IsListName(name.stem().string());
 }
 
+// The letter of code page 437 a name keeps from an accented one ("é" to E).
+char BaseLetter(char32_t codePoint) {
+  constexpr std::string_view kLatin1Letters =  // U+00C0 to U+00FF, "-" for no letter
+      "AAAAAAACEEEEIIIIDNOOOOO-OUUUUYTSaaaaaaaceeeeiiiidnooooo-ouuuuyty";
+  if (codePoint < 0x80) return static_cast<char>(codePoint);
+  if (codePoint >= 0xC0 && codePoint <= 0xFF) return kLatin1Letters[codePoint - 0xC0];
+  return '-';
+}
+
 // A list name made of the letters and digits of `text`, for a suggestion.
 std::string ListNameFrom(std::string_view text) {
   std::string name;
-  for (const char c : text) {
-    if (name.size() < kLongestListName && c != '?' && c != '@' && IsListNameCharacter(c))
-      name.push_back(UpperAscii(c));
+  while (!text.empty() && name.size() < kLongestListName) {
+    const Utf8Step step = DecodeUtf8(text);
+    const char c = step.kind == Utf8Step::Kind::kCharacter ? BaseLetter(step.codePoint) : '-';
+    text.remove_prefix(std::max<std::size_t>(step.length, 1));
+    if (c != '?' && c != '@' && IsListNameCharacter(c)) name.push_back(UpperAscii(c));
   }
   return name.empty() ? "WORDS" : name;
 }
@@ -51,9 +64,19 @@ std::string Count(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// Names that stand for the program's own standard streams.
+enum class StandardStream { kNone, kOut, kErr };
+StandardStream StandardStreamNamed(std::string_view name) {
+  if (name == "-" || name == "/dev/stdout" || name == "/dev/fd/1" || name == "/proc/self/fd/1")
+    return StandardStream::kOut;
+  if (name == "/dev/stderr" || name == "/dev/fd/2" || name == "/proc/self/fd/2") return StandardStream::kErr;
+  return StandardStream::kNone;
+}
+
 class ExchangeRun {
  public:
-  ExchangeRun(const fs::path& folder, CommandOutput& output) : folder_(folder), output_(output) {}
+  ExchangeRun(const fs::path& folder, CommandOutput& output, int standardInput)
+      : folder_(folder), output_(output), standardInput_(standardInput) {}
 
   int Run(const std::vector<std::string>& arguments);
 
@@ -62,6 +85,10 @@ class ExchangeRun {
   int Export();
   // Reads the input; false (with the message given) when it cannot be read.
   bool ReadInput(std::string& bytes, int& status);
+  // Looks the output up before any work; false (with the message given) when it cannot be written.
+  bool PrepareOutput(const std::string& output, std::string_view another, int& status);
+  // Writes to the prepared output; the status.
+  int WriteOut(const std::string& output, std::string_view bytes, const std::string& done);
   int Refuse(int status, const std::string& message) {
     output_.err += command_ + ": " + message + "\n";
     return status;
@@ -70,25 +97,88 @@ class ExchangeRun {
 
   fs::path folder_;
   CommandOutput& output_;
+  int standardInput_;
   std::string command_;
   ExchangeArguments arguments_;
+  StandardStream stream_ = StandardStream::kNone;
+  OutputTarget target_;
 };
 
 bool ExchangeRun::ReadInput(std::string& bytes, int& status) {
   std::string problem;
-  switch (ReadBoundedFile(Path(arguments_.input), kLargestExchangeFile, bytes, problem)) {
-    case ReadOutcome::kRead: return true;
+  std::string input = arguments_.input;
+  ReadOutcome outcome = ReadOutcome::kRead;
+  if (input == "-") {
+    outcome = ReadBoundedDescriptor(standardInput_, kLargestExchangeFile, bytes, problem);
+    input = "standard input";
+  } else {
+    outcome = ReadBoundedFile(Path(input), kLargestExchangeFile, bytes, problem);
+    if (outcome == ReadOutcome::kMissing && arguments_.kind == ExchangeKind::kExport) {
+      // The trainer finds a list in any case; so does export.
+      const fs::path given(input);
+      std::string found;
+      std::string ignored;
+      if (FindNameInAnyCase(Path(given.parent_path().string()), given.filename().string(), found, ignored) &&
+          found != given.filename().string()) {
+        input = (given.parent_path() / found).string();
+        outcome = ReadBoundedFile(Path(input), kLargestExchangeFile, bytes, problem);
+      }
+    }
+  }
+  switch (outcome) {
+    case ReadOutcome::kRead: {
+      if (arguments_.fromCharset.empty()) return true;
+      std::string utf8;
+      if (!ConvertToUtf8(bytes, arguments_.fromCharset, utf8, problem)) {
+        status = Refuse(kDataProblem, input + " " + problem + "; nothing written");
+        return false;
+      }
+      bytes = std::move(utf8);
+      return true;
+    }
     case ReadOutcome::kTooLarge:
-      status = Refuse(kDataProblem, arguments_.input + " is " + problem + "; no word list needs that much");
+      status = Refuse(kDataProblem, input + " is " + problem + "; no word list needs that much");
       return false;
     case ReadOutcome::kMissing:
-      status = Refuse(kCannotRun, arguments_.input + " is not there; check the name and the folder");
+      status = Refuse(kCannotRun, input + " is not there; check the name and the folder");
       return false;
     case ReadOutcome::kFolder:
     case ReadOutcome::kUnreadable: break;
   }
-  status = Refuse(kCannotRun, "cannot read " + arguments_.input + ": " + problem);
+  status = Refuse(kCannotRun, "cannot read " + input + ": " + problem);
   return false;
+}
+
+bool ExchangeRun::PrepareOutput(const std::string& output, std::string_view another, int& status) {
+  stream_ = StandardStreamNamed(output);
+  if (stream_ != StandardStream::kNone) return true;
+  LookUpOutput(Path(output), target_);
+  if (target_.kind == OutputTarget::Kind::kRefused) {
+    status = Refuse(kCannotRun, "cannot write " + output + ": " + target_.problem);
+    return false;
+  }
+  if (target_.kind == OutputTarget::Kind::kFile && !arguments_.replace) {
+    status = Refuse(kCannotRun, output + " exists; --force replaces it, or name another " +
+                                    std::string(another) + " with -o");
+    return false;
+  }
+  return true;
+}
+
+int ExchangeRun::WriteOut(const std::string& output, std::string_view bytes, const std::string& done) {
+  if (stream_ == StandardStream::kOut) {
+    output_.out += bytes;
+    return kDone;
+  }
+  if (stream_ == StandardStream::kErr) {
+    output_.err += bytes;
+    return kDone;
+  }
+  if (const std::string problem = WriteOutput(target_, bytes); !problem.empty()) {
+    return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
+  }
+  output_.out += "Wrote " + output + ": " + done + ".\n";
+  return kDone;
 }
 
 int ExchangeRun::Import() {
@@ -97,6 +187,9 @@ int ExchangeRun::Import() {
   if (!ReadInput(bytes, status)) return status;
   std::string output = arguments_.output;
   if (output.empty()) {
+    if (arguments_.input == "-") {
+      return Refuse(kCannotRun, "name the list to write with -o when the words come from standard input");
+    }
     const std::string stem = fs::path(arguments_.input).stem().string();
     const std::string name = UpperAscii(stem);
     if (!IsListName(name)) {
@@ -105,63 +198,71 @@ int ExchangeRun::Import() {
                         "for example -o " + ListNameFrom(stem) + ".LST");
     }
     output = name + ".LST";
-  } else if (!IsListFileName(fs::path(output).filename().string())) {
+  } else if (output != "-" && !IsListFileName(fs::path(output).filename().string())) {
     return Refuse(kCannotRun, "the list \"" + fs::path(output).filename().string() +
                                   "\" needs a name of up to 8 letters or digits and .LST, for example -o " +
                                   ListNameFrom(fs::path(output).stem().string()) + ".LST");
   }
-
-  if (fs::exists(fs::symlink_status(Path(output))) && !arguments_.replace) {
-    return Refuse(kCannotRun, output + " exists; --force replaces it, or name another list with -o");
+  if (output != "-") {
+    // Written in capitals, and found in any case as the trainer finds it, so
+    // that no list stands twice in its picker.
+    const fs::path given(output);
+    std::string found;
+    std::string problem;
+    if (!FindNameInAnyCase(Path(given.parent_path().string()), UpperAscii(given.filename().string()), found,
+                           problem)) {
+      return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
+    }
+    output = (given.parent_path() / found).string();
   }
 
-  const ImportReport report = ImportList(bytes, arguments_.import, arguments_.input);
+  if (!PrepareOutput(output, "list", status)) return status;
+  const std::string inputName = arguments_.input == "-" ? "standard input" : arguments_.input;
+  const ImportReport report = ImportList(bytes, arguments_.import, inputName);
+  bytes.clear();
+  bytes.shrink_to_fit();
   for (const std::string& problem : report.problems) output_.err += problem + "\n";
-  if (!report.failure.empty())
-    return Refuse(kDataProblem, arguments_.input + " " + report.failure + "; nothing written");
+  for (const std::string& warning : report.warnings) output_.err += warning + "\n";
+  if (!report.failure.empty()) {
+    return Refuse(report.failureOfUsage ? kCannotRun : kDataProblem,
+                  inputName + " " + report.failure + "; nothing written");
+  }
   if (!report.writable) {
     std::string hint = "--skip writes the fine lines";
-    if (!arguments_.import.transliterate) hint += ", --translit replaces characters code page 437 lacks";
+    if (report.refusedManyLines) {
+      hint =
+          "a refused line has a quoted field that runs over several lines; check its quotes, for --skip "
+          "would leave all those lines out";
+    } else if (!arguments_.import.transliterate) {
+      hint += ", --translit replaces characters code page 437 lacks";
+    }
     return Refuse(kDataProblem, Count(report.badLines, "line", "lines") + " with problems, " +
                                     Count(report.goodLines, "line", "lines") + " fine; nothing written (" +
                                     hint + ")");
   }
-  if (const std::string problem = PlaceFile(Path(output), report.listBytes, arguments_.replace);
-      !problem.empty()) {
-    return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
-  }
-  output_.out += "Wrote " + output + ": " + Count(report.entries, "entry", "entries") + " from " +
-                 Count(report.goodLines, "line", "lines") + ".\n";
-  if (report.badLines > 0) Refuse(kDone, Count(report.badLines, "line", "lines") + " with problems left out");
-  return kDone;
+  status = WriteOut(
+      output, report.listBytes,
+      Count(report.entries, "entry", "entries") + " from " + Count(report.goodLines, "line", "lines"));
+  if (status == kDone && report.badLines > 0)
+    Refuse(kDone, Count(report.badLines, "line", "lines") + " with problems left out");
+  return status;
 }
 
 int ExchangeRun::Export() {
   int status = kDone;
+  const std::string output = arguments_.output.empty() ? "-" : arguments_.output;
   std::string bytes;
   if (!ReadInput(bytes, status)) return status;
-  const std::string& output = arguments_.output;
-  if (!output.empty() && fs::exists(fs::symlink_status(Path(output))) && !arguments_.replace) {
-    return Refuse(kCannotRun, output + " exists; --force replaces it, or name another file with -o");
-  }
-
-  const ExportReport report = ExportList(bytes, arguments_.exportOptions, arguments_.input);
+  if (!PrepareOutput(output, "file", status)) return status;
+  const ExportReport report = ExportList(bytes, arguments_.exportOptions,
+                                         arguments_.input == "-" ? "standard input" : arguments_.input);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
   for (const std::string& problem : report.problems) output_.err += problem + "\n";
   if (!report.writable) {
     return Refuse(kDataProblem, Count(static_cast<int>(report.problems.size()), "entry", "entries") +
                                     " cannot be written as text; nothing written");
   }
-  if (output.empty()) {
-    output_.out += report.text;
-    return kDone;
-  }
-  if (const std::string problem = PlaceFile(Path(output), report.text, arguments_.replace);
-      !problem.empty()) {
-    return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
-  }
-  output_.out += "Wrote " + output + ": " + Count(report.lines, "line", "lines") + ".\n";
-  return kDone;
+  return WriteOut(output, report.text, Count(report.lines, "line", "lines"));
 }
 
 int ExchangeRun::Run(const std::vector<std::string>& arguments) {
@@ -189,8 +290,8 @@ bool IsExchangeCommand(std::string_view firstArgument) {
 }
 
 int RunExchangeCommand(const std::vector<std::string>& arguments, const fs::path& folder,
-                       CommandOutput& output) {
-  return ExchangeRun(folder, output).Run(arguments);
+                       CommandOutput& output, int standardInput) {
+  return ExchangeRun(folder, output, standardInput).Run(arguments);
 }
 
 int RunExchangeMain(int argc, char** argv) {

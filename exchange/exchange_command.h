@@ -19,8 +19,9 @@ struct CommandOutput {
 // Runs "import ..." or "export ..." (`arguments` begin with the word) with
 // relative paths taken from `folder`. Returns the exit status: 0 done, 1 a
 // problem of the data (nothing written), 2 the command cannot run.
+// `standardInput` is read for the file "-".
 int RunExchangeCommand(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                       CommandOutput& output);
+                       CommandOutput& output, int standardInput = 0);
 
 // RunExchangeCommand for main(): the command line, the current folder, the
 // standard streams.

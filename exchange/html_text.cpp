@@ -1,10 +1,14 @@
 #include "exchange/html_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "exchange/html_entities.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 
@@ -17,10 +21,34 @@ constexpr char32_t kNoBreakSpace = 0xA0;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IsLineBreakTag(std::string_view tag) {
-  if (tag.size() < 2 || LowerAscii(tag[0]) != 'b' || LowerAscii(tag[1]) != 'r') return false;
-  const std::string_view rest = tag.substr(2);
-  return rest.empty() || rest.front() == ' ' || rest.front() == '/';
+std::string LowerName(std::string_view tag) {
+  std::string name;
+  for (const char c : tag) {
+    if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9')) break;
+    name.push_back(LowerAscii(c));
+  }
+  return name;
+}
+
+// Tags that break a line where a page shows them: words on either side stay apart.
+bool SeparatesWords(std::string_view name) {
+  constexpr std::string_view kBreaking[] = {
+      "br", "div", "p",  "li", "ul", "ol", "tr", "td",    "th",         "h1",  "h2",      "h3",
+      "h4", "h5",  "h6", "hr", "dd", "dt", "dl", "table", "blockquote", "pre", "section", "article"};
+  return std::find(std::begin(kBreaking), std::end(kBreaking), name) != std::end(kBreaking);
+}
+
+bool IsHtmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The end of "</name ...>" from `from`, any case; the end of the text when none.
+std::size_t EndOfElement(std::string_view html, std::size_t from, std::string_view name) {
+  for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
+    if (LowerName(html.substr(at + 2, name.size() + 1)) == name) {
+      const std::size_t close = html.find('>', at);
+      return close == std::string_view::npos ? html.size() : close + 1;
+    }
+  }
+  return html.size();
 }
 
 int DigitValue(char c, int base) {
@@ -51,19 +79,8 @@ std::optional<char32_t> NumericEntity(std::string_view body) {
 }
 
 std::optional<char32_t> Entity(std::string_view body) {
-  constexpr std::array<std::pair<std::string_view, char32_t>, 6> kNamed = {{
-      {"amp", U'&'},
-      {"lt", U'<'},
-      {"gt", U'>'},
-      {"quot", U'"'},
-      {"apos", U'\''},
-      {"nbsp", kNoBreakSpace},
-  }};
   if (!body.empty() && body.front() == '#') return NumericEntity(body);
-  for (const auto& [name, character] : kNamed) {
-    if (body == name) return character;
-  }
-  return std::nullopt;
+  return NamedEntity(body);
 }
 
 }  // namespace
@@ -71,6 +88,10 @@ std::optional<char32_t> Entity(std::string_view body) {
 std::string PlainTextFromHtml(std::string_view html) {
   std::string text;
   text.reserve(html.size());
+  // HTML shows a run of blanks and line breaks as one blank.
+  const auto blank = [&text] {
+    if (!text.empty() && text.back() != ' ') text.push_back(' ');
+  };
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
@@ -78,8 +99,12 @@ std::string PlainTextFromHtml(std::string_view html) {
         (IsAsciiLetter(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!')) {
       const std::size_t close = html.find('>', i + 1);
       if (close != std::string_view::npos) {
-        if (IsLineBreakTag(html.substr(i + 1, close - i - 1))) text.push_back(' ');
+        const bool closing = html[i + 1] == '/';
+        const std::string name = LowerName(html.substr(i + (closing ? 2 : 1), close - i));
+        if (SeparatesWords(name)) blank();
         i = close + 1;
+        // What a style sheet or a script holds is never shown.
+        if (!closing && (name == "style" || name == "script")) i = EndOfElement(html, i, name);
         continue;
       }
     } else if (c == '&') {
@@ -87,7 +112,7 @@ std::string PlainTextFromHtml(std::string_view html) {
       if (semicolon != std::string_view::npos && semicolon - i <= kLongestEntity) {
         if (const auto character = Entity(html.substr(i + 1, semicolon - i - 1))) {
           if (*character == kNoBreakSpace) {
-            text.push_back(' ');
+            blank();
           } else {
             AppendUtf8(text, *character);
           }
@@ -96,14 +121,45 @@ std::string PlainTextFromHtml(std::string_view html) {
         }
       }
     } else if (c == '\xC2' && i + 1 < html.size() && html[i + 1] == '\xA0') {
-      text.push_back(' ');
+      blank();
       i += 2;
+      continue;
+    } else if (IsHtmlBlank(c)) {
+      blank();
+      ++i;
       continue;
     }
     text.push_back(c);
     ++i;
   }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+std::string_view FirstHtmlEntity(std::string_view text) {
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    const std::size_t semicolon = text.find(';', at + 1);
+    if (semicolon == std::string_view::npos) break;
+    if (semicolon - at <= kLongestEntity && Entity(text.substr(at + 1, semicolon - at - 1))) {
+      return text.substr(at, semicolon - at + 1);
+    }
+  }
+  return {};
+}
+
+std::string WithoutSoundTags(std::string_view text) {
+  constexpr std::string_view kSound = "[sound:";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t at = text.find(kSound); at != std::string_view::npos; at = text.find(kSound, from)) {
+    const std::size_t close = text.find(']', at);
+    if (close == std::string_view::npos) break;
+    out.append(text.substr(from, at - from));
+    from = close + 1;
+  }
+  out.append(text.substr(from));
+  return out;
 }
 
 }  // namespace travo

@@ -7,6 +7,7 @@
 #include "exchange/cp437_encoder.h"
 #include "exchange/delimited_text_writer.h"
 #include "exchange/list_import.h"
+#include "exchange/text_header.h"
 #include "formats/list_file.h"
 #include "platform/cp437.h"
 #include "sub1/trim.h"
@@ -27,10 +28,11 @@ std::optional<std::uint8_t> ControlCode(std::string_view entry) {
 class Exporter {
  public:
   Exporter(const ExportOptions& options, std::string_view fileName)
-      : separator_(options.csv ? ',' : '\t'), fileName_(fileName) {
-    if (options.headerLines) {
+      : separator_(options.csv ? ',' : '\t'), headerLines_(options.headerLines), fileName_(fileName) {
+    if (headerLines_) {
       report_.text = options.csv ? "#separator:comma\n" : "#separator:tab\n";
       report_.text += "#html:false\n";
+      headerLength_ = report_.text.size();
     }
   }
 
@@ -42,6 +44,9 @@ class Exporter {
   std::string Where() const { return fileName_ + ": entry " + std::to_string(report_.entries); }
 
   char separator_;
+  bool headerLines_;
+  std::size_t headerLength_ = 0;
+  bool continuedAlternates_ = false;  // a line with an empty first field was written
   std::string fileName_;
   ExportReport report_;
   std::optional<std::string> main_;  // the main word waiting for its alternate
@@ -62,6 +67,11 @@ void Exporter::TakeEntry(std::string_view entry) {
                                ", which a text file cannot carry; retype it in the editor");
     return;
   }
+  if (entry.find('\xFF') != std::string_view::npos) {
+    report_.warnings.push_back(
+        Where() + " \"" + ShownText(Cp437ToUtf8(entry)) +
+        "\" holds code 255, a no-break space, which travo import reads back as a blank");
+  }
   if (entry.front() != '^') {
     Flush();
     main_ = Cp437ToUtf8(entry);
@@ -78,6 +88,12 @@ void Exporter::TakeEntry(std::string_view entry) {
     main_.reset();
   } else {
     AppendDelimitedLine(report_.text, {{}, alternate}, separator_);
+    if (!headerLines_ && !continuedAlternates_) {
+      report_.warnings.push_back(Where() +
+                                 " is a further alternate, on a line with an empty first field; travo import "
+                                 "takes such lines back only after the header lines (leave out --no-header)");
+    }
+    continuedAlternates_ = true;
   }
   ++report_.lines;
 }
@@ -96,6 +112,9 @@ ExportReport Exporter::Run(std::string_view bytes) {
     TakeEntry(entry);
   }
   Flush();
+  if (continuedAlternates_ && headerLines_) {
+    report_.text.insert(headerLength_, "#" + std::string(kContinuedAlternates) + ":true\n");
+  }
   if (!TrimTrailingBlanks(bytes.substr(start)).empty()) {
     report_.warnings.push_back(
         fileName_ + ": the " + std::to_string(bytes.size() - start) +

@@ -26,7 +26,12 @@ struct ImportReport {
   bool writable = false;  // listBytes is the list to write
   std::string listBytes;
   std::vector<std::string> problems;  // one line each: file, line, field, reason
+  std::vector<std::string> warnings;  // what the list may not be as meant, though written
   std::string failure;                // what stops the whole file, beyond the problems of lines
+  bool failureOfUsage = false;        // the failure is of the command line, not of the data
+  // A refused record ran over several lines (a stray quote): leaving it out
+  // would lose the lines it swallowed.
+  bool refusedManyLines = false;
   int goodLines = 0;
   int badLines = 0;
   int entries = 0;

@@ -55,11 +55,10 @@ void ReadHeaderLine(TextHeader& header, int line, std::string_view name, std::st
     if (auto separator = SeparatorNamed(value)) {
       header.separator = *separator;
     } else {
-      header.problems.push_back(
-          {line,
-           "the separator " + Quoted(value) +
-               " is not one this reader knows (tab, comma or semicolon); give one with --separator",
-           true});
+      header.problems.push_back({line,
+                                 "the separator " + Quoted(value) + " is not one this reader knows (" +
+                                     std::string(kSeparatorNames) + "); give one with --separator",
+                                 true});
     }
   } else if (SameIgnoringCase(name, "html")) {
     if (SameIgnoringCase(value, "true")) {
@@ -68,6 +67,14 @@ void ReadHeaderLine(TextHeader& header, int line, std::string_view name, std::st
       header.html = false;
     } else {
       header.problems.push_back({line, "#html: takes true or false, not " + Quoted(value), false});
+    }
+  } else if (SameIgnoringCase(name, kContinuedAlternates)) {
+    if (SameIgnoringCase(value, "true")) {
+      header.continuedAlternates = true;
+    } else if (!SameIgnoringCase(value, "false")) {
+      header.problems.push_back(
+          {line, "#" + std::string(kContinuedAlternates) + ": takes true or false, not " + Quoted(value),
+           false});
     }
   } else if (std::any_of(kMetaColumns.begin(), kMetaColumns.end(),
                          [name](std::string_view meta) { return SameIgnoringCase(name, meta); })) {
@@ -102,11 +109,11 @@ TextHeader ReadTextHeader(std::string_view text) {
   std::size_t position = 0;
   int line = 1;
   while (position < text.size()) {
-    const std::size_t newline = text.find('\n', position);
-    const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
-    const std::string_view whole = text.substr(position, end - position);
-    std::string_view content = whole.substr(0, whole.find('\n'));
-    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    // A line ends in LF, CR LF or CR alone.
+    const std::size_t lineEnd = std::min(text.find_first_of("\r\n", position), text.size());
+    std::size_t end = lineEnd;
+    if (end < text.size()) end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    const std::string_view content = text.substr(position, lineEnd - position);
     if (!IsBlankLine(content)) {
       const auto name = HeaderName(content);
       if (!name) break;

@@ -34,7 +34,11 @@ std::vector<std::vector<std::string>> Records(std::string_view text, char separa
     Require(record.line > lastLine && !record.fields.empty());
     lastLine = record.line;
     std::vector<std::string> fields;
-    for (const auto& field : record.fields) fields.push_back(field.text);
+    for (const auto& field : record.fields) fields.push_back(std::string(field.Text()));
+    // Tabs at the end of a line separate nothing: empty fields there do not come back.
+    if (separator == '\t') {
+      while (fields.size() > 1 && fields.back().empty()) fields.pop_back();
+    }
     records.push_back(std::move(fields));
   }
   return records;
@@ -76,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   constexpr char kSeparators[] = {'\t', ',', ';'};
   for (const char separator : kSeparators) CheckWriterAgainstReader(text, separator);
-  const char detected = travo::DetectSeparator(text);
+  const char detected = travo::GuessSeparator(text).separator;
   Require(detected == '\t' || detected == ',' || detected == ';');
 
   travo::ImportOptions options;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -27,7 +28,9 @@ constexpr std::string_view kTempSuffix = ".tmp";
 // still writing has changed within this many seconds.
 constexpr time_t kStaleAfterSeconds = 60;
 
-int WriteAll(int fd, std::string_view bytes) {
+}  // namespace
+
+int WriteAllToDescriptor(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
@@ -38,6 +41,8 @@ int WriteAll(int fd, std::string_view bytes) {
   }
   return 0;
 }
+
+namespace {
 
 void SyncFolder(const std::string& folder) {
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -113,6 +118,42 @@ int FileDescriptor::Close() {
   return result;
 }
 
+namespace {
+
+// Writes `bytes` to a new temporary file in `folder`, flushed; its path in
+// `tempPath`. `mode` is given to the file unless it is negative.
+int WriteTemporaryFile(const std::string& folder, std::string_view bytes, int mode, std::string& tempPath) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tempPath = folder + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
+               std::to_string(attempt) + "-" + std::to_string(Nanoseconds()) + std::string(kTempSuffix);
+    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // minus the umask
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
+
+  FileDescriptor temp(fd);
+  int failure = 0;
+  if (mode >= 0 && ::fchmod(temp.get(), static_cast<mode_t>(mode)) != 0) failure = errno;
+  if (failure == 0) failure = WriteAllToDescriptor(temp.get(), bytes);
+  if (failure == 0 && ::fsync(temp.get()) != 0) failure = errno;
+  if (temp.Close() != 0 && failure == 0) failure = errno;
+  if (failure != 0) ::unlink(tempPath.c_str());
+  return failure;
+}
+
+// rename() that fails with EEXIST instead of replacing. Where the file
+// system cannot (no renameat2 there), a hard link does the same.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
 int ReplaceHostFile(const std::string& fullPath, std::string_view bytes) {
   struct stat name {};
   struct stat target {};
@@ -122,33 +163,37 @@ int ReplaceHostFile(const std::string& fullPath, std::string_view bytes) {
   // Only a regular file hands on its permissions: those of a device (0666 for
   // /dev/zero) would make a world-writable file.
   const bool keepsMode = reaches && S_ISREG(target.st_mode);
-  mode_t mode = 0;
+  int mode = -1;
   if (keepsMode) {
     // A read-only file stays as it is, as it would on a write-protected disk.
     if (::faccessat(AT_FDCWD, fullPath.c_str(), W_OK, AT_EACCESS) != 0) return ErrorFromErrno(errno);
-    mode = target.st_mode & 0777;
+    mode = static_cast<int>(target.st_mode & 0777);
   }
 
   const std::string folder = fullPath.substr(0, fullPath.rfind('/'));
   std::string tempPath;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = folder + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
-               std::to_string(attempt) + "-" + std::to_string(Nanoseconds()) + std::string(kTempSuffix);
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // minus the umask
-    if (fd < 0 && errno != EEXIST) return ErrorFromErrno(errno);
+  if (const int failure = WriteTemporaryFile(folder, bytes, mode, tempPath); failure != 0) {
+    return failure == EEXIST ? error::kDeviceIo : ErrorFromErrno(failure);
   }
-  if (fd < 0) return error::kDeviceIo;
-
-  FileDescriptor temp(fd);
-  int failure = 0;
-  if (keepsMode && ::fchmod(temp.get(), mode) != 0) failure = errno;
-  if (failure == 0) failure = WriteAll(temp.get(), bytes);
-  if (failure == 0 && ::fsync(temp.get()) != 0) failure = errno;
-  if (temp.Close() != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(tempPath.c_str(), fullPath.c_str()) != 0) failure = errno;
-  if (failure != 0) {
+  if (::rename(tempPath.c_str(), fullPath.c_str()) != 0) {
+    const int failure = errno;
     ::unlink(tempPath.c_str());
+    return ErrorFromErrno(failure);
+  }
+  SyncFolder(folder);
+  return error::kNone;
+}
+
+int PlaceNewHostFile(const std::string& fullPath, std::string_view bytes, bool& existed) {
+  existed = false;
+  const std::string folder = fullPath.substr(0, fullPath.rfind('/'));
+  std::string tempPath;
+  if (const int failure = WriteTemporaryFile(folder, bytes, -1, tempPath); failure != 0) {
+    return failure == EEXIST ? error::kDeviceIo : ErrorFromErrno(failure);
+  }
+  if (const int failure = RenameWithoutReplacing(tempPath, fullPath); failure != 0) {
+    ::unlink(tempPath.c_str());
+    existed = failure == EEXIST;
     return ErrorFromErrno(failure);
   }
   SyncFolder(folder);

@@ -17,6 +17,15 @@ class FileDescriptor {
   explicit FileDescriptor(int fd) : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
   ~FileDescriptor() { Close(); }
   int get() const { return fd_; }
   int Close();
@@ -31,6 +40,14 @@ class FileDescriptor {
 // link that leads nowhere or to a device, a FIFO) is replaced by a new file
 // that gets 0666 minus the umask. Returns 0 or the system's error number.
 int ReplaceHostFile(const std::string& fullPath, std::string_view bytes);
+
+// Puts a new file at a path of the machine as ReplaceHostFile does, except
+// that it never replaces anything: when a file of that name appeared since
+// the caller looked, `existed` is set and the other file stays.
+int PlaceNewHostFile(const std::string& fullPath, std::string_view bytes, bool& existed);
+
+// Writes all of `bytes`, again after an interruption; 0 or the errno value.
+int WriteAllToDescriptor(int fd, std::string_view bytes);
 
 // Removes from `folder` the temporary files of ReplaceHostFile whose writer is
 // no longer running and which have not changed for a while; nothing else.

@@ -15,11 +15,7 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-// A write past the file-size limit then fails with EFBIG and goes to the
-// error handler like a full disk, instead of ending the program mid-save.
-constexpr int kIgnoredSignals[] = {SIGXFSZ};
-constexpr std::size_t kSignalCount =
-    std::size(kEndingSignals) + std::size(kOtherSignals) + std::size(kIgnoredSignals);
+constexpr std::size_t kSignalCount = std::size(kEndingSignals) + std::size(kOtherSignals);
 // Room for the ending handler after the stack has overflowed.
 constexpr std::size_t kLeastSignalStack = 64 * 1024;
 
@@ -142,12 +138,6 @@ TerminalRestore::TerminalRestore(int fd) : state_(std::make_unique<RestoreState>
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, &state_->previous[slot++]);
   }
-  for (int signal : kIgnoredSignals) {
-    struct sigaction action {};
-    action.sa_handler = SIG_IGN;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, &state_->previous[slot++]);
-  }
 }
 
 TerminalRestore::~TerminalRestore() {
@@ -155,7 +145,6 @@ TerminalRestore::~TerminalRestore() {
   std::size_t slot = 0;
   for (int signal : kEndingSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
   for (int signal : kOtherSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
-  for (int signal : kIgnoredSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
   if (state_->haveSignalStack) ::sigaltstack(&state_->previousStack, nullptr);
   if (state_->haveOriginal) ::tcsetattr(state_->fd, TCSADRAIN, &state_->original);
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "support/shell_command.h"
 
@@ -90,6 +94,44 @@ TEST_F(ExchangeEndToEndTest, ExitStatusesSayWhatWentWrong) {
   EXPECT_EQ(out.rfind("Usage: travo import FILE", 0), 0u) << out;
   EXPECT_EQ(Run("export --help", out), 0);
   EXPECT_EQ(out.rfind("Usage: travo export NAME.LST", 0), 0u) << out;
+}
+
+// SIGXFSZ is ignored for the whole program: past `ulimit -f` a write fails
+// with a message instead of killing the converter with a temporary file left.
+TEST_F(ExchangeEndToEndTest, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile) {
+  std::string pairs;
+  for (int i = 0; i < 2000; ++i) pairs += "word" + std::to_string(i) + "\talternate\n";
+  Write("big.tsv", pairs);
+  std::string out;
+  const std::string command = "cd '" + folder_.string() +
+                              "' && (ulimit -f 8; '" TRAVO_EXECUTABLE
+                              "' import big.tsv -o BIG.LST) </dev/null 2>&1";
+  int status = 0;
+  std::tie(out, status) = testing::RunShellCommand(command);
+  EXPECT_EQ(status, 2) << out;
+  EXPECT_EQ(out, "travo import: cannot write BIG.LST: input/output error\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"big.tsv"});
+}
+
+// An ordinary user (the tests may run as root, who searches every folder).
+TEST_F(ExchangeEndToEndTest, AFolderThatCannotBeSearchedIsOneLineAndStatusTwo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user with setpriv";
+  if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "setpriv is not installed";
+  Write("L.LST", "chat\x01^cat\x01");
+  fs::create_directory(folder_ / "locked");
+  fs::permissions(folder_, fs::perms::all);
+  fs::permissions(folder_ / "L.LST", fs::perms::owner_all | fs::perms::others_read | fs::perms::group_read);
+  fs::permissions(folder_ / "locked", fs::perms::owner_all);
+  const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups '" TRAVO_EXECUTABLE "'";
+  for (const char* arguments : {" export L.LST -o locked/out.txt", " import L.LST -o locked/X.LST"}) {
+    const std::string command = "cd '" + folder_.string() + "' && " + as + arguments + " </dev/null 2>&1";
+    const auto [out, status] = testing::RunShellCommand(command);
+    EXPECT_EQ(status, 2) << arguments << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("permission denied"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

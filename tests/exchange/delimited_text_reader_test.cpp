@@ -17,7 +17,7 @@ Lines Read(std::string_view text, char separator, std::vector<int>* lines = null
   Lines records;
   while (reader.Next(record)) {
     std::vector<std::string> fields;
-    for (const DelimitedField& field : record.fields) fields.push_back(field.text);
+    for (const DelimitedField& field : record.fields) fields.push_back(std::string(field.Text()));
     records.push_back(fields);
     if (lines) lines->push_back(record.line);
   }
@@ -37,7 +37,10 @@ TEST(DelimitedTextReaderTest, ReadsFieldsAsRfc4180QuotesThem) {
       {"semicolons", "a;b;c\n", ';', {{"a", "b", "c"}}},
       {"CR LF line ends", "a\tb\r\nc\td\r\n", '\t', {{"a", "b"}, {"c", "d"}}},
       {"CR LF at the end of the text", "a,b\r", ',', {{"a", "b"}}},
-      {"a lone CR stays in the field", "a\rb,c\n", ',', {{"a\rb", "c"}}},
+      {"a lone CR ends a line (classic Mac)", "a\rb,c\r\rd\r", ',', {{"a"}, {"b", "c"}, {"d"}}},
+      {"a tab at the end of a line separates nothing", "a\tb\t\nc \t \n", '\t', {{"a", "b"}, {"c "}}},
+      {"tabs before the end of a line still do", "a\t\tb\t \n", '\t', {{"a", "", "b"}}},
+      {"a trailing comma is an empty field", "a,b,\n", ',', {{"a", "b", ""}}},
       {"empty lines are no records", "\n\na,b\n\r\n\nc\n\n", ',', {{"a", "b"}, {"c"}}},
       {"empty fields", ",b,\n", ',', {{"", "b", ""}}},
       {"a separator inside quotes", "\"a,b\",c\n", ',', {{"a,b", "c"}}},
@@ -62,35 +65,59 @@ TEST(DelimitedTextReaderTest, CountsLinesInsideQuotesAndReportsAQuoteLeftOpen) {
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(lines, (std::vector<int>{1, 3, 6}));
 
+  // A quote never closed holds the rest of its line, not the rest of the file.
   DelimitedTextReader reader("a,b\nc,\"open\nd,e\n", ',', 10);
   DelimitedRecord record;
   ASSERT_TRUE(reader.Next(record));
-  EXPECT_EQ(reader.UnclosedQuoteLine(), 0);
+  EXPECT_FALSE(record.unclosedQuote);
   ASSERT_TRUE(reader.Next(record));
   EXPECT_EQ(record.line, 11);
-  EXPECT_EQ(record.fields.back().text, "open\nd,e\n");
-  EXPECT_TRUE(record.fields.back().quoted);
-  EXPECT_EQ(reader.UnclosedQuoteLine(), 11);
+  EXPECT_EQ(record.fields.back().Text(), "open");
+  EXPECT_TRUE(record.unclosedQuote);
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.line, 12);
+  EXPECT_FALSE(record.unclosedQuote);
+  EXPECT_EQ(record.fields.size(), 2u);
   EXPECT_FALSE(reader.Next(record));
+
+  DelimitedTextReader doubled("\"x\"\",w\ny,z\n", ',');  // the doubled quote is the last of the text
+  ASSERT_TRUE(doubled.Next(record));
+  EXPECT_TRUE(record.unclosedQuote);
+  EXPECT_EQ(record.fields.front().Text(), "x\"\"");  // the line as it stands
+  ASSERT_TRUE(doubled.Next(record));
+  EXPECT_EQ(record.line, 2);
+  EXPECT_FALSE(doubled.Next(record));
 }
 
-TEST(DelimitedTextReaderTest, DetectsTheSeparatorATabFirst) {
+TEST(DelimitedTextReaderTest, GuessesTheSeparatorThatSplitsEveryLine) {
   struct Case {
     const char* text;
     char expected;
+    bool splits;
   };
   const Case cases[] = {
-      {"maison\thouse, home\nchat;cat\n", '\t'},
-      {"a,b\nc,d\n", ','},
-      {"a;b\nc;d\n", ';'},
-      {"maison;house, home\nchat;cat\n", ';'},  // commas inside fields, semicolons on every line
-      {"a,b;c\nd;e,f\n", ','},                  // a tie goes to the comma
-      {"\"x;y\",b\n\"z;w\",c\n", ','},          // separators inside quotes do not count
-      {"\"a\tb\",c\n", ','},
-      {"one\ncolumn\n", '\t'},
-      {"", '\t'},
+      {"a\tb\nc\td\n", '\t', true},
+      {"a,b\nc,d\n", ',', true},
+      {"a;b\nc;d\n", ';', true},
+      {"\xC3\xAAtre;to be, exist\navoir;to have, own\n", ';', true},  // commas inside translations
+      {"maison;house, home\nchat;cat\n", ';', true},
+      {"maison\thouse, home\nchat;cat\n", '\t', true},  // none splits both: the most lines, tab first
+      {"a,b;c\nd;e,f\n", ';', true},                    // both split every line: the semicolon
+      {"a,b\nc,d\t\ne,f \t\n", ',', true},              // trailing tabs are no separators
+      {"\tfirst\nmain\tsecond\n", '\t', true},          // a leading tab is one
+      {"\"x;y\",b\n\"z;w\",c\n", ',', true},            // separators inside quotes do not count
+      {"5\" tall,x\n6\" wide,y\n", ',', true},          // a quote inside a field opens nothing
+      {"\"a\tb\",c\n", ',', true},
+      {"a,b\r\nc,d\r\n", ',', true},
+      {"a;b\rc;d\r", ';', true},
+      {"one\ncolumn\n", '\t', false},
+      {"", '\t', false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DetectSeparator(c.text), c.expected) << c.text;
+  for (const Case& c : cases) {
+    const SeparatorGuess guess = GuessSeparator(c.text);
+    EXPECT_EQ(guess.separator, c.expected) << c.text;
+    EXPECT_EQ(guess.splitsSomeLine, c.splits) << c.text;
+  }
 }
 
 TEST(DelimitedTextWriterTest, QuotesWhatAReaderWouldOtherwiseChangeAndReadsBackTheSame) {
@@ -170,6 +197,19 @@ TEST(TextHeaderTest, ReadsSeparatorNamesAndReportsWhatItCannotFollow) {
     EXPECT_EQ(header.problems.size(), c.problems) << c.text;
   }
   EXPECT_EQ(ReadTextHeader("#1:x\n").length, 0u);
+  EXPECT_EQ(ReadTextHeader("#separator:dash\n").problems.at(0).message,
+            "the separator \"dash\" is not one this reader knows (tab, comma, semicolon, space, pipe or colon, "
+            "or the character itself); give one with --separator");
+
+  // Classic Mac line ends, and the line export writes for further alternates.
+  const std::string mac = "#separator:comma\r#continued alternates:true\rmaison,house\r";
+  const TextHeader header = ReadTextHeader(mac);
+  EXPECT_EQ(header.separator, ',');
+  EXPECT_TRUE(header.continuedAlternates);
+  EXPECT_EQ(header.lines, 2);
+  EXPECT_EQ(mac.substr(header.length), "maison,house\r");
+  EXPECT_FALSE(ReadTextHeader("#continued alternates:false\n").continuedAlternates);
+  EXPECT_EQ(ReadTextHeader("#continued alternates:yes\n").problems.size(), 1u);
   EXPECT_TRUE(ReadTextHeader("#separator:dash\n").problems.at(0).aboutSeparator);
 }
 

@@ -1,12 +1,18 @@
 #include "exchange/exchange_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace travo {
 namespace {
@@ -74,7 +80,7 @@ TEST_F(ExchangeCommandTest, ImportWritesNothingWhenALineHasAProblemUnlessSkip) {
   EXPECT_EQ(Run({"import", "w.csv", "-o", "W.LST"}), 1);
   EXPECT_EQ(
       output_.err,
-      "w.csv:2: field 1 \"abcdefghijklmnopq\": is 17 bytes long; a main word holds at most 16\n"
+      "w.csv:2: field 1 \"abcdefghijklmnopq\": is 17 characters long; a main word holds at most 16\n"
       "travo import: 1 line with problems, 2 lines fine; nothing written (--skip writes the fine lines, "
       "--translit replaces characters code page 437 lacks)\n");
   EXPECT_EQ(Files(), (Names{"w.csv"}));
@@ -126,7 +132,9 @@ TEST_F(ExchangeCommandTest, SaysWhatToTypeForEveryUsageError) {
        "travo import: one file at a time: \"other.tsv\" is one too many; see travo import --help\n"},
       {{"import", "in.tsv", "--separator", "dash"},
        2,
-       "travo import: --separator takes tab, comma or semicolon, not \"dash\"; see travo import --help\n"},
+       "travo import: --separator takes tab, comma, semicolon, space, pipe or colon, or the character "
+       "itself, "
+       "not \"dash\"; see travo import --help\n"},
       {{"import", "in.tsv", "--columns", "1,1"},
        2,
        "travo import: --columns takes one or two different column numbers such as 2,1, not \"1,1\"; see "
@@ -173,7 +181,7 @@ TEST_F(ExchangeCommandTest, HelpOfEachCommandAndNamesInOtherFolders) {
   fs::create_directory(folder_ / "lists");
   Write("lists/s.tsv", "a\tb\n");
   EXPECT_EQ(Run({"import", "lists/s.tsv", "-o", "lists/s.lst"}), 0) << output_.err;
-  EXPECT_EQ(Read("lists/s.lst"), "a\x01^b\x01");
+  EXPECT_EQ(Read("lists/S.LST"), "a\x01^b\x01");
   EXPECT_EQ(Run({"import", "lists/s.tsv"}), 0) << output_.err;
   EXPECT_EQ(Read("S.LST"), "a\x01^b\x01");  // the current folder, not the input's
   EXPECT_EQ(Run({"import", "lists/s.tsv", "-o", "nowhere/S.LST"}), 2);
@@ -200,6 +208,255 @@ TEST_F(ExchangeCommandTest, AFailedWriteLeavesTheOldListWhole) {
   EXPECT_EQ(output_.err, "travo import: cannot write OLD.LST: permission denied\n");
   EXPECT_EQ(Read("OLD.LST"), "old\x01");
   EXPECT_EQ(Files(), (Names{"OLD.LST", "in.tsv"}));
+}
+
+TEST_F(ExchangeCommandTest, OutputListNamesAreMatchedInAnyCaseAndWrittenInCapitals) {
+  Write("in.tsv", "chien\tdog\n");
+  Write("AA.LST", "old\x01");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "aa.lst"}), 2);
+  EXPECT_EQ(output_.err, "travo import: AA.LST exists; --force replaces it, or name another list with -o\n");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "aa.lst", "--force"}), 0) << output_.err;
+  EXPECT_EQ(Read("AA.LST"), "chien\x01^dog\x01");
+  EXPECT_EQ(output_.out, "Wrote AA.LST: 2 entries from 1 line.\n");
+
+  Write("Mixed.lst", "old\x01");  // a list the trainer finds as MIXED.LST keeps its spelling
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "MIXED.LST", "--force"}), 0) << output_.err;
+  EXPECT_EQ(Read("Mixed.lst"), "chien\x01^dog\x01");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "new.lst"}), 0) << output_.err;
+  EXPECT_EQ(Files(), (Names{"AA.LST", "Mixed.lst", "NEW.LST", "in.tsv"}));
+
+  Write("\xC3\xA9t\xC3\xA9.csv", "a,b\n");
+  EXPECT_EQ(Run({"import", "\xC3\xA9t\xC3\xA9.csv"}), 2);
+  EXPECT_NE(output_.err.find("for example -o ETE.LST\n"), std::string::npos) << output_.err;
+
+  Write("FRENCH.LST", "chat\x01^cat\x01");
+  EXPECT_EQ(Run({"export", "french.lst", "--no-header"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "chat\tcat\n");
+}
+
+TEST_F(ExchangeCommandTest, OnlyRegularFilesAreReplacedAndPathsThatCannotBeLookedUpAreRefused) {
+  Write("L.LST", "chat\x01^cat\x01");
+  Write("target.txt", "old");
+  fs::create_symlink("target.txt", folder_ / "link.txt");
+  fs::create_symlink("nowhere.txt", folder_ / "dangling.txt");
+  fs::create_symlink("loop", folder_ / "loop");
+  fs::create_directory(folder_ / "sub");
+  fs::create_directory(folder_ / "D.LST");
+  const std::string longName(300, 'x');
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"export", "L.LST", "-o", "sub", "--force"}, "travo export: cannot write sub: it is a folder\n"},
+      {{"import", "in.tsv", "-o", "D.LST", "--force"}, "travo import: cannot write D.LST: it is a folder\n"},
+      {{"export", "L.LST", "-o", "dangling.txt", "--force"},
+       "travo export: cannot write dangling.txt: it is a link that leads nowhere\n"},
+      {{"export", "L.LST", "-o", "loop", "--force"},
+       "travo export: cannot write loop: the links in its path make a loop\n"},
+      {{"export", "L.LST", "-o", "loop/x.txt"},
+       "travo export: cannot write loop/x.txt: the links in its path make a loop\n"},
+      {{"import", "in.tsv", "-o", "loop/X.LST"},
+       "travo import: cannot write loop/X.LST: the links in its path make a loop\n"},
+      {{"export", "L.LST", "-o", longName},
+       "travo export: cannot write " + longName + ": the name is longer than the system allows\n"},
+      {{"import", "in.tsv", "-o", longName + "/X.LST"},
+       "travo import: cannot write " + longName + "/X.LST: the name is longer than the system allows\n"},
+      {{"export", longName, "-o", "x"},
+       "travo export: cannot read " + longName + ": the name is longer than the system allows\n"},
+  };
+  Write("in.tsv", "a\tb\n");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments), 2) << c.arguments[3];
+    EXPECT_EQ(output_.err, c.err);
+  }
+
+  // A link to a file: the file is replaced, the link stays.
+  EXPECT_EQ(Run({"export", "L.LST", "-o", "link.txt", "--no-header"}), 2);
+  EXPECT_EQ(Run({"export", "L.LST", "-o", "link.txt", "--no-header", "--force"}), 0) << output_.err;
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));
+  EXPECT_EQ(Read("target.txt"), "chat\tcat\n");
+
+  // Standard output by name, as the shell's /dev/stdout.
+  EXPECT_EQ(Run({"export", "L.LST", "-o", "/dev/stdout", "--no-header", "--force"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "chat\tcat\n");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "-"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "a\x01^b\x01");
+}
+
+TEST_F(ExchangeCommandTest, ADeviceIsNeverReplacedAndAPipeIsWrittenTo) {
+  Write("L.LST", "chat\x01^cat\x01");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod((folder_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    EXPECT_EQ(Run({"export", "L.LST", "-o", "null", "--force"}), 2);
+    EXPECT_EQ(output_.err,
+              "travo export: cannot write null: it is a device, not a file or a terminal; only those are "
+              "written to\n");
+    EXPECT_TRUE(fs::is_character_file(folder_ / "null"));
+  }
+  ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(Run({"export", "L.LST", "-o", "pipe"}), 2);
+  EXPECT_EQ(output_.err, "travo export: cannot write pipe: it is a pipe that nobody reads\n");
+
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(folder_ / "pipe", std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  // The reader's open completes once the command opens the other end.
+  int status = 1;
+  for (int attempt = 0; attempt < 200 && status != 0; ++attempt) {
+    status = Run({"export", "L.LST", "-o", "pipe", "--no-header"});
+    if (status != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  reader.join();
+  EXPECT_EQ(status, 0) << output_.err;
+  EXPECT_EQ(received, "chat\tcat\n");
+  EXPECT_TRUE(fs::is_fifo(folder_ / "pipe"));
+}
+
+TEST_F(ExchangeCommandTest, TwoImportsToOneNewNameNeverBothSucceed) {
+  Write("a.tsv", "a\tfirst\n");
+  Write("b.tsv", "b\tsecond\n");
+  for (int round = 0; round < 30; ++round) {
+    const std::string name = "R" + std::to_string(round) + ".LST";
+    std::atomic<int> ready{0};
+    int statuses[2] = {-1, -1};
+    CommandOutput outputs[2];
+    const auto import = [&](int which) {
+      ++ready;
+      while (ready.load() < 2) {
+      }
+      statuses[which] =
+          RunExchangeCommand({"import", which == 0 ? "a.tsv" : "b.tsv", "-o", name}, folder_, outputs[which]);
+    };
+    std::thread first(import, 0);
+    std::thread second(import, 1);
+    first.join();
+    second.join();
+    const int winners = (statuses[0] == 0 ? 1 : 0) + (statuses[1] == 0 ? 1 : 0);
+    ASSERT_EQ(winners, 1) << "round " << round;
+    const int loser = statuses[0] == 0 ? 1 : 0;
+    EXPECT_EQ(statuses[loser], 2);
+    EXPECT_NE(outputs[loser].err.find("exists"), std::string::npos) << outputs[loser].err;
+    EXPECT_EQ(Read(name), loser == 1 ? "a\x01^first\x01" : "b\x01^second\x01");
+  }
+}
+
+TEST_F(ExchangeCommandTest, StaleTemporaryFilesAreRemovedBeforeAWrite) {
+  Write("in.tsv", "a\tb\n");
+  Write("L.LST", "chat\x01");
+  for (const char* command : {"import", "export"}) {
+    // A writer that is gone (no process has the largest pid) and a minute old.
+    const std::string stale = ".travo-4194304-0-1.tmp";
+    Write(stale, "half");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(folder_ / stale, old);
+    const bool importing = std::string(command) == "import";
+    EXPECT_EQ(
+        Run({command, importing ? "in.tsv" : "L.LST", "-o", importing ? "OUT.LST" : "out.txt", "--force"}), 0)
+        << output_.err;
+    EXPECT_FALSE(fs::exists(folder_ / stale)) << command;
+  }
+}
+
+TEST_F(ExchangeCommandTest, StandardInputAndCharacterSets) {
+  Write("in.tsv", "caf\xE9;coffee\nna\xEFve;naive\n");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "W.LST"}), 1);
+  EXPECT_EQ(
+      output_.err,
+      "travo import: in.tsv is not UTF-8 text (the byte 0xE9 on line 1); save it as \"CSV UTF-8\", or "
+      "read it with --from-charset WINDOWS-1252 (or convert it: iconv -f WINDOWS-1252 -t UTF-8); nothing "
+      "written\n");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "W.LST", "--from-charset", "WINDOWS-1252"}), 0) << output_.err;
+  EXPECT_EQ(Read("W.LST"), "caf\x82\x01^coffee\x01na\x8Bve\x01^naive\x01");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "X.LST", "--from-charset", "NO-SUCH-SET"}), 1);
+  EXPECT_NE(output_.err.find("does not know the character set \"NO-SUCH-SET\""), std::string::npos);
+
+  const int input = ::open((folder_ / "in.tsv").c_str(), O_RDONLY);
+  ASSERT_GE(input, 0);
+  output_ = {};
+  EXPECT_EQ(
+      RunExchangeCommand({"import", "-", "-o", "S.LST", "--from-charset=LATIN1"}, folder_, output_, input), 0)
+      << output_.err;
+  ::close(input);
+  EXPECT_EQ(Read("S.LST"), Read("W.LST"));
+
+  const int list = ::open((folder_ / "S.LST").c_str(), O_RDONLY);
+  ASSERT_GE(list, 0);
+  output_ = {};
+  EXPECT_EQ(RunExchangeCommand({"export", "-", "--no-header"}, folder_, output_, list), 0) << output_.err;
+  ::close(list);
+  EXPECT_EQ(output_.out, "caf\xC3\xA9\tcoffee\nna\xC3\xAFve\tnaive\n");
+  EXPECT_EQ(Run({"import", "-"}), 2);
+  EXPECT_EQ(output_.err,
+            "travo import: name the list to write with -o when the words come from standard input\n");
+}
+
+TEST_F(ExchangeCommandTest, WarnsWhereTheListMayNotBeWhatWasMeant) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> options;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"one\ntwo\n",
+       {},
+       0,
+       "in.txt: no line gives two fields (tab, semicolon or comma), so every word is a main word without an "
+       "alternate; --separator names the separator\n"},
+      {"Front\tBack\nchat\tcat\n",
+       {},
+       0,
+       "in.txt:1: \"Front\" and \"Back\" look like column titles; --header skips the first line\n"},
+      {"French words here\tEnglish\nchat\tcat\n", {}, 1, nullptr},
+      {"caf&eacute;\tcoffee\n",
+       {},
+       0,
+       "in.txt:1: \"&eacute;\" is kept as it stands; if the file is HTML, --html decodes entities and "
+       "removes "
+       "tags\n"},
+      {"#html:false\ncaf&eacute;\tcoffee\n", {}, 0, ""},
+      {"a,b,c\nd,e,f\n",
+       {"--columns", "4,1"},
+       2,
+       "travo import: in.txt has 3 columns, no column 4 for --columns; nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    Write("in.txt", c.text);
+    std::vector<std::string> arguments = {"import", "in.txt", "-o", "OUT.LST", "--force"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(Run(arguments), c.status) << c.text;
+    if (c.err != nullptr) {
+      EXPECT_EQ(output_.err, c.err) << c.text;
+    } else {
+      EXPECT_NE(output_.err.find("in.txt:1: if this line holds column titles, --header skips it\n"),
+                std::string::npos)
+          << output_.err;
+    }
+  }
+}
+
+TEST_F(ExchangeCommandTest, AnUnclosedQuoteLosesOnlyItsLine) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += (i == 500 ? "\"w" : "w") + std::to_string(i) + ",t\n";
+  Write("q.csv", text);
+  EXPECT_EQ(Run({"import", "q.csv", "-o", "Q.LST"}), 1);
+  EXPECT_NE(output_.err.find("q.csv:501: a quote opened on this line is never closed"), std::string::npos)
+      << output_.err;
+  EXPECT_NE(output_.err.find("1 line with problems, 999 lines fine; nothing written (--skip"),
+            std::string::npos)
+      << output_.err;
+  EXPECT_EQ(Run({"import", "q.csv", "-o", "Q.LST", "--skip"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "Wrote Q.LST: 1998 entries from 999 lines.\n");
+
+  // Two stray quotes pair up over many lines: --skip is not offered then.
+  Write("r.csv", "a,b\n\"c,d\ne,f\ng\",h\ni,j\n");
+  EXPECT_EQ(Run({"import", "r.csv", "-o", "R.LST"}), 1);
+  EXPECT_NE(output_.err.find("check its quotes, for --skip would leave all those lines out"),
+            std::string::npos)
+      << output_.err;
 }
 
 }  // namespace

@@ -27,7 +27,19 @@ TEST(HtmlTextTest, RemovesTagsAndDecodesTheCommonEntities) {
       {"a < b", "a < b"},
       {"x <unclosed", "x <unclosed"},
       {"AT&T", "AT&T"},
-      {"&eacute; stays", "&eacute; stays"},
+      {"caf&eacute; &ccedil;a &uuml;ber&hellip;",
+       "caf\xC3\xA9 \xC3\xA7"
+       "a \xC3\xBC"
+       "ber\xE2\x80\xA6"},
+      {"&Eacute;t&eacute; &AElig; &yuml; &euro; &ndash; &rsquo; &oelig;",
+       "\xC3\x89t\xC3\xA9 \xC3\x86 \xC3\xBF \xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x99 \xC5\x93"},
+      {"&EACUTE; &eacute &nosuch;", "&EACUTE; &eacute &nosuch;"},  // names are matched as written
+      {"<div>a</div><div>b</div>", "a b"},
+      {"<p>un</p>\n  <p>deux</p><li>trois", "un deux trois"},
+      {"<style>.x { color: red }</style>mot<script>var a = 1;</script>", "mot"},
+      {"<STYLE type=\"text/css\">p{}</Style>ok", "ok"},
+      {"<script>never closed", ""},
+      {"a  \t b", "a b"},
       {"&#xD800; &#1114112; &#; &#x;", "&#xD800; &#1114112; &#; &#x;"},
       {"&amp;amp;", "&amp;"},
   };

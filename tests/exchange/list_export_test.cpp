@@ -50,6 +50,10 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
        "#separator:tab\n#html:false\n\xC3\xA9t\xC3\xA9\tsummer\n\xC3\x9F\t\n"},
       {"alternates with no main word before them", "^first\x01main\x01^one\x01^two\x01", bare,
        "\tfirst\nmain\tone\n\ttwo\n"},
+      {"further alternates say so in a header line",
+       "main\x01^one\x01^two\x01",
+       {},
+       "#separator:tab\n#html:false\n#continued alternates:true\nmain\tone\n\ttwo\n"},
       {"what Save List skips, with its alternates", "  \x01HOUSE   \x01\x01 lead\x01^MAISON\x01\0x\x01"s,
        bare, "HOUSE\t\n"},
       {"a record cut to 16 bytes as the trainer stores it", "abcdefghijklmnopqrst\x01", bare,
@@ -79,8 +83,17 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
 
   const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, "L.LST");
   EXPECT_TRUE(leftOut.writable);
-  EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\nmain\t\n\ttwo\n");
+  EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\n#continued alternates:true\nmain\t\n\ttwo\n");
   ASSERT_EQ(leftOut.warnings.size(), 2u);
+  const ExportReport noBreak = ExportList(
+      "a\xFF"
+      "b\x01",
+      {}, "L.LST");
+  ASSERT_EQ(noBreak.warnings.size(), 1u);
+  EXPECT_EQ(noBreak.warnings[0],
+            "L.LST: entry 1 \"a\xC2\xA0"
+            "b\" holds code 255, a no-break space, which travo import reads back as a "
+            "blank");
   EXPECT_EQ(leftOut.warnings[0], "L.LST: entry 2 is a \"^\" without an alternate word; it is left out");
   EXPECT_EQ(
       leftOut.warnings[1],
@@ -104,7 +117,7 @@ TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
 
 TEST(ListExportTest, ImportThenExportOfACleanTsvGivesBackTheSamePairs) {
   const std::string tsv =
-      "#separator:tab\n#html:false\n"
+      "#separator:tab\n#html:false\n#continued alternates:true\n"
       "maison\thouse\n\tsecond alt\n\xC3\xA9t\xC3\xA9\tsummer\nalone\t\n"
       "\"#tag\"\t\"a \"\"quote\"\"\"\ntwo\t\" lead\"\n";
   const ImportReport imported = ImportList(tsv, {}, "clean.tsv");

@@ -68,18 +68,26 @@ TEST(TerminalRestoreTest, StackOverflowStillGivesTheTerminalBack) {
   EXPECT_EQ(result.written, "left full screen");
 }
 
-// Past `ulimit -f` a write fails like one to a full disk instead of ending the program.
-TEST(TerminalRestoreTest, WriteBeyondTheFileSizeLimitFails) {
+// The program ignores SIGXFSZ once, in main; the terminal keeps it so, and a
+// write past `ulimit -f` fails like one to a full disk instead of ending the program.
+TEST(TerminalRestoreTest, LeavesTheIgnoredFileSizeSignalIgnored) {
   char path[] = "/tmp/travo_fsize_XXXXXX";
   const int file = ::mkstemp(path);
   ASSERT_GE(file, 0);
   const ChildResult result = RunChild([file](int terminal) {
-    TerminalRestore restore(terminal);
-    const rlimit limit{4, 4};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const ssize_t first = ::write(file, "abcdef", 6);
-    const ssize_t second = ::write(file, "gh", 2);
-    return first == 4 && second == -1 && errno == EFBIG ? 0 : 1;
+    std::signal(SIGXFSZ, SIG_IGN);
+    bool failed = false;
+    {
+      TerminalRestore restore(terminal);
+      const rlimit limit{4, 4};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      const ssize_t first = ::write(file, "abcdef", 6);
+      const ssize_t second = ::write(file, "gh", 2);
+      failed = first == 4 && second == -1 && errno == EFBIG;
+    }
+    struct sigaction after {};
+    ::sigaction(SIGXFSZ, nullptr, &after);
+    return failed && after.sa_handler == SIG_IGN ? 0 : 1;
   });
   ::close(file);
   ::unlink(path);
