@@ -256,7 +256,7 @@ TEST_F(SdlSpeakerTest, WithoutADeviceTheBellRingsAndTonesStillTakeTheirTime) {
   speaker->Tone(100, 5);
   speaker->PlayBackground("MBL50ABCDEFGFEDCBA");
   EXPECT_EQ(bells_, 3);
-  EXPECT_NEAR(waited_, kMissTone, 1e-9);
+  EXPECT_NEAR(waited_, 0.25 + kMissTone, 1e-9);
 }
 
 }  // namespace
