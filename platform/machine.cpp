@@ -20,9 +20,12 @@ Machine::Machine(FrontEnd& frontEnd, bool soundWanted)
       files_(DiskFileSystem::FromEnvironment()),
       speaker_(sound::MakeSpeaker(
           soundWanted, LoadedSoundCard, [&frontEnd] { frontEnd.Bell(); },
-          [&frontEnd](double seconds) { frontEnd.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {
-}
+          [&frontEnd](double seconds) { frontEnd.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)),
+      presentingSpeaker_(frontEnd, *speaker_),
+      presentingFiles_(frontEnd, files_) {}
 
-Platform Machine::Parts() { return Platform{frontEnd_, frontEnd_, clock_, *speaker_, files_, memory_}; }
+Platform Machine::Parts() {
+  return Platform{frontEnd_, frontEnd_, clock_, presentingSpeaker_, presentingFiles_, memory_};
+}
 
 }  // namespace travo
