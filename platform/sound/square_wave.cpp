@@ -134,4 +134,9 @@ void SquareWave::Stop() {
   soundedThrough_ = lastTicket_;
 }
 
+void SquareWave::Clear() {
+  Stop();
+  fadeOutLeft_ = 0;
+}
+
 }  // namespace travo::sound

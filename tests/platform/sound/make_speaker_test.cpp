@@ -95,7 +95,7 @@ TEST_F(MakeSpeakerTest, WantedMeansTheSoundCard) {
     speaker->Tone(800, 1);
   }
   EXPECT_EQ(bells_, 0);
-  EXPECT_DOUBLE_EQ(waited_, 0);
+  EXPECT_NEAR(waited_, 1 / 18.2, 0.005);  // held through the front end's wait
   EXPECT_GT(CapturedBytes(), 2 * static_cast<std::uintmax_t>(48000 / 18.2));
 }
 
