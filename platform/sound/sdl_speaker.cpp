@@ -178,6 +178,8 @@ void SdlSpeaker::Card::Run() {
     lock.lock();
     device = Device::kClosed;
   }
+  // SDL frees what it keeps for a thread only for threads of its own.
+  SDL_TLSCleanup();
   finished = true;
   changed.notify_all();
 }
