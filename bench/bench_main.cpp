@@ -1,5 +1,6 @@
 // Prints one table of the trainer's figures:
-//   travo_bench
+//   travo_bench          every figure
+//   travo_bench sound    the sound figures alone (about half a minute)
 // It runs build/travo in a pseudo-terminal on a scratch copy of the sample
 // lists, and times the list file routines in this process. Takes about five
 // minutes, the idle screen coming only after two; exits with status 1,
@@ -7,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor_figures.h"
@@ -16,6 +18,7 @@
 #include "menu_figures.h"
 #include "scratch_drive.h"
 #include "sound_figures.h"
+#include "sound_path_figures.h"
 #include "window_figures.h"
 
 namespace travo::bench {
@@ -29,6 +32,7 @@ constexpr int kStarts = 5;
 constexpr int kListEntries = 5000;
 constexpr int kListRepetitions = 5;
 constexpr int kTones = 20;
+constexpr double kSoundIdleSeconds = 4;
 constexpr int kWindowKeys = 40;
 constexpr int kExchangePairs = 2500;                      // the list's 5000 entries
 constexpr std::size_t kLongLineBytes = 63 * 1000 * 1000;  // just under the converters' 64 MB bound
@@ -72,12 +76,44 @@ int Failed(const char* figure, const std::string& failure) {
   return 1;
 }
 
-int Run() {
+int AddSoundFigures(const std::string& folder, FigureTable& table) {
+  std::string failure;
+  std::fprintf(stderr, "travo_bench: sound...\n");
+  SoundFigures sound;
+  if (!MeasureSoundFigures(kTones, sound, failure)) return Failed("sound", failure);
+  table.Add("Tone called to its first sample out", Format("%.2f ms", sound.meanFirstSampleMs),
+            Format("mean of %d, worst %.2f ms; %s driver, device opened in %.1f ms", sound.tones,
+                   sound.worstFirstSampleMs, sound.driver.c_str(), sound.openMs));
+  table.Add("tone length error, as the callback paced it", Format("%+.2f ms", sound.meanLengthErrorMs),
+            Format("worst %+.2f ms of %.1f ms asked; in the samples written %+.3f ms",
+                   sound.worstLengthErrorMs, sound.toneSeconds * 1000, sound.worstSampleLengthErrorMs));
+
+  std::fprintf(stderr, "travo_bench: sound path...\n");
+  SoundPathFigures path;
+  if (!MeasureSoundPath(folder, kSoundIdleSeconds, path, failure)) return Failed("sound path", failure);
+  table.Add("wake-ups per second, idle menu, before a sound", Format("%.1f", path.wakeUpsBefore),
+            Format("main thread; all threads %.1f (%s driver; target at most 15)", path.allThreadsBefore,
+                   path.driver.c_str()));
+  table.Add("wake-ups per second, idle menu, after a sound", Format("%.1f", path.wakeUpsAfter),
+            Format("main thread, from 3 s after a beep; all threads %.1f", path.allThreadsAfter));
+  table.Add("Enter to the answer box gone, wrong answer", Format("%.1f ms", path.enterToBoxGoneMs),
+            "in the terminal, before the 275 ms tone (sound card)");
+  table.Add("bell to the Exit box, TRAVO_SOUND=off", Format("%.1f ms", path.bellToExitBoxMs),
+            "the beep's time in bell mode (250 ms asked)");
+  return 0;
+}
+
+int Run(bool soundOnly) {
   ScratchDrive drive;
   if (!drive.Failure().empty()) return Failed("scratch drive", drive.Failure());
   const std::string folder = drive.Folder();
   FigureTable table;
   std::string failure;
+  if (soundOnly) {
+    const int status = AddSoundFigures(folder, table);
+    if (status == 0) table.Print();
+    return status;
+  }
 
   std::fprintf(stderr, "travo_bench: idle main menu (%.0f s)...\n", kIdleSeconds);
   IdleMenuFigures idle;
@@ -137,15 +173,7 @@ int Run() {
       "start to first main menu, TRAVO_SOUND=off", Format("%.1f ms", quietStart.meanMs),
       Format("mean of %d, %.1f to %.1f ms", quietStart.runs, quietStart.fastestMs, quietStart.slowestMs));
 
-  std::fprintf(stderr, "travo_bench: sound...\n");
-  SoundFigures sound;
-  if (!MeasureSoundFigures(kTones, sound, failure)) return Failed("sound", failure);
-  table.Add("Tone called to its first sample out", Format("%.2f ms", sound.meanFirstSampleMs),
-            Format("mean of %d, worst %.2f ms; %s driver, device opened in %.1f ms", sound.tones,
-                   sound.worstFirstSampleMs, sound.driver.c_str(), sound.openMs));
-  table.Add("tone length error, as the callback paced it", Format("%+.2f ms", sound.meanLengthErrorMs),
-            Format("worst %+.2f ms of %.1f ms asked; in the samples written %+.3f ms",
-                   sound.worstLengthErrorMs, sound.toneSeconds * 1000, sound.worstSampleLengthErrorMs));
+  if (const int status = AddSoundFigures(folder, table); status != 0) return status;
 
   std::fprintf(stderr, "travo_bench: window...\n");
   WindowFigures window;
@@ -193,4 +221,7 @@ int Run() {
 
 }  // namespace travo::bench
 
-int main() { return travo::bench::Run(); }
+int main(int argc, char** argv) {
+  const bool soundOnly = argc > 1 && std::string_view(argv[1]) == "sound";
+  return travo::bench::Run(soundOnly);
+}

@@ -90,7 +90,12 @@ bool MeasureSoundFigures(int tones, SoundFigures& figures, std::string& failure)
   double returnSum = 0;
   for (int i = 0; i < figures.tones; ++i) {
     speaker->Tone(440, kTicks);
-    const SdlSpeaker::ToneTiming timing = speaker->LastToneTiming();
+    // Tone returns by the clock; the device's buffers may still hold its end.
+    SdlSpeaker::ToneTiming timing = speaker->LastToneTiming();
+    for (int look = 0; look < 50 && timing.lastSample < 0; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+      timing = speaker->LastToneTiming();
+    }
     if (timing.firstSample < 0 || timing.lastSample < 0) {
       failure = "a tone never reached the audio callback";
       return false;

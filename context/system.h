@@ -20,7 +20,8 @@ struct MarqueeState {
 // Everything the screens share. The parts of the machine must outlive the system.
 struct System {
   explicit System(const Platform& machine)
-      : video(machine.display.Video()),
+      : display(machine.display),
+        video(machine.display.Video()),
         keyboard(machine.keyboard),
         clock(machine.clock),
         speaker(machine.speaker),
@@ -29,6 +30,7 @@ struct System {
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
+  Display& display;
   VideoMemory& video;
   Keyboard& keyboard;
   Clock& clock;

@@ -22,12 +22,15 @@ Machine::Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives)
       files_(std::move(drives)),
       speaker_(sound::MakeSpeaker(
           soundWanted, LoadedSoundCard, [&frontEnd] { frontEnd.Bell(); },
-          [&frontEnd](double seconds) { frontEnd.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)) {
+          [&frontEnd](double seconds) { frontEnd.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)),
+      presentingSpeaker_(frontEnd, *speaker_),
+      presentingFiles_(frontEnd, files_) {}
+
+Platform Machine::Parts() {
+  return Platform{frontEnd_, frontEnd_, clock_, presentingSpeaker_, presentingFiles_, memory_};
 }
 
 Machine::Machine(FrontEnd& frontEnd, bool soundWanted)
     : Machine(frontEnd, soundWanted, DiskFileSystem::FromEnvironment()) {}
-
-Platform Machine::Parts() { return Platform{frontEnd_, frontEnd_, clock_, *speaker_, files_, memory_}; }
 
 }  // namespace travo

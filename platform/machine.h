@@ -7,12 +7,14 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/process_memory.h"
 #include "platform/posix/system_clock.h"
+#include "platform/presenting_parts.h"
 
 namespace travo {
 
 // A whole machine around a front end: the machine's clock, memory figures
 // and `drives`, and the speaker (the sound card, or the front end's bell).
-// The front end must outlive it.
+// The screen is presented before every sound and every file operation. The
+// front end must outlive it.
 class Machine {
  public:
   Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives);
@@ -29,6 +31,8 @@ class Machine {
   SystemClock clock_;
   DiskFileSystem files_;
   std::unique_ptr<Speaker> speaker_;
+  PresentingSpeaker presentingSpeaker_;
+  PresentingFileSystem presentingFiles_;
 };
 
 }  // namespace travo

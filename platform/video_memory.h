@@ -40,6 +40,8 @@ class VideoMemory {
   int videoMode = 3;  // 7 = monochrome adapter
   bool colourEnabled = true;
 
+  bool operator==(const VideoMemory&) const = default;
+
  private:
   std::array<Cell, kCells> cells_{};
 };

@@ -21,6 +21,8 @@ void ClearPromptRows(System& sys, int slot) {
 void ShowPleaseWait(System& sys, std::string_view title) {
   OpenWindow(sys, title, {.left = 32, .top = 11, .right = 48, .bottom = 13}, Interior::kClear, 7);
   WriteAt(sys, sys.colours.warningColour[7], 12, 35, "PLEASE WAIT");
+  // What follows holds the program without waiting for a key.
+  sys.display.Present();
 }
 
 }  // namespace travo

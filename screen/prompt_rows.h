@@ -10,6 +10,7 @@ struct System;
 void ClearSpan(System& sys, int row, int left, int right, int slot);
 // Blanks rows 11 to 14, columns 30 to 60: the "PLEASE WAIT" box with its shadow.
 void ClearPromptRows(System& sys, int slot);
+// The "PLEASE WAIT" box, shown at once: a long step follows.
 void ShowPleaseWait(System& sys, std::string_view title);
 
 }  // namespace travo

@@ -11,6 +11,8 @@ BellSpeaker::BellSpeaker(std::function<void()> bell, std::function<void(double)>
 
 void BellSpeaker::Beep() {
   if (bell_) bell_();
+  // Two beeps in a row ring twice, and what follows a beep comes after it.
+  if (wait_) wait_(kBeepSeconds);
 }
 
 void BellSpeaker::Tone(int frequency, double ticks) {

@@ -9,8 +9,8 @@
 namespace travo::sound {
 
 // The speaker where there is no sound: every sound is one ring of the bell it
-// is given (the terminal's), and a tone still takes its time through `wait`,
-// because the program's timing counts on it.
+// is given (the terminal's), and a beep or a tone still takes its time through
+// `wait`, because the program's timing counts on it.
 class BellSpeaker final : public Speaker {
  public:
   BellSpeaker(std::function<void()> bell, std::function<void(double seconds)> wait);

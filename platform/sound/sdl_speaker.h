@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/sound/bell_speaker.h"
@@ -17,15 +19,24 @@
 namespace travo::sound {
 
 // The speaker through SDL's audio subsystem alone (no window, no video). The
-// device opens on the first sound, so the program starts as fast without it;
-// where none opens, every sound falls back to the bell. Tones, beeps and
-// tunes share one queue, as on the PC: a tone or a beep waits behind a tune
-// that is still playing and returns when it has sounded itself.
+// device opens at the first sound and closes again once nothing has sounded
+// for `restSeconds`, so that an idle program streams no silence; where none
+// opens, every sound falls back to the bell. Tones, beeps and tunes share one
+// queue, as on the PC: a tone or a beep waits behind a tune that is still
+// playing. How long a sound holds the program is counted on the monotonic
+// clock, whatever pace the device keeps.
+//
+// Every SDL call is made on a thread of the speaker's own, and a sound waits
+// for the device to open at most kOpenBoundSeconds: a driver that blocks (a
+// sound file that is a FIFO nobody reads) costs one bounded wait and the bell,
+// never the program.
 class SdlSpeaker final : public Speaker {
  public:
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferSamples = 512;  // about 11 ms
   static constexpr double kAmplitude = 0.25;
+  static constexpr double kRestSeconds = 2.0;
+  static constexpr double kOpenBoundSeconds = 1.0;
 
   // Of the last Tone, in seconds from its call, for the benchmark; -1 where
   // it did not happen.
@@ -35,14 +46,20 @@ class SdlSpeaker final : public Speaker {
     double returned = -1;     // Tone returned
   };
 
-  SdlSpeaker(std::function<void()> bell, std::function<void(double seconds)> wait);
+  // `wait` holds the program (the front end's wait, which keeps the screen
+  // and the window alive); without one the speaker sleeps.
+  SdlSpeaker(std::function<void()> bell, std::function<void(double seconds)> wait,
+             double restSeconds = kRestSeconds);
   ~SdlSpeaker() override;
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
   // Opens the device now rather than on the first sound; false, with the
-  // reason in `why`, when there is none (and the bell stands in from then on).
+  // reason in `why`, when there is none (and the bell stands in from then on)
+  // or it did not open within the bound.
   bool Open(std::string* why = nullptr);
+  // True while the device is open (not resting, not missing).
+  bool DeviceOpen() const;
 
   void Beep() override;
   void Tone(int frequency, double ticks) override;
@@ -52,27 +69,22 @@ class SdlSpeaker final : public Speaker {
   ToneTiming LastToneTiming() const;
 
  private:
-  enum class Device { kUnopened, kOpen, kMissing };
+  struct Card;
 
-  static void Callback(void* speaker, std::uint8_t* stream, int bytes);
-  void FillDevice(std::uint8_t* stream, int bytes);
   bool Ready();
-  void WaitUntilSounded(std::uint64_t ticket, std::unique_lock<std::mutex>& lock);
+  // Queues the note behind what is queued, with the card locked, and sets
+  // when its sounding part ends by the clock; 0 when the queue is full.
+  std::uint64_t QueueNote(const Note& note, std::chrono::steady_clock::time_point& soundEnd);
+  void HoldUntil(std::chrono::steady_clock::time_point end);
 
   BellSpeaker fallback_;
-  Device device_ = Device::kUnopened;
-  std::uint32_t deviceId_ = 0;
-  std::string failure_;
+  std::function<void(double)> wait_;
   MusicState music_;
-  std::vector<std::int16_t> scratch_;  // the audio callback's own
-
-  // The audio callback runs on SDL's thread; everything below is shared with it.
-  mutable std::mutex mutex_;
-  std::condition_variable played_;
-  SquareWave wave_;
-  std::uint64_t timedTicket_ = 0;
-  std::chrono::steady_clock::time_point timedCall_;
-  ToneTiming timing_;
+  // Shared with the device thread and SDL's audio callback; the device
+  // thread keeps it alive should it outlive the speaker (a driver that never
+  // returns from opening).
+  std::shared_ptr<Card> card_;
+  std::thread deviceThread_;
 };
 
 }  // namespace travo::sound

@@ -78,9 +78,12 @@ double SquareWave::Envelope(const Queued& note) const {
 }
 
 double SquareWave::NextSquareSample(double step) {
-  const double half = phase_ < 0.5 ? 1.0 : -1.0;
-  double falling = phase_ + 0.5;
-  if (falling >= 1.0) falling -= 1.0;
+  const bool high = phase_ < 0.5;
+  // phase_ - 0.5 is exact; phase_ + 0.5 may round up to 1.0 just before the
+  // falling edge, which must stay there (wrapped to 0 it would read as just
+  // after the edge and double the sample).
+  const double falling = high ? phase_ + 0.5 : phase_ - 0.5;
+  const double half = high ? 1.0 : -1.0;
   const double value = half + PolyBlep(phase_, step) - PolyBlep(falling, step);
   phase_ += step;
   if (phase_ >= 1.0) phase_ -= 1.0;
@@ -129,6 +132,11 @@ void SquareWave::Stop() {
   position_ = 0;
   startedThrough_ = lastTicket_;
   soundedThrough_ = lastTicket_;
+}
+
+void SquareWave::Clear() {
+  Stop();
+  fadeOutLeft_ = 0;
 }
 
 }  // namespace travo::sound

@@ -28,6 +28,9 @@ class SquareWave {
   // Fades out what sounds now and drops everything queued; every ticket so
   // far counts as played.
   void Stop();
+  // Drops everything at once, the fade of a stop included: for a device that
+  // is closing, whose next samples come after a pause.
+  void Clear();
 
   // The last ticket whose first sample has been filled in.
   std::uint64_t StartedThrough() const { return startedThrough_; }

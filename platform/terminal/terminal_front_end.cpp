@@ -98,7 +98,9 @@ LockState TerminalFrontEnd::Locks() {
   return locks;
 }
 
-void TerminalFrontEnd::Present() { PresentScreen(); }
+// Before a sound or a file step: a terminal too small keeps its notice, and
+// the next wait for a key waits for room.
+void TerminalFrontEnd::Present() { display_->Present(video_); }
 
 void TerminalFrontEnd::WaitForInput(double deadline, InputWait /*who*/) {
   PresentScreen();

@@ -104,6 +104,7 @@ void VirtualPlatform::Push(ScriptedKey key) {
 bool VirtualPlatform::KeyReady() const { return !script_.empty() && script_.front().arrival <= now_; }
 
 std::optional<PcKey> VirtualPlatform::ReadKeyNoWait() {
+  Present();
   if (!KeyReady()) return std::nullopt;
   ScriptedKey next = std::move(script_.front());
   script_.pop_front();
@@ -126,6 +127,7 @@ bool VirtualPlatform::RefillScript() {
 }
 
 void VirtualPlatform::WaitForInput(double deadline, InputWait who) {
+  Present();
   waitInKeyReader_ = who == InputWait::kKeyReader;
   if (observer_) observer_(*this);
   if (KeyReady()) return;
@@ -141,19 +143,31 @@ void VirtualPlatform::WaitForInput(double deadline, InputWait who) {
 }
 
 void VirtualPlatform::WaitUntil(double deadline) {
+  Present();
+  Hold(deadline);
+}
+
+void VirtualPlatform::Hold(double deadline) {
   if (observer_) observer_(*this);
   now_ = std::max(now_, deadline);
 }
 
-void VirtualPlatform::Beep() { sounds_.push_back({SoundEvent::Kind::kBeep, 0, 0, "", now_}); }
+void VirtualPlatform::RecordSound(SoundEvent event) {
+  event.at = now_;
+  event.screenShown = presented_ == video_;
+  sounds_.push_back(std::move(event));
+  if (soundObserver_) soundObserver_(*this, sounds_.back());
+}
+
+void VirtualPlatform::Beep() { RecordSound({SoundEvent::Kind::kBeep, 0, 0, "", 0}); }
 
 void VirtualPlatform::Tone(int frequency, double ticks) {
-  sounds_.push_back({SoundEvent::Kind::kTone, frequency, ticks, "", now_});
-  WaitUntil(now_ + ticks / kTicksPerSecond);
+  RecordSound({SoundEvent::Kind::kTone, frequency, ticks, "", 0});
+  Hold(now_ + ticks / kTicksPerSecond);
 }
 
 void VirtualPlatform::PlayBackground(std::string_view tune) {
-  sounds_.push_back({SoundEvent::Kind::kTune, 0, 0, std::string(tune), now_});
+  RecordSound({SoundEvent::Kind::kTune, 0, 0, std::string(tune), 0});
 }
 
 int VirtualPlatform::BeepCount() const {

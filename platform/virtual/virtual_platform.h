@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
+#include "platform/presenting_parts.h"
 #include "platform/scan_codes.h"
 
 namespace travo {
@@ -24,6 +25,8 @@ struct SoundEvent {
   double ticks = 0;
   std::string tune;
   double at = 0;  // monotonic seconds
+  // What the user saw when it began was what the program had drawn.
+  bool screenShown = false;
 };
 
 struct ScriptedKey {
@@ -33,7 +36,9 @@ struct ScriptedKey {
 };
 
 // A machine for tests: scripted keys, a clock that moves only when the program
-// waits, a recording speaker, a real temporary folder per drive A to F.
+// waits, a recording speaker, a real temporary folder per drive A to F. The
+// screen the user sees (Presented) is the drawn one as of the last time it was
+// presented, as a front end shows it.
 class VirtualPlatform : public Display,
                         public Keyboard,
                         public Clock,
@@ -46,12 +51,14 @@ class VirtualPlatform : public Display,
   VirtualPlatform(const VirtualPlatform&) = delete;
   VirtualPlatform& operator=(const VirtualPlatform&) = delete;
 
-  // Every part of the machine is this one object.
-  Platform Parts() { return Platform{*this, *this, *this, *this, *this, *this}; }
+  // Every part of the machine is this one object, its speaker and files
+  // presenting the screen first as a real machine's do.
+  Platform Parts() { return Platform{*this, *this, *this, presentingSpeaker_, presentingFiles_, *this}; }
 
   // --- Display
   VideoMemory& Video() override { return video_; }
-  void Present() override {}
+  void Present() override { presented_ = video_; }
+  const VideoMemory& Presented() const { return presented_; }
   // --- Keyboard
   std::optional<PcKey> ReadKeyNoWait() override;
   LockState Locks() override { return locks_; }
@@ -98,6 +105,10 @@ class VirtualPlatform : public Display,
   // Called whenever the program waits (WaitForInput, WaitUntil), with the
   // screen as the user would see it at that moment.
   void OnWait(std::function<void(VirtualPlatform&)> observer) { observer_ = std::move(observer); }
+  // Called as each sound begins, after it is recorded.
+  void OnSound(std::function<void(VirtualPlatform&, const SoundEvent&)> observer) {
+    soundObserver_ = std::move(observer);
+  }
   // Virtual seconds the program may go on waiting once the script is empty.
   void SetIdleLimit(double seconds) { idleLimit_ = seconds; }
   void SetLocks(LockState locks) { locks_ = locks; }
@@ -131,13 +142,18 @@ class VirtualPlatform : public Display,
   bool KeyReady() const;
   [[noreturn]] void EndScenario();
   bool RefillScript();
+  void RecordSound(SoundEvent event);
+  // Lets virtual time pass without presenting: a speaker's own wait.
+  void Hold(double deadline);
 
   VideoMemory video_;
+  VideoMemory presented_;
   VideoMemory snapshot_;
   bool ended_ = false;
   std::deque<ScriptedKey> script_;
   std::function<bool(VirtualPlatform&)> hook_;
   std::function<void(VirtualPlatform&)> observer_;
+  std::function<void(VirtualPlatform&, const SoundEvent&)> soundObserver_;
   double idleLimit_ = 5;
   double idleWaited_ = 0;
   LockState locks_;
@@ -151,6 +167,8 @@ class VirtualPlatform : public Display,
   std::filesystem::path root_;
   std::unique_ptr<DiskFileSystem> disk_;
   FileSystem* fileOverride_ = nullptr;
+  PresentingSpeaker presentingSpeaker_{*this, *this};
+  PresentingFileSystem presentingFiles_{*this, *this};
 };
 
 // Key builders for scripts.

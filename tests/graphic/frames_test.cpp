@@ -87,6 +87,8 @@ TEST_F(Frames, PleaseWaitShowsItsTitleAndMessage) {
   ShowPleaseWait(sys, " Loading ");
   EXPECT_EQ(FindTitle(Text(11), " Loading "), 36);
   EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
+  // On the screen at once: a long step without a wait for a key follows it.
+  EXPECT_EQ(vp.Presented(), vp.Video());
   EXPECT_EQ(Attr(12, 35), sys.colours.warningColour[7]);
   ClearPromptRows(sys, 1);
   for (int row = 11; row <= 14; ++row) EXPECT_EQ(Text(row, 30, 31), std::string(31, ' ')) << row;

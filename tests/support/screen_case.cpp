@@ -285,6 +285,12 @@ std::vector<std::string> PlayScreenCase(const fs::path& folder, bool update) {
   const Outcome outcome = Play(vp, script, machine);
   std::vector<std::string> failures;
   if (!outcome.thrown.empty()) failures.push_back("the program threw: " + outcome.thrown);
+  // A sound holds the program: what it had drawn must be on the screen first.
+  for (const SoundEvent& sound : vp.Sounds()) {
+    if (!sound.screenShown) {
+      failures.push_back("a sound at " + std::to_string(sound.at) + " s began before the screen was shown");
+    }
+  }
   const VideoMemory& screen = vp.Snapshot();
 
   const fs::path screenPath = folder / "screen";

@@ -23,7 +23,14 @@ TEST(BellSpeakerTest, EachSoundRingsOnceAndTonesTakeTheirTime) {
     std::vector<double> waits;
   };
   const Case cases[] = {
-      {"beep", [](Speaker& s) { s.Beep(); }, 1, {}},
+      {"beep", [](Speaker& s) { s.Beep(); }, 1, {0.25}},
+      {"two beeps",
+       [](Speaker& s) {
+         s.Beep();
+         s.Beep();
+       },
+       2,
+       {0.25, 0.25}},
       {"miss tones",
        [](Speaker& s) {
          s.Tone(100, 5);
@@ -64,6 +71,18 @@ TEST(BellSpeakerTest, EachSoundRingsOnceAndTonesTakeTheirTime) {
     ASSERT_EQ(heard.waits.size(), c.waits.size()) << c.what;
     for (std::size_t i = 0; i < c.waits.size(); ++i) EXPECT_NEAR(heard.waits[i], c.waits[i], 1e-9) << c.what;
   }
+}
+
+// A bell rung twice without a pause between is heard once, and a question
+// after a beep must not come before the beep's time is over.
+TEST(BellSpeakerTest, EachBellIsFollowedByItsOwnTime) {
+  std::string heard;
+  BellSpeaker speaker([&] { heard += "bell "; },
+                      [&](double seconds) { heard += "wait " + std::to_string(seconds) + " "; });
+  speaker.Beep();
+  speaker.Beep();
+  speaker.Tone(100, 5);
+  EXPECT_EQ(heard, "bell wait 0.250000 bell wait 0.250000 bell wait 0.274725 ");
 }
 
 TEST(BellSpeakerTest, WorksWithoutCallbacks) {

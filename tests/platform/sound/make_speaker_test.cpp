@@ -1,5 +1,4 @@
 #include "platform/sound/make_speaker.h"
-#include "platform/sound/sdl_speaker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/sound/sdl_speaker.h"
 
 namespace travo::sound {
 namespace {
@@ -57,7 +58,8 @@ class MakeSpeakerTest : public ::testing::Test {
     std::filesystem::remove(path_, ignored);
   }
   std::unique_ptr<Speaker> Make(bool wanted, std::string* why) {
-    auto soundCard = [](std::function<void()> bell, std::function<void(double)> wait) -> std::unique_ptr<Speaker> {
+    auto soundCard = [](std::function<void()> bell,
+                        std::function<void(double)> wait) -> std::unique_ptr<Speaker> {
       return std::make_unique<SdlSpeaker>(std::move(bell), std::move(wait));
     };
     return MakeSpeaker(
@@ -80,7 +82,7 @@ TEST_F(MakeSpeakerTest, SwitchedOffMeansTheBellAndNoDevice) {
   speaker->Beep();
   speaker->Tone(100, 1);
   EXPECT_EQ(bells_, 2);
-  EXPECT_NEAR(waited_, 1 / 18.2, 1e-9);
+  EXPECT_NEAR(waited_, 0.25 + 1 / 18.2, 1e-9);
   EXPECT_FALSE(why.empty());
   EXPECT_EQ(CapturedBytes(), 0u);  // no device was opened
 }
@@ -93,7 +95,7 @@ TEST_F(MakeSpeakerTest, WantedMeansTheSoundCard) {
     speaker->Tone(800, 1);
   }
   EXPECT_EQ(bells_, 0);
-  EXPECT_DOUBLE_EQ(waited_, 0);
+  EXPECT_NEAR(waited_, 1 / 18.2, 0.005);  // held through the front end's wait
   EXPECT_GT(CapturedBytes(), 2 * static_cast<std::uintmax_t>(48000 / 18.2));
 }
 
@@ -118,7 +120,7 @@ TEST_F(MakeSpeakerTest, TheSoundCardIsMadeAtTheFirstSoundAndTheBellServesWhereIt
   speaker->Tone(50, 5);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(bells_, 2);
-  EXPECT_NEAR(waited_, 5 / 18.2, 1e-9);
+  EXPECT_NEAR(waited_, 0.25 + 5 / 18.2, 1e-9);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "platform/sound/sdl_speaker.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +30,9 @@ constexpr double kMissTone = 5 / 18.2;
 // callback: wall-clock waits here are a little shorter than the sound.
 constexpr double kDiskPace = 0.9;
 constexpr double kBufferSeconds = SdlSpeaker::kBufferSamples / kRate;
+// A hold counted on the clock may end this much before its length: the time
+// between reading the clock and queueing.
+constexpr double kClockSlack = 0.002;
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,8 +101,14 @@ class SdlSpeakerTest : public ::testing::Test {
     std::filesystem::remove(path_, ignored);
   }
 
-  std::unique_ptr<SdlSpeaker> MakeSpeaker() {
-    return std::make_unique<SdlSpeaker>([this] { ++bells_; }, [this](double seconds) { waited_ += seconds; });
+  // The wait holds for real, as a front end's does.
+  std::unique_ptr<SdlSpeaker> MakeSpeaker(double restSeconds = SdlSpeaker::kRestSeconds) {
+    return std::make_unique<SdlSpeaker>([this] { ++bells_; },
+                                        [this](double seconds) {
+                                          waited_ += seconds;
+                                          std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                                        },
+                                        restSeconds);
   }
 
   std::vector<std::int16_t> Captured() const {
@@ -128,9 +141,8 @@ TEST_F(SdlSpeakerTest, TheTonesOfAMissAndTheBeep) {
     speaker->Beep();
   }
   EXPECT_EQ(bells_, 0);
-  EXPECT_DOUBLE_EQ(waited_, 0);
   // Tone returns once it has sounded, not before.
-  EXPECT_GE(firstToneSeconds, kMissTone * kDiskPace - kBufferSeconds);
+  EXPECT_GE(firstToneSeconds, kMissTone - kClockSlack);
   EXPECT_LT(firstToneSeconds, kMissTone + 1.0);
 
   const std::vector<Sounding> heard = Soundings(Captured());
@@ -246,6 +258,93 @@ TEST_F(SdlSpeakerTest, TheFirstSoundOpensTheDevice) {
   EXPECT_NEAR(heard[0].frequency, 800, 2);
 }
 
+// A device that takes its samples in a rush (SDL_DISKAUDIODELAY 0) or that
+// crawls (50 ms for each 10.7 ms buffer) must not change how long a tone holds
+// the program.
+TEST_F(SdlSpeakerTest, AToneHoldsTheProgramForItsOwnLengthByTheClockWhateverThePaceOfTheDevice) {
+  for (const char* delay : {"0", "50"}) {
+    ::setenv("SDL_DISKAUDIODELAY", delay, 1);
+    auto speaker = MakeSpeaker();
+    std::string why;
+    ASSERT_TRUE(speaker->Open(&why)) << why;
+    for (int tone = 0; tone < 2; ++tone) {
+      const Clock::time_point start = Clock::now();
+      speaker->Tone(100, 5);
+      const double held = SecondsSince(start);
+      EXPECT_GE(held, kMissTone - kClockSlack) << "delay " << delay << ", tone " << tone;
+      EXPECT_LT(held, kMissTone + 0.1) << "delay " << delay << ", tone " << tone;
+    }
+  }
+  ::unsetenv("SDL_DISKAUDIODELAY");
+  EXPECT_EQ(bells_, 0);
+}
+
+int ThreadCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// An open device streams silence on a thread of SDL's for as long as it stays
+// open: once nothing has sounded for the rest, it is closed, and the next sound
+// opens it again.
+TEST_F(SdlSpeakerTest, TheDeviceRestsWhenNothingSoundsAndOpensAgainForTheNextSound) {
+  auto speaker = MakeSpeaker(0.2);
+  const int idleThreads = ThreadCount();
+  speaker->Beep();
+  EXPECT_TRUE(speaker->DeviceOpen());
+  EXPECT_GT(ThreadCount(), idleThreads);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_FALSE(speaker->DeviceOpen());
+  EXPECT_EQ(ThreadCount(), idleThreads);
+  speaker->Tone(100, 2);
+  EXPECT_TRUE(speaker->DeviceOpen());
+  speaker.reset();
+  EXPECT_EQ(bells_, 0);
+  // The disk driver starts its file afresh at each open.
+  const std::vector<Sounding> heard = Soundings(Captured());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NEAR(heard[0].frequency, 100, 0.5);
+}
+
+// SDL's disk driver opening a FIFO that nobody reads blocks for ever.
+TEST_F(SdlSpeakerTest, ADeviceThatNeverOpensCostsOneBoundedWaitThenTheBell) {
+  const std::filesystem::path fifo = path_.string() + ".fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+  auto speaker = MakeSpeaker();
+  Clock::time_point start = Clock::now();
+  speaker->Tone(100, 5);
+  const double first = SecondsSince(start);
+  start = Clock::now();
+  speaker->Tone(100, 5);
+  const double second = SecondsSince(start);
+  EXPECT_EQ(bells_, 2);
+  EXPECT_GE(first, SdlSpeaker::kOpenBoundSeconds + kMissTone - kClockSlack);
+  EXPECT_LT(first, SdlSpeaker::kOpenBoundSeconds + kMissTone + 0.5);
+  EXPECT_LT(second, kMissTone + 0.1);  // no second wait for the same opening
+  EXPECT_FALSE(speaker->DeviceOpen());
+
+  // A reader lets the open finish, so that the speaker can end cleanly.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> done = false;
+  std::thread drain([&] {
+    char buffer[4096];
+    while (!done) {
+      pollfd ready{reader, POLLIN, 0};
+      if (::poll(&ready, 1, 10) > 0 && ::read(reader, buffer, sizeof buffer) <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  });
+  speaker.reset();
+  done = true;
+  drain.join();
+  ::close(reader);
+  std::filesystem::remove(fifo);
+}
+
 TEST_F(SdlSpeakerTest, WithoutADeviceTheBellRingsAndTonesStillTakeTheirTime) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   auto speaker = MakeSpeaker();
@@ -256,7 +355,7 @@ TEST_F(SdlSpeakerTest, WithoutADeviceTheBellRingsAndTonesStillTakeTheirTime) {
   speaker->Tone(100, 5);
   speaker->PlayBackground("MBL50ABCDEFGFEDCBA");
   EXPECT_EQ(bells_, 3);
-  EXPECT_NEAR(waited_, kMissTone, 1e-9);
+  EXPECT_NEAR(waited_, 0.25 + kMissTone, 1e-9);
 }
 
 }  // namespace

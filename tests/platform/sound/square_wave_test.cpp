@@ -76,6 +76,26 @@ TEST(SquareWaveTest, IsASquareWaveOfTheChosenAmplitude) {
   EXPECT_NEAR(high, low, flat * 0.01);
 }
 
+// Where an edge falls exactly on a sample (800 Hz is 60 samples a cycle), the
+// phase summed step by step lands a hair either side of it; each sample must
+// still lie between its neighbours, also while the fade is rising.
+TEST(SquareWaveTest, NoSampleStandsOutAtAnEdge) {
+  // The fade's steepest step is about 2.2% of the peak.
+  constexpr double kTolerance = kPeak * 0.03;
+  for (const double frequency : {50.0, 100.0, 400.0, 440.0, 800.0, 960.0, 1600.0, 2400.0, 4800.0}) {
+    SquareWave wave(kRate, kAmplitude);
+    wave.Queue(BeepNote());
+    wave.Queue({frequency, 0.3, 0});
+    const std::vector<std::int16_t> samples = Render(wave, kRate * 3 / 5);
+    for (std::size_t i = 1; i + 1 < samples.size(); ++i) {
+      const int low = std::min(samples[i - 1], samples[i + 1]);
+      const int high = std::max(samples[i - 1], samples[i + 1]);
+      ASSERT_LE(samples[i], high + kTolerance) << frequency << " Hz, sample " << i;
+      ASSERT_GE(samples[i], low - kTolerance) << frequency << " Hz, sample " << i;
+    }
+  }
+}
+
 TEST(SquareWaveTest, LastsTheSamplesOfItsSecondsThenStaysSilent) {
   SquareWave wave(kRate, kAmplitude);
   const double seconds = 5 / 18.2;

@@ -86,6 +86,26 @@ TEST_F(DrillWordTries, TwoWrongAnswersMarkTheWordOnceAndShowTheCorrectSpelling) 
   }
 }
 
+// The tone of a wrong answer holds the program: the user must see the answer
+// box gone while it sounds, not after.
+TEST_F(DrillWordTries, TheAnswerBoxIsOffTheScreenTheUserSeesWhileTheToneSounds) {
+  LoadWords({"HOUSE"});
+  NewScript();
+  AnswerWith([](const DrillPrompt&) -> std::string { return "ZZ\r"; });
+  std::vector<std::string> seen;
+  vp.OnSound([&seen](VirtualPlatform& p, const SoundEvent& sound) {
+    if (sound.kind != SoundEvent::Kind::kTone) return;
+    std::string screen;
+    for (int row = 1; row <= VideoMemory::kRows; ++row)
+      screen += testing::ScreenText(p.Presented(), row, 1, 80);
+    seen.push_back(screen);
+    EXPECT_TRUE(sound.screenShown) << sound.frequency << " Hz";
+  });
+  Drill();
+  ASSERT_GE(seen.size(), 3u);
+  for (const std::string& screen : seen) EXPECT_EQ(screen.find("Enter"), std::string::npos) << screen;
+}
+
 TEST_F(DrillWordTries, CorrectAnswerOptionDecidesWhichWordIsRight) {
   struct Case {
     int option;

@@ -190,6 +190,46 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
   EXPECT_TRUE(sys.state.helpLineText.empty());
 }
 
+// A long list takes a while to read: the user sees "PLEASE WAIT" while it
+// is read, not only once the read is over.
+TEST_F(LoadListTest, PleaseWaitIsOnTheScreenWhileTheListIsRead) {
+  class WatchedReads final : public FileSystem {
+   public:
+    explicit WatchedReads(VirtualPlatform& vp) : vp_(vp) {}
+    int ReadFile(std::string_view path, std::string& bytes) override {
+      return vp_.Disk().ReadFile(path, bytes);
+    }
+    int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override {
+      std::string row;
+      for (int column = 35; column < 46; ++column)
+        row.push_back(static_cast<char>(vp_.Presented().At(12, column).code));
+      seenWhileReading.push_back(row);
+      return vp_.Disk().ReadBlocks(path, blockLength, take);
+    }
+    int ReplaceFile(std::string_view path, std::string_view bytes) override {
+      return vp_.Disk().ReplaceFile(path, bytes);
+    }
+    bool FileExists(std::string_view path) override { return vp_.Disk().FileExists(path); }
+    int DeleteFile(std::string_view path) override { return vp_.Disk().DeleteFile(path); }
+    int ListNames(std::string_view drive, std::string_view extension,
+                  std::vector<std::string>& names) override {
+      return vp_.Disk().ListNames(drive, extension, names);
+    }
+    std::vector<std::string> seenWhileReading;
+
+   private:
+    VirtualPlatform& vp_;
+  };
+  WatchedReads reads(vp);
+  vp.UseFileSystem(&reads);
+  vp.Press(keys::kEnter);
+  vp.Press(keys::kEnter);
+  Run([&] { LoadList(sys, 0); });
+  vp.UseFileSystem(nullptr);
+  EXPECT_EQ(reads.seenWhileReading, std::vector<std::string>{"PLEASE WAIT"});
+  EXPECT_EQ(sys.state.wordCount, 7);
+}
+
 TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, 0); });
