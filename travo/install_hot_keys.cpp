@@ -3,6 +3,7 @@
 #include "context/system.h"
 #include "screen/colour_editor.h"
 #include "screen/memory_window.h"
+#include "travo/close_request.h"
 #include "travo/drill_clock.h"
 #include "travo/flash_speed.h"
 #include "travo/setup_options.h"
@@ -16,6 +17,7 @@ void InstallHotKeys(System& sys) {
   table.memoryWindow = [](System& s) { ShowMemory(s); };
   table.colourEditor = [](System& s, std::int16_t& slot) { EditColours(s, slot); };
   table.drillClock = [](System& s) { ShowDrillClock(s); };
+  table.closeRequest = CloseRequestAnswer{};
 }
 
 }  // namespace travo

@@ -143,9 +143,9 @@ void WindowFrontEnd::ToggleFullScreen() {
 
 void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: closed_ = true; break;
+    case SDL_QUIT: closeRequested_ = true; break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) needsRescale_ = true;
       // Whatever happened to the window, its picture is put up again.
       needsPresent_ = true;
@@ -177,12 +177,13 @@ LockState WindowFrontEnd::Locks() {
   return WindowKeyboard::LocksOf(SDL_GetModState());
 }
 
-void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey) {
+void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey, bool endOnClose) {
   for (;;) {
     TakeEvents();
     Draw();
     const double now = SystemClock::Monotonic();
-    if (closed_ || now >= monotonicDeadline || (endOnKey && keyboard_.HasKey())) return;
+    if (now >= monotonicDeadline || (endOnKey && keyboard_.HasKey()) || (endOnClose && closeRequested_))
+      return;
     double wake = monotonicDeadline;
     if (VgaRenderer::Animated(shown_)) wake = std::min(wake, openedAt_ + NextBlinkChange(now - openedAt_));
     // Rounded up: waking a little early would only poll again at once.
@@ -195,9 +196,11 @@ void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey) {
   }
 }
 
-void WindowFrontEnd::WaitForInput(double monotonicDeadline) { Wait(monotonicDeadline, true); }
+void WindowFrontEnd::WaitForInput(double monotonicDeadline, InputWait who) {
+  Wait(monotonicDeadline, true, who == InputWait::kKeyReader);
+}
 
-void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false); }
+void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false, false); }
 
 void WindowFrontEnd::Bell() {
   // A window has no bell of its own; the terminal it was started from may.

@@ -87,7 +87,7 @@ TEST_F(WindowFrontEndTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
     EXPECT_EQ(got->alt, want.alt);
   }
   EXPECT_FALSE(frontEnd_->ReadKeyNoWait());
-  EXPECT_FALSE(frontEnd_->Closed());
+  EXPECT_FALSE(frontEnd_->CloseRequested());
 }
 
 TEST_F(WindowFrontEndTest, LockStateIsTheKeyboardsAndAWaitWithoutKeysLastsItsTime) {
@@ -116,16 +116,33 @@ TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
   EXPECT_LE(frontEnd_->FramesPresented() - before, 5u);
 }
 
-TEST_F(WindowFrontEndTest, ClosingTheWindowIsSeen) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-  frontEnd_->WaitForInput(SystemClock::Monotonic() + 5);
-  EXPECT_TRUE(frontEnd_->Closed());
+// A close request ends the key reader's wait and stays until taken; the
+// other waits go on to their ends.
+TEST_F(WindowFrontEndTest, AClosingRequestEndsOnlyTheKeyReadersWaitAndWaitsToBeTaken) {
+  const auto pushClose = [] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  pushClose();
+  double before = SystemClock::Monotonic();
+  frontEnd_->WaitForInput(before + 5);
+  EXPECT_LT(SystemClock::Monotonic() - before, 1.0);
+  EXPECT_TRUE(frontEnd_->CloseRequested());
+  EXPECT_FALSE(frontEnd_->ReadKeyNoWait()) << "a close is not a key";
+  before = SystemClock::Monotonic();
+  frontEnd_->WaitUntil(before + 0.15);
+  frontEnd_->WaitForInput(before + 0.3, InputWait::kOther);
+  EXPECT_GE(SystemClock::Monotonic() - before, 0.3) << "a notice or a tone keeps its time";
+  EXPECT_TRUE(frontEnd_->TakeCloseRequest());
+  EXPECT_FALSE(frontEnd_->TakeCloseRequest());
+  before = SystemClock::Monotonic();
+  frontEnd_->WaitForInput(before + 0.1);
+  EXPECT_GE(SystemClock::Monotonic() - before, 0.1) << "taken, it ends no wait";
 }
 
 // The whole program in a window, driven by pushed key events, in a child
-// process (closing the window ends it with a hang-up).
+// process.
 class WindowProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,14 +188,40 @@ TEST_F(WindowProgramTest, MenuLettersAndAltKeysReachTheProgram) {
               ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(WindowProgramTest, ClosingTheWindowEndsTheProgramAsAHangUp) {
+void PushClose() {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = 1;
+  SDL_PushEvent(&close);
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowWithNothingUnsavedEndsWithStatus0) {
   EXPECT_EXIT(RunProgram([] {
                 PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                PushClose();
               }),
-              ::testing::KilledBySignal(SIGHUP), "");
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowWithAnEditedListAsksFirst) {
+  // The date screen, the user picker, the editor: a word typed makes the list
+  // unsaved. The first close is answered N and the editor goes on (Esc back
+  // to the menu); the second is answered Y. A Y read anywhere else would have
+  // come from a question that did not ask.
+  EXPECT_EXIT(RunProgram([] {
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushKey(SDLK_e, SDL_SCANCODE_E, KMOD_NONE, "e");
+                PushKey(SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c");
+                PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+                PushClose();
+                PushKey(SDLK_n, SDL_SCANCODE_N, KMOD_NONE, "n");
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushClose();
+                PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
+              }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
