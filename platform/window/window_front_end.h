@@ -81,6 +81,7 @@ class WindowFrontEnd {
   double openedAt_ = 0;
   bool needsPresent_ = true;
   bool needsRescale_ = true;
+  PixelSize surfaceSize_;
   bool closeRequested_ = false;
   bool fullScreen_ = false;
   std::uint64_t framesPresented_ = 0;

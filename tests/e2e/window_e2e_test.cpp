@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
+#include "platform/window/window_options.h"
 #include "support/shell_command.h"
 #include "support/window_manager_close.h"
 
@@ -61,12 +64,12 @@ void Stop(pid_t pid) {
 // A virtual X server of its own for one test, with a scratch drive C:.
 class XServer {
  public:
-  XServer() {
+  explicit XServer(const std::string& screen = "1920x1080") {
     char pattern[] = "/tmp/travo_window_e2e_XXXXXX";
     if (::mkdtemp(pattern) == nullptr) return;
     folder_ = pattern;
     display_ = ":" + std::to_string(90 + ::getpid() % 400);
-    server_ = Start("Xvfb " + display_ + " -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1");
+    server_ = Start("Xvfb " + display_ + " -screen 0 " + screen + "x24 -nolisten tcp >/dev/null 2>&1");
     for (int i = 0; i < 100 && !up_; ++i) {
       up_ = std::system((Prefix() + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
       if (!up_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -91,16 +94,42 @@ class XServer {
   const fs::path& Folder() const { return folder_; }
   std::string Prefix() const { return "DISPLAY=" + display_ + " "; }
   // Starts the trainer in a window; the window's id, empty when none came up.
-  std::string StartProgram() {
+  std::string StartProgram(const std::string& arguments = "--window",
+                           const std::string& errors = "/dev/null") {
     program_ = Start("env -u SDL_VIDEODRIVER " + Prefix() + "LSAN_OPTIONS=suppressions=" +
                      (folder_ / "lsan.supp").string() + " TRAVO_DRIVE_C=" + folder_.string() + " " +
-                     TRAVO_EXECUTABLE + " --window </dev/null >/dev/null 2>&1");
+                     TRAVO_EXECUTABLE + " " + arguments + " </dev/null >/dev/null 2>" + errors);
     auto [window, found] = testing::RunShellCommand(
         Prefix() + "timeout 10 xdotool search --sync --name 'travo - drill trainer' 2>/dev/null");
     if (found != 0) return {};
     return window.substr(0, window.find('\n'));
   }
   pid_t Program() const { return program_; }
+  // As when the desktop goes away under the program.
+  void KillServer() {
+    ::kill(-server_, SIGKILL);
+    AwaitExit(server_, 5);
+    server_ = -1;
+  }
+  // The window's own pixels: how many of them have `colour` ("#0000AA").
+  long PixelsOf(const std::string& window, const std::string& colour) const {
+    const fs::path shot = folder_ / "window.png";
+    std::system((Prefix() + "import -window " + window + " " + shot.string() + " 2>/dev/null").c_str());
+    const auto [histogram, status] =
+        testing::RunShellCommand("convert " + shot.string() + " -format %c histogram:info:- 2>/dev/null");
+    const std::size_t at = histogram.find(colour);
+    if (status != 0 || at == std::string::npos) return 0;
+    const std::size_t line = histogram.rfind('\n', at);
+    return std::stol(histogram.substr(line == std::string::npos ? 0 : line + 1));
+  }
+  // The window's size as the X server has it.
+  std::string SizeOf(const std::string& window) const {
+    auto [geometry, status] = testing::RunShellCommand(Prefix() + "xdotool getwindowgeometry " + window);
+    const std::size_t at = geometry.find("Geometry: ");
+    return status == 0 && at != std::string::npos
+               ? geometry.substr(at + 10, geometry.find('\n', at) - at - 10)
+               : "";
+  }
   void Keys(const std::string& names) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     std::system((Prefix() + "xdotool key --delay 150 " + names).c_str());
@@ -189,6 +218,44 @@ TEST(WindowEndToEndTest, TheCloseButtonEndsAtOnceOrAsksWhenSomethingIsUnsaved) {
   for (const auto& entry : fs::directory_iterator(x.Folder())) {
     EXPECT_NE(entry.path().extension(), ".LST") << entry.path();
   }
+}
+
+// Sharp on a 1600x1200 screen: a 2x2 picture in a window of its size. F11
+// with no window manager to grant the full screen leaves the window as it
+// was, and the picture stays whole in it.
+TEST(WindowEndToEndTest, SharpStartsAtItsPictureSizeAndFollowsTheRealWindowAfterF11) {
+  std::string missing;
+  if (!ToolsInstalled(missing)) GTEST_SKIP() << missing;
+  XServer x("1600x1200");
+  if (!x.Up()) GTEST_SKIP() << "Xvfb did not start on " << x.Name();
+  const std::string window = x.StartProgram("--window=sharp");
+  ASSERT_NE(window, "") << "no window came up";
+  x.Keys("Escape Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(x.SizeOf(window), "1476x832");
+  const long blueBefore = x.PixelsOf(window, "#0000AA");
+  EXPECT_GT(blueBefore, 1476L * 832 / 2);
+  x.Keys("F11");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(x.SizeOf(window), "1476x832");
+  EXPECT_GT(x.PixelsOf(window, "#0000AA"), blueBefore * 97 / 100) << "the picture was cut";
+  x.Keys("q y");
+  EXPECT_EQ(AwaitExit(x.Program(), 10), 0);
+}
+
+TEST(WindowEndToEndTest, ALostDisplayEndsWithAStatusAndMessageOfItsOwn) {
+  std::string missing;
+  if (!ToolsInstalled(missing)) GTEST_SKIP() << missing;
+  XServer x;
+  if (!x.Up()) GTEST_SKIP() << "Xvfb did not start on " << x.Name();
+  const fs::path errors = x.Folder() / "errors.txt";
+  ASSERT_NE(x.StartProgram("--window", errors.string()), "") << "no window came up";
+  x.Keys("Escape Escape");
+  x.KillServer();
+  EXPECT_EQ(AwaitExit(x.Program(), 10), kLostDisplayStatus);
+  std::ifstream file(errors);
+  const std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("travo: the window's display was lost"), std::string::npos) << said;
 }
 
 }  // namespace

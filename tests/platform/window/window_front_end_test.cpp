@@ -59,14 +59,30 @@ TEST_F(WindowFrontEndTest, ThePictureFillsTheWindowAt4To3AndFollowsItsSize) {
   const int y = picture.y + (VgaRenderer::kBorderY + 8) * picture.height / VgaRenderer::kHeight;
   EXPECT_EQ(pixel(x, y), 0xFFFFFF55u);
 
-  SDL_SetWindowSize(SDL_GetWindowFromID(1), 1600, 600);
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 1000, 600);
   frontEnd_->WaitForInput(SystemClock::Monotonic() + 0.05);
-  EXPECT_EQ(frontEnd_->Scaled().Width(), 1600);
+  EXPECT_EQ(frontEnd_->Scaled().Width(), 1000);
   const PixelRect wide = frontEnd_->Scaled().Picture();
   EXPECT_EQ(wide.height, 600);
   EXPECT_EQ(wide.width, 800);
-  EXPECT_EQ(wide.x, 400);  // black bars either side
+  EXPECT_EQ(wide.x, 100);  // black bars either side
   EXPECT_EQ(frontEnd_->Scaled().Pixels()[10], 0xFF000000u);
+}
+
+// The dummy driver's screen is 1024x768: a larger window draws no more than
+// that, and the pixels of a large window are given back when it shrinks.
+TEST_F(WindowFrontEndTest, ThePicturesMemoryIsCappedAtTheScreenAndShrinksBack) {
+  VideoMemory video;
+  frontEnd_->Present(video);
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 4000, 3000);
+  frontEnd_->WaitForInput(SystemClock::Monotonic() + 0.05);
+  EXPECT_EQ(frontEnd_->Scaled().Width(), 1024);
+  EXPECT_EQ(frontEnd_->Scaled().Height(), 768);
+  EXPECT_EQ(frontEnd_->Scaled().Picture().width, 1024);
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 400, 300);
+  frontEnd_->WaitForInput(SystemClock::Monotonic() + 0.05);
+  EXPECT_EQ(frontEnd_->Scaled().Width(), 400);
+  EXPECT_EQ(frontEnd_->Scaled().Pixels().capacity(), 400u * 300u);
 }
 
 TEST_F(WindowFrontEndTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
@@ -119,12 +135,11 @@ TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
 // A close request ends the key reader's wait and stays until taken; the
 // other waits go on to their ends.
 TEST_F(WindowFrontEndTest, AClosingRequestEndsOnlyTheKeyReadersWaitAndWaitsToBeTaken) {
-  const auto pushClose = [] {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  };
-  pushClose();
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = 1;
+  SDL_PushEvent(&close);
   double before = SystemClock::Monotonic();
   frontEnd_->WaitForInput(before + 5);
   EXPECT_LT(SystemClock::Monotonic() - before, 1.0);
@@ -139,6 +154,21 @@ TEST_F(WindowFrontEndTest, AClosingRequestEndsOnlyTheKeyReadersWaitAndWaitsToBeT
   before = SystemClock::Monotonic();
   frontEnd_->WaitForInput(before + 0.1);
   EXPECT_GE(SystemClock::Monotonic() - before, 0.1) << "taken, it ends no wait";
+}
+
+// A quit from the desktop itself, not the close button: the session or (on
+// Wayland) the display went away, and nothing can be asked any more.
+TEST_F(WindowFrontEndTest, AQuitFromTheDesktopEndsWithTheLostDisplaysStatus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        frontEnd_->WaitForInput(SystemClock::Monotonic() + 5);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(kLostDisplayStatus), "travo: the window's display was lost");
 }
 
 // The whole program in a window, driven by pushed key events, in a child
