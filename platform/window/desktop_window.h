@@ -30,7 +30,11 @@ class DesktopWindow : public FrontEnd {
   LockState Locks() override { return frontEnd_->Locks(); }
   void WaitForInput(double deadline, InputWait who) override;
   void WaitUntil(double deadline) override;
-  void Bell() override { frontEnd_->Bell(); }
+  // What the program has drawn is shown first, then the border flashes.
+  void Bell() override {
+    frontEnd_->Present(video_);
+    frontEnd_->Bell();
+  }
   bool CloseRequested() override { return frontEnd_->CloseRequested(); }
   bool TakeCloseRequest() override { return frontEnd_->TakeCloseRequest(); }
 

@@ -121,7 +121,14 @@ void WindowFrontEnd::Draw() {
     needsRescale_ = false;
     needsPresent_ = true;
   }
-  const PixelRect changed = renderer_.Render(shown_, BlinkPhaseAt(PhaseClock()));
+  PixelRect changed;
+  if (SystemClock::Monotonic() < flashUntil_) {
+    VideoMemory flashed = shown_;
+    flashed.borderColour = (shown_.borderColour & 0x0F) == 15 ? 0 : 15;
+    changed = renderer_.Render(flashed, BlinkPhaseAt(PhaseClock()));
+  } else {
+    changed = renderer_.Render(shown_, BlinkPhaseAt(PhaseClock()));
+  }
   PixelRect area = scaler_.Scale(renderer_.Pixels(), changed);
   if (changed.x == 0 && changed.y == 0 && changed.width == VgaRenderer::kWidth &&
       changed.height == VgaRenderer::kHeight) {
@@ -203,6 +210,7 @@ void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey, bool endOnClo
       return;
     double wake = monotonicDeadline;
     if (VgaRenderer::Animated(shown_)) wake = std::min(wake, openedAt_ + NextBlinkChange(now - openedAt_));
+    if (now < flashUntil_) wake = std::min(wake, flashUntil_);
     // Rounded up: waking a little early would only poll again at once.
     const double milliseconds = std::ceil((wake - now) * 1000);
     // Given no event to fill, SDL 2.26 finds its own poll marker and returns at once.
@@ -220,7 +228,10 @@ void WindowFrontEnd::WaitForInput(double monotonicDeadline, InputWait who) {
 void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false, false); }
 
 void WindowFrontEnd::Bell() {
-  // A window has no bell of its own; the terminal it was started from may.
+  // A window has no bell of its own: the border flashes, as a terminal's
+  // visible bell does, and the terminal it was started from rings, if any.
+  flashUntil_ = SystemClock::Monotonic() + kFlashSeconds;
+  Draw();
   if (::isatty(STDERR_FILENO) != 0) {
     const ssize_t written = ::write(STDERR_FILENO, "\a", 1);
     static_cast<void>(written);

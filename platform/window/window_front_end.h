@@ -47,6 +47,7 @@ class WindowFrontEnd {
   void WaitForInput(double monotonicDeadline, InputWait who = InputWait::kKeyReader);
   // Returns at the deadline whatever is typed or asked.
   void WaitUntil(double monotonicDeadline);
+  // Flashes the border.
   void Bell();
 
   // The user asked to close the window (its close button, the desktop's
@@ -82,6 +83,9 @@ class WindowFrontEnd {
   bool needsPresent_ = true;
   bool needsRescale_ = true;
   PixelSize surfaceSize_;
+  // The border shows the bell until then (monotonic seconds).
+  static constexpr double kFlashSeconds = 0.1;
+  double flashUntil_ = 0;
   bool closeRequested_ = false;
   bool fullScreen_ = false;
   std::uint64_t framesPresented_ = 0;

@@ -119,6 +119,45 @@ TEST_F(WindowFrontEndTest, LockStateIsTheKeyboardsAndAWaitWithoutKeysLastsItsTim
   EXPECT_GE(SystemClock::Monotonic(), before + 0.1);
 }
 
+// No sound card and no terminal: the bell is a short flash of the border.
+TEST_F(WindowFrontEndTest, TheBellFlashesTheBorderForAMoment) {
+  VideoMemory video;
+  video.borderColour = 1;
+  frontEnd_->Present(video);
+  const auto border = [this] {
+    const PictureScaler& scaled = frontEnd_->Scaled();
+    const PixelRect picture = scaled.Picture();
+    return scaled.Pixels()[static_cast<std::size_t>((picture.y + 1) * scaled.Width() + picture.x + 1)];
+  };
+  EXPECT_EQ(border(), 0xFF0000AAu);
+  const double before = SystemClock::Monotonic();
+  frontEnd_->Bell();
+  EXPECT_EQ(border(), 0xFFFFFFFFu);
+  frontEnd_->WaitForInput(before + 0.05);
+  EXPECT_EQ(border(), 0xFFFFFFFFu) << "still within its tenth of a second";
+  frontEnd_->WaitForInput(before + 0.3);
+  EXPECT_EQ(border(), 0xFF0000AAu) << "the wait woke to put the border back";
+  video.borderColour = 15;
+  frontEnd_->Present(video);
+  frontEnd_->Bell();
+  EXPECT_EQ(border(), 0xFF000000u) << "a white border flashes black";
+}
+
+TEST(DesktopWindowTest, ItsBellShowsWhatWasDrawnAndFlashesTheBorder) {
+  if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string problem;
+  auto window = DesktopWindow::Open(WindowOptions{}, problem);
+  ASSERT_TRUE(window) << problem;
+  window->Video().borderColour = 4;
+  window->Video().Put(0, {0xDB, 0x0E});
+  window->Bell();
+  const VgaRenderer& picture = window->FrontEnd().Picture();
+  EXPECT_EQ(picture.PixelAt(0, 0), 0xFFFFFFFFu) << "the border flashes";
+  EXPECT_EQ(picture.PixelAt(VgaRenderer::kBorderX + 4, VgaRenderer::kBorderY + 8), 0xFFFFFF55u)
+      << "the cell drawn before the bell is shown";
+}
+
 TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
   VideoMemory video;
   video.cursorVisible = true;
