@@ -67,7 +67,7 @@ constexpr std::string_view kUsage =
     "Exit status: 0 after Quit; 1 when the program ran out of memory; 2 when\n"
     "standard input or output is not a terminal or the terminal cannot be driven,\n"
     "or with --window when no display opens, or with --home when its folder\n"
-    "cannot be made.\n";
+    "cannot be made; 3 when the window's display was lost.\n";
 
 // Runs the program on a front end's display and keyboard with the machine's
 // other parts around them; those go first, so no sound outlives the screen.

@@ -22,6 +22,8 @@ struct HotKeyHandlers {
   std::function<void(System&)> memoryWindow;                         // Alt-M
   std::function<void(System&, std::int16_t& slot)> colourEditor;     // Alt-C
   std::function<void(System&)> drillClock;                           // every poll of a drill
+  // The window's close button; returns when the program goes on.
+  std::function<void(System&)> closeRequest;
 };
 
 }  // namespace travo

@@ -51,6 +51,8 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& id
     if (idleShown) {
       if (std::optional<PcKey> raw = sys.keyboard.ReadKeyNoWait()) {
         key = raw->text;
+      } else if (sys.keyboard.CloseRequested()) {
+        break;  // the menu comes back, and its key reader answers the request
       } else {
         sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kAnimationPause, InputWait::kOther);
       }

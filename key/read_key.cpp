@@ -129,6 +129,13 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
   while (true) {
     sys.memory.NoteStackDepth();
     ShowLockStatus(sys);
+    if (sys.keyboard.TakeCloseRequest()) {
+      if (!sys.hotKeys.closeRequest) continue;
+      // Answered wherever the user is, as a hot key is, whatever its depth.
+      ShowCursor(sys, false);
+      sys.hotKeys.closeRequest(sys);
+      return KeyPress{};
+    }
     std::optional<PcKey> key = sys.keyboard.ReadKeyNoWait();
     if (key && !key->text.empty()) {
       altHeld = key->alt;

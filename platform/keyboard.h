@@ -36,6 +36,13 @@ class Keyboard {
   virtual void WaitForInput(double deadline, InputWait who) = 0;
   // Presents the screen, then waits until `deadline` whatever is typed.
   virtual void WaitUntil(double deadline) = 0;
+
+  // The user asked to close the program's window. The request stays pending
+  // until taken, and it ends the key reader's waits as a key does; the other
+  // waits go on. A terminal has none: a hang-up ends the program there.
+  virtual bool CloseRequested() { return false; }
+  // True once for a pending request, which it clears.
+  virtual bool TakeCloseRequest() { return false; }
 };
 
 }  // namespace travo

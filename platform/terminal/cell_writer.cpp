@@ -1,5 +1,6 @@
 #include "platform/terminal/cell_writer.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -63,6 +64,28 @@ TerminalStrings TerminalStrings::OfCurrentTerminal() {
   strings.autoMargin = FlagCapability("am");
   strings.lateWrap = FlagCapability("xenl");
   strings.colour = !strings.foreground.empty() && !strings.background.empty();
+  const std::string setShape = StringCapability("Ss");
+  const char* name = termname();
+  for (int i = 0; i < static_cast<int>(strings.cursorShapes.size()); ++i) {
+    const auto shape = static_cast<CursorShape>(i);
+    std::string& bytes = strings.cursorShapes[static_cast<std::size_t>(i)];
+    switch (ShapeControlFor(name != nullptr ? name : "", !setShape.empty())) {
+      case ShapeControl::kNone: break;
+      case ShapeControl::kTerminfo:
+        bytes = WithParameters(setShape, DecscusrParameter(shape));
+        strings.cursorShapeReset = StringCapability("Se");
+        if (strings.cursorShapeReset.empty()) strings.cursorShapeReset = "\x1b[0 q";
+        break;
+      case ShapeControl::kDecscusr:
+        bytes = "\x1b[" + std::to_string(DecscusrParameter(shape)) + " q";
+        strings.cursorShapeReset = "\x1b[0 q";
+        break;
+      case ShapeControl::kLinuxConsole:
+        bytes = "\x1b[?" + std::to_string(LinuxCursorSize(shape)) + "c";
+        strings.cursorShapeReset = "\x1b[?0c";
+        break;
+    }
+  }
   return strings;
 }
 
@@ -71,6 +94,7 @@ void CellWriter::Forget() {
   column_ = -1;
   look_.reset();
   cursorMode_ = -1;
+  cursorShape_.reset();
 }
 
 void CellWriter::Clear() {
@@ -142,6 +166,18 @@ void CellWriter::SetCursorMode(int mode) {
     if (mode == 2) out_ += strings_.veryVisibleCursor;
   }
   cursorMode_ = mode;
+  cursorShape_.reset();
+}
+
+void CellWriter::SetCursorShape(CursorShape shape) {
+  if (cursorMode_ == 0 || cursorShape_ == shape) return;
+  out_ += strings_.cursorShapes[static_cast<std::size_t>(shape)];
+  cursorShape_ = shape;
+}
+
+void CellWriter::ResetCursorShape() {
+  out_ += strings_.cursorShapeReset;
+  cursorShape_.reset();
 }
 
 std::string CellWriter::Take() { return std::exchange(out_, {}); }

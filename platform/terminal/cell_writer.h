@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/terminal/colour_mapping.h"
+#include "platform/terminal/cursor_shape.h"
 
 namespace travo {
 
@@ -27,6 +29,10 @@ struct TerminalStrings {
   bool autoMargin = false;        // am
   bool lateWrap = false;          // xenl
   bool colour = false;            // foreground and background are usable
+  // What sets each CursorShape, and what gives the user's shape back; all
+  // empty where the terminal is not known to take a shape.
+  std::array<std::string, 5> cursorShapes;
+  std::string cursorShapeReset;
 
   // The strings of the terminal curses has set up.
   static TerminalStrings OfCurrentTerminal();
@@ -49,6 +55,11 @@ class CellWriter {
   void MoveCursor(int row, int column);
   // 0 hidden, 1 normal, 2 very visible.
   void SetCursorMode(int mode);
+  // For a visible cursor; sent again after each change of the mode, which
+  // on some terminals sets the shape or its blinking too.
+  void SetCursorShape(CursorShape shape);
+  void ResetCursorShape();
+  std::string_view CursorShapeReset() const { return strings_.cursorShapeReset; }
   // Everything written since the last call.
   std::string Take();
 
@@ -61,6 +72,7 @@ class CellWriter {
   int column_ = -1;
   std::optional<TerminalLook> look_;
   int cursorMode_ = -1;
+  std::optional<CursorShape> cursorShape_;
 };
 
 }  // namespace travo

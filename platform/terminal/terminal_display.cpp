@@ -80,6 +80,7 @@ TerminalDisplay::~TerminalDisplay() {
     // Curses does not know what the cells left set; it takes over from a plain state.
     writer_->Forget();
     writer_->SetCursorMode(1);
+    writer_->ResetCursorShape();
     writer_->Clear();
     Send(writer_->Take());
   }
@@ -143,6 +144,7 @@ void TerminalDisplay::UpdateLeaveSequence() {
   std::string bytes = "\x18";
   bytes += Capability("sgr0");
   bytes += Capability("cnorm");
+  if (writer_ != nullptr) bytes += writer_->CursorShapeReset();
   const std::string moveTo = Capability("cup");
   if (!moveTo.empty()) bytes += tiparm(moveTo.c_str(), rows_ - 1, 0);
   bytes += Capability("rmcup");
@@ -192,8 +194,9 @@ bool TerminalDisplay::Present(const VideoMemory& video) {
   }
   noticeShown_ = false;
   const int cursorMode = CursorModeOf(video);
+  const CursorShape cursorShape = CursorShapeOf(video.cursorTopLine, video.cursorBottomLine);
   if (!repaintAll_ && SameCells(video.Cells(), shown_) && cursorMode == cursorMode_ &&
-      video.cursorRow == cursorRow_ && video.cursorColumn == cursorColumn_) {
+      cursorShape == cursorShape_ && video.cursorRow == cursorRow_ && video.cursorColumn == cursorColumn_) {
     return true;
   }
   // Hidden before the cells are written, shown once it stands in its place.
@@ -205,10 +208,12 @@ bool TerminalDisplay::Present(const VideoMemory& video) {
   }
   repaintAll_ = false;
   cursorMode_ = cursorMode;
+  cursorShape_ = cursorShape;
   cursorRow_ = video.cursorRow;
   cursorColumn_ = video.cursorColumn;
   writer_->MoveCursor(std::clamp(cursorRow_, 1, kRows) - 1, std::clamp(cursorColumn_, 1, kColumns) - 1);
   writer_->SetCursorMode(cursorMode);
+  writer_->SetCursorShape(cursorShape);
   Send(writer_->Take());
   return true;
 }

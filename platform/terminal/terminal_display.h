@@ -62,6 +62,7 @@ class TerminalDisplay {
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
   int cursorMode_ = -1;  // 0 hidden, 1 normal, 2 very visible
+  CursorShape cursorShape_ = CursorShape::kBlock;
   bool noticeShown_ = false;
 };
 

@@ -101,10 +101,33 @@ void VirtualPlatform::Push(ScriptedKey key) {
   script_.push_back(std::move(key));
 }
 
+void VirtualPlatform::RequestClose(double arrival) { Push(ScriptedKey{PcKey{}, locks_, arrival, true}); }
+
 bool VirtualPlatform::KeyReady() const { return !script_.empty() && script_.front().arrival <= now_; }
+
+void VirtualPlatform::AdmitCloseRequests() {
+  while (KeyReady() && script_.front().closeRequest) {
+    script_.pop_front();
+    closePending_ = true;
+    idleWaited_ = 0;
+  }
+}
+
+bool VirtualPlatform::CloseRequested() {
+  AdmitCloseRequests();
+  return closePending_;
+}
+
+bool VirtualPlatform::TakeCloseRequest() {
+  if (!CloseRequested()) return false;
+  closePending_ = false;
+  ++closeRequestsTaken_;
+  return true;
+}
 
 std::optional<PcKey> VirtualPlatform::ReadKeyNoWait() {
   Present();
+  AdmitCloseRequests();
   if (!KeyReady()) return std::nullopt;
   ScriptedKey next = std::move(script_.front());
   script_.pop_front();
@@ -130,7 +153,8 @@ void VirtualPlatform::WaitForInput(double deadline, InputWait who) {
   Present();
   waitInKeyReader_ = who == InputWait::kKeyReader;
   if (observer_) observer_(*this);
-  if (KeyReady()) return;
+  AdmitCloseRequests();
+  if (KeyReady() || (closePending_ && waitInKeyReader_)) return;
   if (!RefillScript()) {
     double step = deadline > now_ ? deadline - now_ : 0;
     idleWaited_ += step;

@@ -33,6 +33,8 @@ struct ScriptedKey {
   PcKey key;
   LockState locks;     // Num Lock / Caps Lock seen with the key; alt comes from key.alt
   double arrival = 0;  // monotonic seconds; 0 = as soon as asked for
+  // Not a key: the user asks to close the window, once the keys before it are read.
+  bool closeRequest = false;
 };
 
 // A machine for tests: scripted keys, a clock that moves only when the program
@@ -64,6 +66,8 @@ class VirtualPlatform : public Display,
   LockState Locks() override { return locks_; }
   void WaitForInput(double deadline, InputWait who) override;
   void WaitUntil(double deadline) override;
+  bool CloseRequested() override;
+  bool TakeCloseRequest() override;
   // --- Clock
   double MonotonicSeconds() override { return now_; }
   CivilTime Now() override;
@@ -98,6 +102,10 @@ class VirtualPlatform : public Display,
   void Press(PcKey key);
   void PressAt(double arrival, PcKey key);
   void Push(ScriptedKey key);
+  // A close request of the window, in its place among the keys.
+  void RequestClose(double arrival = 0);
+  // Close requests the program has taken so far.
+  int CloseRequestsTaken() const { return closeRequestsTaken_; }
   std::size_t PendingKeys() const { return script_.size(); }
   // Called when the script is empty and the program waits; it may push more
   // keys (looking at the screen first). Returning false ends the scenario.
@@ -140,6 +148,8 @@ class VirtualPlatform : public Display,
 
  private:
   bool KeyReady() const;
+  // Moves a close request that has come to the front of the script into the pending one.
+  void AdmitCloseRequests();
   [[noreturn]] void EndScenario();
   bool RefillScript();
   void RecordSound(SoundEvent event);
@@ -158,6 +168,8 @@ class VirtualPlatform : public Display,
   double idleWaited_ = 0;
   LockState locks_;
   bool waitInKeyReader_ = false;
+  bool closePending_ = false;
+  int closeRequestsTaken_ = 0;
   double now_ = 0;
   double clockStart_ = 0;  // seconds since 1970 of monotonic 0, local time
   long long dateOffsetDays_ = 0;

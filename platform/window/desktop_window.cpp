@@ -1,7 +1,5 @@
 #include "platform/window/desktop_window.h"
 
-#include <csignal>
-
 namespace travo {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& problem) {
@@ -15,30 +13,19 @@ DesktopWindow::DesktopWindow(OpenKey, std::unique_ptr<WindowFrontEnd> frontEnd)
 
 DesktopWindow::~DesktopWindow() = default;
 
-void DesktopWindow::EndIfClosed() {
-  if (!frontEnd_->Closed()) return;
-  // Every file is replaced atomically, so ending between two writes leaves
-  // each one whole. A hang-up that is ignored (nohup) must still end it.
-  std::signal(SIGHUP, SIG_DFL);
-  std::raise(SIGHUP);
-}
-
 std::optional<PcKey> DesktopWindow::ReadKeyNoWait() {
   frontEnd_->Present(video_);
-  EndIfClosed();
   return frontEnd_->ReadKeyNoWait();
 }
 
-void DesktopWindow::WaitForInput(double deadline, InputWait /*who*/) {
+void DesktopWindow::WaitForInput(double deadline, InputWait who) {
   frontEnd_->Present(video_);
-  frontEnd_->WaitForInput(deadline);
-  EndIfClosed();
+  frontEnd_->WaitForInput(deadline, who);
 }
 
 void DesktopWindow::WaitUntil(double deadline) {
   frontEnd_->Present(video_);
   frontEnd_->WaitUntil(deadline);
-  EndIfClosed();
 }
 
 }  // namespace travo

@@ -9,7 +9,7 @@
 namespace travo {
 
 // The program's display and keyboard in a desktop window. Closing the window
-// ends the program as a hang-up ends it in a terminal.
+// is a request the program answers (it asks first when something is unsaved).
 class DesktopWindow : public FrontEnd {
   class OpenKey {
     friend class DesktopWindow;
@@ -30,14 +30,17 @@ class DesktopWindow : public FrontEnd {
   LockState Locks() override { return frontEnd_->Locks(); }
   void WaitForInput(double deadline, InputWait who) override;
   void WaitUntil(double deadline) override;
-  void Bell() override { frontEnd_->Bell(); }
+  // What the program has drawn is shown first, then the border flashes.
+  void Bell() override {
+    frontEnd_->Present(video_);
+    frontEnd_->Bell();
+  }
+  bool CloseRequested() override { return frontEnd_->CloseRequested(); }
+  bool TakeCloseRequest() override { return frontEnd_->TakeCloseRequest(); }
 
   WindowFrontEnd& FrontEnd() { return *frontEnd_; }
 
  private:
-  // A closed window ends the program here and now.
-  void EndIfClosed();
-
   VideoMemory video_;
   std::unique_ptr<WindowFrontEnd> frontEnd_;
 };

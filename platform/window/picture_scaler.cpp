@@ -57,6 +57,9 @@ void PictureScaler::Resize(int width, int height, bool integerScale) {
   picture_ = PictureRect(width_, height_, integerScale);
   columns_ = TapsFor(picture_.width, VgaRenderer::kWidth);
   rows_ = TapsFor(picture_.height, VgaRenderer::kHeight);
+  // Given back first: the pixels of a larger window are not kept.
+  pixels_.clear();
+  pixels_.shrink_to_fit();
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u);
 }
 

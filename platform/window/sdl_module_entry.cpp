@@ -11,7 +11,8 @@ std::unique_ptr<travo::Speaker> MakeSdlSpeaker(std::function<void()> bell, std::
   return std::make_unique<travo::sound::SdlSpeaker>(std::move(bell), std::move(wait));
 }
 
-std::unique_ptr<travo::FrontEnd> OpenDesktopWindow(const travo::WindowOptions& options, std::string& problem) {
+std::unique_ptr<travo::FrontEnd> OpenDesktopWindow(const travo::WindowOptions& options,
+                                                   std::string& problem) {
   return travo::DesktopWindow::Open(options, problem);
 }
 

@@ -8,20 +8,18 @@
 #include <string_view>
 
 #include "platform/posix/system_clock.h"
+#include "platform/window/lost_display.h"
+#include "platform/window/x11_display.h"
 
 namespace travo {
 namespace {
 
-// The largest whole multiple of the picture's height that leaves room for the
-// desktop's panels; on a 1080p screen that is twice the VGA's lines.
-void DefaultWindowSize(int& width, int& height) {
-  int scale = 2;
+// Without a figure from the desktop, a 1080p screen's.
+PixelSize UsableRoom() {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-    scale = std::max(1, (usable.h * 9 / 10) / VgaRenderer::kHeight);
-  }
-  height = VgaRenderer::kHeight * scale;
-  width = (height * 4 + 2) / 3;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    return {usable.w, usable.h};
+  return {1920, 1050};
 }
 
 }  // namespace
@@ -45,6 +43,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& option
   // Ctrl-C in the shell that started the window, and the like, end the
   // program as the signals' own defaults do.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The close button is a request the program answers, not the end.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's own pixels, written where they changed: no GL stack that
   // would redraw the whole window for every cell.
@@ -75,14 +75,12 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 bool WindowFrontEnd::Create(std::string& problem) {
-  int width = 0;
-  int height = 0;
-  DefaultWindowSize(width, height);
+  const PixelSize size = DefaultWindowSize(UsableRoom(), options_.integerScale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullScreen_ = options_.fullScreen;
-  window_.reset(
-      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                 size.height, flags));
   if (!window_) {
     problem = std::string("cannot open the window (") + SDL_GetError() + ")";
     return false;
@@ -92,6 +90,7 @@ bool WindowFrontEnd::Create(std::string& problem) {
     problem = std::string("cannot draw into the window (") + SDL_GetError() + ")";
     return false;
   }
+  EndWhenX11DisplayIsLost(window_.get());
   SDL_StartTextInput();
   return true;
 }
@@ -106,12 +105,30 @@ void WindowFrontEnd::Present(const VideoMemory& video) {
 void WindowFrontEnd::Draw() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) return;
-  if (needsRescale_ || surface->w != scaler_.Width() || surface->h != scaler_.Height()) {
-    scaler_.Resize(surface->w, surface->h, options_.integerScale);
+  const PixelSize surfaceSize{surface->w, surface->h};
+  if (needsRescale_ || surfaceSize != surfaceSize_) {
+    // Asked only now and then: each answer is a round trip to the X server.
+    const PixelSize window = X11WindowSize(window_.get()).value_or(surfaceSize);
+    SDL_Rect screen{};
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) screen = {};
+    const PixelSize area = DrawingArea(window, surfaceSize, {screen.w, screen.h});
+    if (area.width != scaler_.Width() || area.height != scaler_.Height() || needsRescale_) {
+      scaler_.Resize(area.width, area.height, options_.integerScale);
+    }
+    surfaceSize_ = surfaceSize;
     renderer_.Invalidate();
     needsRescale_ = false;
+    needsPresent_ = true;
   }
-  const PixelRect changed = renderer_.Render(shown_, BlinkPhaseAt(PhaseClock()));
+  PixelRect changed;
+  if (SystemClock::Monotonic() < flashUntil_) {
+    VideoMemory flashed = shown_;
+    flashed.borderColour = (shown_.borderColour & 0x0F) == 15 ? 0 : 15;
+    changed = renderer_.Render(flashed, BlinkPhaseAt(PhaseClock()));
+  } else {
+    changed = renderer_.Render(shown_, BlinkPhaseAt(PhaseClock()));
+  }
   PixelRect area = scaler_.Scale(renderer_.Pixels(), changed);
   if (changed.x == 0 && changed.y == 0 && changed.width == VgaRenderer::kWidth &&
       changed.height == VgaRenderer::kHeight) {
@@ -138,15 +155,22 @@ void WindowFrontEnd::Draw() {
 void WindowFrontEnd::ToggleFullScreen() {
   fullScreen_ = !fullScreen_;
   SDL_SetWindowFullscreen(window_.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Granted or not, the window's real size decides.
+  needsRescale_ = true;
   needsPresent_ = true;
 }
 
 void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: closed_ = true; break;
+    // The desktop itself ends the program: the session or, on Wayland, the
+    // display went away. The close button sends only the window event.
+    case SDL_QUIT: EndForLostDisplay("the desktop ended the session");
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) needsRescale_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESIZED) {
+        needsRescale_ = true;
+      }
       // Whatever happened to the window, its picture is put up again.
       needsPresent_ = true;
       break;
@@ -177,14 +201,16 @@ LockState WindowFrontEnd::Locks() {
   return WindowKeyboard::LocksOf(SDL_GetModState());
 }
 
-void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey) {
+void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey, bool endOnClose) {
   for (;;) {
     TakeEvents();
     Draw();
     const double now = SystemClock::Monotonic();
-    if (closed_ || now >= monotonicDeadline || (endOnKey && keyboard_.HasKey())) return;
+    if (now >= monotonicDeadline || (endOnKey && keyboard_.HasKey()) || (endOnClose && closeRequested_))
+      return;
     double wake = monotonicDeadline;
     if (VgaRenderer::Animated(shown_)) wake = std::min(wake, openedAt_ + NextBlinkChange(now - openedAt_));
+    if (now < flashUntil_) wake = std::min(wake, flashUntil_);
     // Rounded up: waking a little early would only poll again at once.
     const double milliseconds = std::ceil((wake - now) * 1000);
     // Given no event to fill, SDL 2.26 finds its own poll marker and returns at once.
@@ -195,12 +221,17 @@ void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey) {
   }
 }
 
-void WindowFrontEnd::WaitForInput(double monotonicDeadline) { Wait(monotonicDeadline, true); }
+void WindowFrontEnd::WaitForInput(double monotonicDeadline, InputWait who) {
+  Wait(monotonicDeadline, true, who == InputWait::kKeyReader);
+}
 
-void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false); }
+void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false, false); }
 
 void WindowFrontEnd::Bell() {
-  // A window has no bell of its own; the terminal it was started from may.
+  // A window has no bell of its own: the border flashes, as a terminal's
+  // visible bell does, and the terminal it was started from rings, if any.
+  flashUntil_ = SystemClock::Monotonic() + kFlashSeconds;
+  Draw();
   if (::isatty(STDERR_FILENO) != 0) {
     const ssize_t written = ::write(STDERR_FILENO, "\a", 1);
     static_cast<void>(written);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/video_memory.h"
@@ -42,14 +43,17 @@ class WindowFrontEnd {
   std::optional<PcKey> ReadKeyNoWait();
   LockState Locks();
   // Monotonic seconds (CLOCK_MONOTONIC): returns when a key is ready, the
-  // window was closed or the deadline has passed.
-  void WaitForInput(double monotonicDeadline);
-  // Returns at the deadline whatever is typed, or when the window is closed.
+  // deadline has passed or, for the key reader, a close request is pending.
+  void WaitForInput(double monotonicDeadline, InputWait who = InputWait::kKeyReader);
+  // Returns at the deadline whatever is typed or asked.
   void WaitUntil(double monotonicDeadline);
+  // Flashes the border.
   void Bell();
 
-  // The user closed the window.
-  bool Closed() const { return closed_; }
+  // The user asked to close the window (its close button, the desktop's
+  // Close); pending until taken.
+  bool CloseRequested() const { return closeRequested_; }
+  bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
   // The picture as last drawn, VgaRenderer::kWidth x kHeight pixels 0xFFRRGGBB,
   // and as scaled into the window.
   const VgaRenderer& Picture() const { return renderer_; }
@@ -61,7 +65,7 @@ class WindowFrontEnd {
   void TakeEvent(const SDL_Event& event);
   void TakeEvents();
   void Draw();
-  void Wait(double monotonicDeadline, bool endOnKey);
+  void Wait(double monotonicDeadline, bool endOnKey, bool endOnClose);
   void ToggleFullScreen();
   double PhaseClock() const;
 
@@ -78,7 +82,11 @@ class WindowFrontEnd {
   double openedAt_ = 0;
   bool needsPresent_ = true;
   bool needsRescale_ = true;
-  bool closed_ = false;
+  PixelSize surfaceSize_;
+  // The border shows the bell until then (monotonic seconds).
+  static constexpr double kFlashSeconds = 0.1;
+  double flashUntil_ = 0;
+  bool closeRequested_ = false;
   bool fullScreen_ = false;
   std::uint64_t framesPresented_ = 0;
 };

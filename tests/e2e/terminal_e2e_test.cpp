@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "support/pty_terminal.h"
@@ -47,6 +48,17 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   fs::path drive_;
 };
+
+// The last cursor shape sequence in `bytes`: DECSCUSR or the Linux console's.
+std::string LastCursorShape(const std::string& bytes) {
+  static const std::regex kShape(R"(\x1b\[\d* q|\x1b\[\?\d+c)");
+  std::string last;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kShape); it != std::sregex_iterator();
+       ++it) {
+    last = it->str();
+  }
+  return last;
+}
 
 TEST_F(TerminalEndToEndTest, VersionAndHelpPrintAndSucceed) {
   const auto [version, versionStatus] =
@@ -130,6 +142,24 @@ TEST_F(TerminalEndToEndTest, EnterEndsALineEntryAndCtrlJBeeps) {
   EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
 }
 
+TEST_F(TerminalEndToEndTest, CursorShapeIsGivenBackAtAStopAndAnEndingSignalAndSetAgainOnContinue) {
+  PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10));
+  terminal.Send("Q");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Exit program (Y/N):"); }, 10));
+  terminal.Pump(0.2);
+  EXPECT_EQ(LastCursorShape(terminal.Output()), "\x1b[1 q");
+  ::kill(terminal.Pid(), SIGTSTP);
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.IsStopped(); }, 10));
+  terminal.Pump(0.1);
+  EXPECT_EQ(LastCursorShape(terminal.Output()), "\x1b[2 q");
+  ::kill(terminal.Pid(), SIGCONT);
+  EXPECT_TRUE(terminal.WaitFor([&] { return LastCursorShape(terminal.Output()) == "\x1b[1 q"; }, 10));
+  ::kill(terminal.Pid(), SIGTERM);
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(128 + SIGTERM));
+  EXPECT_EQ(LastCursorShape(terminal.Output()), "\x1b[2 q");
+}
+
 TEST_F(TerminalEndToEndTest, ClosedTerminalEndsTheProgram) {
   PtyTerminal terminal(TRAVO_EXECUTABLE, OptionsForDrive());
   ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10));
@@ -184,10 +214,21 @@ TEST_F(TerminalEndToEndTest, TooSmallTerminalAsksForRoomThenRepaints) {
 }
 
 // Each type shows and hides its cursor in its own way: tmux and screen make
-// it very visible with a sequence that does not undo hiding it.
+// it very visible with a sequence that does not undo hiding it. The shape is
+// the PC's blinking block, and at the end the terminal is given its normal
+// shape back (Se where terminfo has it, else DECSCUSR's default).
 TEST_F(TerminalEndToEndTest, CursorShowsInAnswerFieldsOnEveryTerminalType) {
-  for (const char* type :
-       {"xterm", "xterm-256color", "tmux", "tmux-256color", "screen", "screen-256color", "linux"}) {
+  struct Case {
+    const char* type;
+    const char* shape;
+    const char* reset;
+  };
+  for (const Case& c :
+       {Case{"xterm", "\x1b[1 q", "\x1b[2 q"}, Case{"xterm-256color", "\x1b[1 q", "\x1b[2 q"},
+        Case{"tmux", "\x1b[1 q", "\x1b[2 q"}, Case{"tmux-256color", "\x1b[1 q", "\x1b[2 q"},
+        Case{"screen", "\x1b[1 q", "\x1b[0 q"}, Case{"screen-256color", "\x1b[1 q", "\x1b[0 q"},
+        Case{"linux", "\x1b[?6c", "\x1b[?0c"}}) {
+    const char* type = c.type;
     SCOPED_TRACE(type);
     PtyTerminal::Options options = OptionsForDrive();
     options.environment.emplace_back("TERM", type);
@@ -203,6 +244,11 @@ TEST_F(TerminalEndToEndTest, CursorShowsInAnswerFieldsOnEveryTerminalType) {
     terminal.Pump(0.2);
     EXPECT_TRUE(terminal.CursorVisible());
     EXPECT_EQ(terminal.CursorPosition(), std::make_pair(12, 49));
+    EXPECT_EQ(LastCursorShape(terminal.Output()), c.shape);
+    if (c.shape[3] == ' ') {
+      EXPECT_EQ(terminal.CursorShape(), 1) << "a block";
+      EXPECT_TRUE(terminal.CursorBlinks());
+    }
 
     terminal.Send("N");
     ASSERT_TRUE(terminal.WaitFor([&] { return !Shows(terminal, "Exit program"); }, 10));
@@ -216,6 +262,7 @@ TEST_F(TerminalEndToEndTest, CursorShowsInAnswerFieldsOnEveryTerminalType) {
     terminal.Send("Y");
     EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
     EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_EQ(LastCursorShape(terminal.Output()), c.reset);
   }
 }
 

@@ -25,6 +25,8 @@ struct PtyCallbacks {
     auto* terminal = static_cast<PtyTerminal*>(user);
     if (property == VTERM_PROP_ALTSCREEN) terminal->altScreen_ = value->boolean != 0;
     if (property == VTERM_PROP_CURSORVISIBLE) terminal->cursorVisible_ = value->boolean != 0;
+    if (property == VTERM_PROP_CURSORSHAPE) terminal->cursorShape_ = value->number;
+    if (property == VTERM_PROP_CURSORBLINK) terminal->cursorBlinks_ = value->boolean != 0;
     return 1;
   }
   static int Bell(void* user) {

@@ -60,6 +60,9 @@ class PtyTerminal {
   bool Blink(int row, int column) const;
   bool AltScreen() const { return altScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // libvterm's VTERM_PROP_CURSORSHAPE_*: 1 block, 2 underline, 3 bar.
+  int CursorShape() const { return cursorShape_; }
+  bool CursorBlinks() const { return cursorBlinks_; }
   int Bells() const { return bells_; }
   std::pair<int, int> CursorPosition() const;
   // Every byte the program wrote.
@@ -80,6 +83,8 @@ class PtyTerminal {
   int columns_;
   bool altScreen_ = false;
   bool cursorVisible_ = true;
+  int cursorShape_ = 1;
+  bool cursorBlinks_ = true;
   int bells_ = 0;
   std::string output_;
 

@@ -6,9 +6,9 @@ namespace travo {
 
 struct System;
 
-// The two non-local exits of the system, thrown by the error handler (and by
-// the confirmed Quit) alone. BackToMainMenu is caught at the top of the main
-// menu loop, StopProgram where the trainer is run.
+// The two non-local exits of the system, thrown by the error handler (and
+// StopProgram by the answer to the window's close button) alone. BackToMainMenu is caught at the top of the
+// main menu loop, StopProgram where the trainer is run.
 struct BackToMainMenu {};
 struct StopProgram {
   int exitStatus = 0;

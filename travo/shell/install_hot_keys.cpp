@@ -6,6 +6,7 @@
 #include "travo/drill/drill_clock.h"
 #include "travo/options/flash_speed.h"
 #include "travo/options/setup_options.h"
+#include "travo/shell/close_request.h"
 
 namespace travo {
 
@@ -16,6 +17,7 @@ void InstallHotKeys(System& sys) {
   table.memoryWindow = [](System& s) { ShowMemory(s); };
   table.colourEditor = [](System& s, std::int16_t& slot) { EditColours(s, slot); };
   table.drillClock = [](System& s) { ShowDrillClock(s); };
+  table.closeRequest = CloseRequestAnswer{};
 }
 
 }  // namespace travo

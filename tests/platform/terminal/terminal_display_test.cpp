@@ -4,10 +4,12 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <cstring>
 #include <optional>
 #include <regex>
 #include <vector>
 
+#include "platform/terminal/cursor_shape.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "support/redirected_terminal.h"
 
@@ -232,6 +234,108 @@ TEST(TerminalDisplayTest, ClosingGivesBackTheTerminalSettings) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_NE(output.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos);
+}
+
+// The shape goes out where the terminal takes one, after the sequence that
+// shows the cursor (xterm's cnorm stops its blinking), and the terminal's own
+// shape comes back when the display closes. Nothing goes to a terminal that
+// is not known to take a shape.
+TEST(TerminalDisplayTest, CursorShapeIsSetWhereTheTerminalTakesOneAndGivenBack) {
+  struct Case {
+    const char* type;
+    const char* block;      // for scan lines 0 to 13
+    const char* underline;  // for 6 to 7
+    const char* reset;
+    const char* hidden;  // the console's civis hides it by its size
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[1 q", "\x1b[3 q", "\x1b[2 q", ""},
+      {"tmux-256color", "\x1b[1 q", "\x1b[3 q", "\x1b[2 q", ""},
+      {"screen", "\x1b[1 q", "\x1b[3 q", "\x1b[0 q", ""},
+      {"rxvt-unicode-256color", "\x1b[1 q", "\x1b[3 q", "\x1b[0 q", ""},
+      {"linux", "\x1b[?6c", "\x1b[?2c", "\x1b[?0c", "\x1b[?1c"},
+      {"vt100", "", "", "", ""},
+  };
+  const std::regex shapeSequence(R"(\x1b\[\d* q|\x1b\[\?\d+c)");
+  for (const Case& c : cases) {
+    std::string problem;
+    std::string hidden, block, sameAgain, underline, closing;
+    bool opened = false;
+    {
+      RedirectedTerminal terminal(c.type);
+      ASSERT_TRUE(terminal.ok());
+      {
+        auto display = TerminalDisplay::Open(problem);
+        opened = display != nullptr;
+        if (opened) {
+          VideoMemory video;
+          video.cursorTopLine = 0;
+          video.cursorBottomLine = 13;
+          display->Present(video);
+          hidden = terminal.Drain();
+          video.cursorVisible = true;
+          display->Present(video);
+          block = terminal.Drain();
+          video.cursorColumn = 9;
+          display->Present(video);
+          sameAgain = terminal.Drain();
+          video.cursorTopLine = 6;
+          video.cursorBottomLine = 7;
+          display->Present(video);
+          underline = terminal.Drain();
+        }
+      }
+      closing = terminal.Drain();
+    }
+    ASSERT_TRUE(opened) << c.type << ": " << problem;
+    const auto lastShape = [&shapeSequence](const std::string& bytes) {
+      std::string last;
+      for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), shapeSequence);
+           it != std::sregex_iterator(); ++it) {
+        last = it->str();
+      }
+      return last;
+    };
+    EXPECT_EQ(lastShape(hidden), c.hidden) << c.type << ": a hidden cursor has no shape to show";
+    EXPECT_EQ(lastShape(block), c.block) << c.type;
+    if (*c.block != '\0') {
+      // Sent last: after it nothing that turns the cursor on or off.
+      const std::string after = block.substr(block.rfind(c.block) + std::strlen(c.block));
+      EXPECT_EQ(after.find("\x1b[?"), std::string::npos) << c.type << ": " << testing::PrintToString(after);
+    }
+    EXPECT_EQ(lastShape(sameAgain), "") << c.type << ": sent once";
+    EXPECT_EQ(lastShape(underline), c.underline) << c.type;
+    EXPECT_EQ(lastShape(closing), c.reset) << c.type;
+  }
+}
+
+TEST(CursorShape, ScanLinesAndTerminalNames) {
+  struct Lines {
+    int top;
+    int bottom;
+    CursorShape shape;
+  };
+  for (const Lines& c : {Lines{6, 7, CursorShape::kUnderline}, Lines{13, 14, CursorShape::kUnderline},
+                         Lines{0, 13, CursorShape::kBlock}, Lines{0, 15, CursorShape::kBlock},
+                         Lines{8, 15, CursorShape::kLowerHalf}, Lines{11, 15, CursorShape::kLowerThird},
+                         Lines{4, 15, CursorShape::kTwoThirds}, Lines{9, 3, CursorShape::kUnderline},
+                         Lines{-5, 40, CursorShape::kBlock}}) {
+    EXPECT_EQ(CursorShapeOf(c.top, c.bottom), c.shape) << c.top << "-" << c.bottom;
+  }
+  struct Name {
+    const char* name;
+    bool hasCapability;
+    ShapeControl control;
+  };
+  for (const Name& c :
+       {Name{"xterm-256color", true, ShapeControl::kTerminfo},
+        Name{"xterm-new", false, ShapeControl::kDecscusr}, Name{"screen.xterm", false, ShapeControl::kNone},
+        Name{"st-256color", false, ShapeControl::kDecscusr}, Name{"st52", false, ShapeControl::kNone},
+        Name{"linux", false, ShapeControl::kLinuxConsole},
+        Name{"linux-16color", true, ShapeControl::kLinuxConsole}, Name{"vt100", false, ShapeControl::kNone},
+        Name{"vt100", true, ShapeControl::kTerminfo}, Name{"", false, ShapeControl::kNone}}) {
+    EXPECT_EQ(ShapeControlFor(c.name, c.hasCapability), c.control) << c.name;
+  }
 }
 
 }  // namespace

@@ -59,14 +59,30 @@ TEST_F(WindowFrontEndTest, ThePictureFillsTheWindowAt4To3AndFollowsItsSize) {
   const int y = picture.y + (VgaRenderer::kBorderY + 8) * picture.height / VgaRenderer::kHeight;
   EXPECT_EQ(pixel(x, y), 0xFFFFFF55u);
 
-  SDL_SetWindowSize(SDL_GetWindowFromID(1), 1600, 600);
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 1000, 600);
   frontEnd_->WaitForInput(SystemClock::Monotonic() + 0.05);
-  EXPECT_EQ(frontEnd_->Scaled().Width(), 1600);
+  EXPECT_EQ(frontEnd_->Scaled().Width(), 1000);
   const PixelRect wide = frontEnd_->Scaled().Picture();
   EXPECT_EQ(wide.height, 600);
   EXPECT_EQ(wide.width, 800);
-  EXPECT_EQ(wide.x, 400);  // black bars either side
+  EXPECT_EQ(wide.x, 100);  // black bars either side
   EXPECT_EQ(frontEnd_->Scaled().Pixels()[10], 0xFF000000u);
+}
+
+// The dummy driver's screen is 1024x768: a larger window draws no more than
+// that, and the pixels of a large window are given back when it shrinks.
+TEST_F(WindowFrontEndTest, ThePicturesMemoryIsCappedAtTheScreenAndShrinksBack) {
+  VideoMemory video;
+  frontEnd_->Present(video);
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 4000, 3000);
+  frontEnd_->WaitForInput(SystemClock::Monotonic() + 0.05);
+  EXPECT_EQ(frontEnd_->Scaled().Width(), 1024);
+  EXPECT_EQ(frontEnd_->Scaled().Height(), 768);
+  EXPECT_EQ(frontEnd_->Scaled().Picture().width, 1024);
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 400, 300);
+  frontEnd_->WaitForInput(SystemClock::Monotonic() + 0.05);
+  EXPECT_EQ(frontEnd_->Scaled().Width(), 400);
+  EXPECT_EQ(frontEnd_->Scaled().Pixels().capacity(), 400u * 300u);
 }
 
 TEST_F(WindowFrontEndTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
@@ -87,7 +103,7 @@ TEST_F(WindowFrontEndTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
     EXPECT_EQ(got->alt, want.alt);
   }
   EXPECT_FALSE(frontEnd_->ReadKeyNoWait());
-  EXPECT_FALSE(frontEnd_->Closed());
+  EXPECT_FALSE(frontEnd_->CloseRequested());
 }
 
 TEST_F(WindowFrontEndTest, LockStateIsTheKeyboardsAndAWaitWithoutKeysLastsItsTime) {
@@ -103,6 +119,45 @@ TEST_F(WindowFrontEndTest, LockStateIsTheKeyboardsAndAWaitWithoutKeysLastsItsTim
   EXPECT_GE(SystemClock::Monotonic(), before + 0.1);
 }
 
+// No sound card and no terminal: the bell is a short flash of the border.
+TEST_F(WindowFrontEndTest, TheBellFlashesTheBorderForAMoment) {
+  VideoMemory video;
+  video.borderColour = 1;
+  frontEnd_->Present(video);
+  const auto border = [this] {
+    const PictureScaler& scaled = frontEnd_->Scaled();
+    const PixelRect picture = scaled.Picture();
+    return scaled.Pixels()[static_cast<std::size_t>((picture.y + 1) * scaled.Width() + picture.x + 1)];
+  };
+  EXPECT_EQ(border(), 0xFF0000AAu);
+  const double before = SystemClock::Monotonic();
+  frontEnd_->Bell();
+  EXPECT_EQ(border(), 0xFFFFFFFFu);
+  frontEnd_->WaitForInput(before + 0.05);
+  EXPECT_EQ(border(), 0xFFFFFFFFu) << "still within its tenth of a second";
+  frontEnd_->WaitForInput(before + 0.3);
+  EXPECT_EQ(border(), 0xFF0000AAu) << "the wait woke to put the border back";
+  video.borderColour = 15;
+  frontEnd_->Present(video);
+  frontEnd_->Bell();
+  EXPECT_EQ(border(), 0xFF000000u) << "a white border flashes black";
+}
+
+TEST(DesktopWindowTest, ItsBellShowsWhatWasDrawnAndFlashesTheBorder) {
+  if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string problem;
+  auto window = DesktopWindow::Open(WindowOptions{}, problem);
+  ASSERT_TRUE(window) << problem;
+  window->Video().borderColour = 4;
+  window->Video().Put(0, {0xDB, 0x0E});
+  window->Bell();
+  const VgaRenderer& picture = window->FrontEnd().Picture();
+  EXPECT_EQ(picture.PixelAt(0, 0), 0xFFFFFFFFu) << "the border flashes";
+  EXPECT_EQ(picture.PixelAt(VgaRenderer::kBorderX + 4, VgaRenderer::kBorderY + 8), 0xFFFFFF55u)
+      << "the cell drawn before the bell is shown";
+}
+
 TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
   VideoMemory video;
   video.cursorVisible = true;
@@ -116,16 +171,47 @@ TEST_F(WindowFrontEndTest, TheCursorBlinksWhileTheProgramWaits) {
   EXPECT_LE(frontEnd_->FramesPresented() - before, 5u);
 }
 
-TEST_F(WindowFrontEndTest, ClosingTheWindowIsSeen) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-  frontEnd_->WaitForInput(SystemClock::Monotonic() + 5);
-  EXPECT_TRUE(frontEnd_->Closed());
+// A close request ends the key reader's wait and stays until taken; the
+// other waits go on to their ends.
+TEST_F(WindowFrontEndTest, AClosingRequestEndsOnlyTheKeyReadersWaitAndWaitsToBeTaken) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = 1;
+  SDL_PushEvent(&close);
+  double before = SystemClock::Monotonic();
+  frontEnd_->WaitForInput(before + 5);
+  EXPECT_LT(SystemClock::Monotonic() - before, 1.0);
+  EXPECT_TRUE(frontEnd_->CloseRequested());
+  EXPECT_FALSE(frontEnd_->ReadKeyNoWait()) << "a close is not a key";
+  before = SystemClock::Monotonic();
+  frontEnd_->WaitUntil(before + 0.15);
+  frontEnd_->WaitForInput(before + 0.3, InputWait::kOther);
+  EXPECT_GE(SystemClock::Monotonic() - before, 0.3) << "a notice or a tone keeps its time";
+  EXPECT_TRUE(frontEnd_->TakeCloseRequest());
+  EXPECT_FALSE(frontEnd_->TakeCloseRequest());
+  before = SystemClock::Monotonic();
+  frontEnd_->WaitForInput(before + 0.1);
+  EXPECT_GE(SystemClock::Monotonic() - before, 0.1) << "taken, it ends no wait";
+}
+
+// A quit from the desktop itself, not the close button: the session or (on
+// Wayland) the display went away, and nothing can be asked any more.
+TEST_F(WindowFrontEndTest, AQuitFromTheDesktopEndsWithTheLostDisplaysStatus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        frontEnd_->WaitForInput(SystemClock::Monotonic() + 5);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(kLostDisplayStatus), "travo: the window's display was lost");
 }
 
 // The whole program in a window, driven by pushed key events, in a child
-// process (closing the window ends it with a hang-up).
+// process.
 class WindowProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,14 +257,40 @@ TEST_F(WindowProgramTest, MenuLettersAndAltKeysReachTheProgram) {
               ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(WindowProgramTest, ClosingTheWindowEndsTheProgramAsAHangUp) {
+void PushClose() {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = 1;
+  SDL_PushEvent(&close);
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowWithNothingUnsavedEndsWithStatus0) {
   EXPECT_EXIT(RunProgram([] {
                 PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                PushClose();
               }),
-              ::testing::KilledBySignal(SIGHUP), "");
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowWithAnEditedListAsksFirst) {
+  // The date screen, the user picker, the editor: a word typed makes the list
+  // unsaved. The first close is answered N and the editor goes on (Esc back
+  // to the menu); the second is answered Y. A Y read anywhere else would have
+  // come from a question that did not ask.
+  EXPECT_EXIT(RunProgram([] {
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushKey(SDLK_e, SDL_SCANCODE_E, KMOD_NONE, "e");
+                PushKey(SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c");
+                PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+                PushClose();
+                PushKey(SDLK_n, SDL_SCANCODE_N, KMOD_NONE, "n");
+                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                PushClose();
+                PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
+              }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "screen/close_question.h"
+
+#include "context/system.h"
+#include "key/boxes.h"
+
+namespace travo {
+
+bool AskExitWithoutSaving(System& sys) {
+  sys.speaker.Beep();
+  return AskKey(sys, "Changes not Saved..Exit without saving (Y/N):") == "Y";
+}
+
+}  // namespace travo
