@@ -199,7 +199,8 @@ TEST_F(ExchangeCommandTest, ALargeInputIsRefusedBeforeItIsRead) {
 }
 
 TEST_F(ExchangeCommandTest, AFailedWriteLeavesTheOldListWhole) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders (ctest as_ordinary_user runs this as nobody)";
   Write("in.tsv", "new\tneu\n");
   Write("OLD.LST", "old\x01");
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);

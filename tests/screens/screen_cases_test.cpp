@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 #include "support/screen_case.h"
+#include "support/screen_case_colours.h"
 #include "support/screen_case_keys.h"
 #include "support/screen_case_screen.h"
 
@@ -162,6 +165,86 @@ TEST(ScreenCaseAttrs, ChecksOnlyTheRowsAndCellsListed) {
   EXPECT_NE(CompareAttrs("key B=1E\n05 BBB\n", screen).find("has 3 cells, not 80"), std::string::npos);
   EXPECT_NE(CompareAttrs("05 " + std::string(80, 'Q') + "\n", screen).find("not in a key line"),
             std::string::npos);
+}
+
+// The colour file the cases run in: 4 screen-wide values, then 7 roles for each of the 21 slots.
+std::vector<int> ColourFileNumbers(const std::string& text) {
+  std::vector<int> numbers;
+  std::string number;
+  for (char c : text + "\n") {
+    if (c >= '0' && c <= '9') {
+      number += c;
+    } else if (!number.empty()) {
+      numbers.push_back(std::stoi(number));
+      number.clear();
+    }
+  }
+  return numbers;
+}
+
+TEST(ScreenCaseColours, EveryRoleOfEverySlotHasAnAttributeOfItsOwn) {
+  const std::string text = DistinctColourFileText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 22);
+  const std::vector<int> numbers = ColourFileNumbers(text);
+  ASSERT_EQ(numbers.size(), 4u + 21u * 7u);
+  EXPECT_GE(numbers[0], 0);  // the border, a colour number
+  EXPECT_LE(numbers[0], 7);
+  const std::vector<int> attrs(numbers.begin() + 1, numbers.end());
+  std::set<int> seen;
+  for (int attr : attrs) {
+    EXPECT_TRUE(seen.insert(attr).second) << attr << " is given twice";
+    EXPECT_GE(attr, 0);
+    EXPECT_LE(attr, 255);
+    EXPECT_NE(attr, 0x07) << "the attribute of a cell nothing wrote";
+    EXPECT_NE(attr, 0x00) << "black on black";
+  }
+  // Each attribute is named after the field the file puts it in, and the name gives it back.
+  const char* const roles[] = {"box", "info", "data", "title", "question", "shadow", "warning"};
+  std::vector<std::string> names = {"screenAttr", "menuItem", "menuSelect"};
+  for (int slot = 0; slot <= 20; ++slot) {
+    for (const char* role : roles) names.push_back(std::to_string(slot) + "." + role);
+  }
+  ASSERT_EQ(names.size(), attrs.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(DistinctColourName(attrs[i]), names[i]);
+    EXPECT_EQ(DistinctColourAttr(names[i]), attrs[i]);
+  }
+  EXPECT_EQ(DistinctColourName(0x07), std::nullopt);
+  EXPECT_EQ(DistinctColourAttr("21.box"), std::nullopt);
+  EXPECT_EQ(DistinctColourAttr("0.border"), std::nullopt);
+}
+
+TEST(ScreenCaseAttrs, NamesTheSlotAndRoleInTheDistinctColours) {
+  const int box10 = *DistinctColourAttr("10.box");
+  const int box12 = *DistinctColourAttr("12.box");
+  VideoMemory screen;
+  for (int column = 1; column <= 4; ++column)
+    screen.Put(column - 1, Cell{'x', static_cast<std::uint8_t>(box10)});
+  screen.Put(4, Cell{'x', 0x1E});
+
+  const std::string sheet = AttrFileText(screen, "01\n", AttrNaming::kDistinctColours);
+  EXPECT_NE(sheet.find("key A=10.box B=1E C=07\n01 AAAAB"), std::string::npos) << sheet;
+  EXPECT_EQ(CompareAttrs(sheet, screen, AttrNaming::kDistinctColours), "");
+  // A regenerated file keeps how each attribute was written: the colour
+  // editor's chart shows attributes, not roles.
+  const std::string hex = DescribeAttr(box10).substr(0, 2);
+  const std::string kept = AttrFileText(screen, "key Q=" + hex + "\n01 QQQQ" + std::string(76, '.') + "\n",
+                                        AttrNaming::kDistinctColours);
+  EXPECT_NE(kept.find("key Q=" + hex + "\n01 QQQQ...."), std::string::npos) << kept;
+
+  VideoMemory mixedUp = screen;
+  mixedUp.Put(2, Cell{'x', static_cast<std::uint8_t>(box12)});
+  const std::string report = CompareAttrs(sheet, mixedUp, AttrNaming::kDistinctColours);
+  EXPECT_NE(report.find("(10.box), actual "), std::string::npos) << report;
+  EXPECT_NE(report.find("(12.box), under"), std::string::npos) << report;
+
+  // A case in the default colours has no names: the name would stand for the wrong attribute.
+  EXPECT_NE(CompareAttrs("key A=10.box\n01 A" + std::string(79, '.') + "\n", screen).find("default colours"),
+            std::string::npos);
+  EXPECT_NE(
+      CompareAttrs("key A=10.frame\n01 A" + std::string(79, '.') + "\n", screen, AttrNaming::kDistinctColours)
+          .find("a colour's name"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/virtual/virtual_platform.h"
+#include "support/screen_case_colours.h"
 #include "support/screen_case_keys.h"
 #include "support/screen_case_screen.h"
 #include "travo/shell/start_up.h"
@@ -114,9 +115,25 @@ std::string Quote(std::string_view bytes) {
 
 struct Machine {
   std::string commandLine;
+  AttrNaming colours = AttrNaming::kDistinctColours;
 };
 
-// The `setup` file: "args <command line>", "clock 2026-12-22 10:24:00", "no-drive B".
+const char* const kColourFiles[] = {"TRAVO.CLY", "TRAVO.CLN"};
+
+// The distinct colours come in as the colour file, for the colour and the
+// monochrome display alike, unless the case asks for the default colours or
+// brings a colour file of its own.
+void GiveColours(const fs::path& folder, VirtualPlatform& vp, Machine& machine) {
+  for (const char* name : kColourFiles) {
+    if (fs::exists(folder / "files" / name)) machine.colours = AttrNaming::kHex;
+  }
+  if (!fs::is_directory(vp.DriveFolder('C'))) machine.colours = AttrNaming::kHex;  // no drive C:, no file
+  if (machine.colours != AttrNaming::kDistinctColours) return;
+  for (const char* name : kColourFiles) WriteWhole(vp.DriveFolder('C') / name, DistinctColourFileText());
+}
+
+// The `setup` file: "args <command line>", "clock 2026-12-22 10:24:00", "no-drive B",
+// "colours default".
 std::string SetUpMachine(const fs::path& folder, VirtualPlatform& vp, Machine& machine) {
   vp.SetClock(2026, 12, 22, 10, 24, 0);
   if (fs::is_directory(folder / "files")) CopyDriveFiles(folder / "files", vp.DriveFolder('C'));
@@ -125,8 +142,7 @@ std::string SetUpMachine(const fs::path& folder, VirtualPlatform& vp, Machine& m
     if (fs::is_directory(extra)) CopyDriveFiles(extra, vp.DriveFolder(drive));
   }
   const auto setup = ReadWhole(folder / "setup");
-  if (!setup) return "";
-  for (const auto& [words, line] : Lines(*setup)) {
+  for (const auto& [words, line] : Lines(setup.value_or(""))) {
     if (words[0] == "args") {
       machine.commandLine = line.substr(line.find("args") + 4);
       machine.commandLine.erase(0, machine.commandLine.find_first_not_of(' '));
@@ -141,10 +157,13 @@ std::string SetUpMachine(const fs::path& folder, VirtualPlatform& vp, Machine& m
     } else if (words[0] == "no-drive" && words.size() == 2 && words[1].size() == 1 && words[1][0] >= 'A' &&
                words[1][0] <= 'F') {
       vp.RemoveDrive(words[1][0]);
+    } else if (words[0] == "colours" && words.size() == 2 && words[1] == "default") {
+      machine.colours = AttrNaming::kHex;
     } else {
-      return "setup: cannot read \"" + words[0] + "\" (args, clock, no-drive)";
+      return "setup: cannot read \"" + words[0] + "\" (args, clock, no-drive, colours default)";
     }
   }
+  GiveColours(folder, vp, machine);
   return "";
 }
 
@@ -305,7 +324,8 @@ std::vector<std::string> PlayScreenCase(const fs::path& folder, bool update) {
               update, failures);
   }
   if (const auto attrs = ReadWhole(folder / "attrs")) {
-    CheckFile(folder / "attrs", AttrFileText(screen, *attrs), CompareAttrs(*attrs, screen), update, failures);
+    CheckFile(folder / "attrs", AttrFileText(screen, *attrs, machine.colours),
+              CompareAttrs(*attrs, screen, machine.colours), update, failures);
   }
   if (const auto expect = ReadWhole(folder / "expect")) {
     for (std::string& failure : CheckExpectations(*expect, vp, outcome))

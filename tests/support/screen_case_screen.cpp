@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "support/screen_case_colours.h"
 
 namespace travo::testing {
 namespace {
@@ -100,8 +101,9 @@ std::u32string SymbolPool() {
 
 struct AttrSheet {
   std::vector<std::string> comments;
-  std::map<char32_t, int> key;         // symbol to attribute
-  std::map<int, std::u32string> rows;  // row to its 80 symbols
+  std::map<char32_t, int> key;              // symbol to attribute
+  std::map<char32_t, std::string> written;  // symbol to how its attribute was written
+  std::map<int, std::u32string> rows;       // row to its 80 symbols
   std::string error;
 };
 
@@ -114,7 +116,7 @@ std::optional<int> HexByte(std::string_view text) {
   return static_cast<int>(value);
 }
 
-AttrSheet ReadAttrSheet(std::string_view text) {
+AttrSheet ReadAttrSheet(std::string_view text, AttrNaming naming) {
   AttrSheet sheet;
   int lineNumber = 0;
   for (const std::string& line : SplitLines(text)) {
@@ -140,11 +142,19 @@ AttrSheet ReadAttrSheet(std::string_view text) {
         if (end == std::u32string::npos) end = points.size();
         const std::u32string entry = points.substr(i, end - i);
         std::optional<int> attr;
-        if (entry.size() >= 3 && entry[1] == U'=') attr = HexByte(Utf8(entry.substr(2)));
+        const std::string value = entry.size() >= 3 && entry[1] == U'=' ? Utf8(entry.substr(2)) : "";
+        attr = HexByte(value);
+        if (!attr && naming == AttrNaming::kDistinctColours) attr = DistinctColourAttr(value);
+        if (!attr && naming == AttrNaming::kHex && DistinctColourAttr(value)) {
+          return fail(value +
+                      " names a colour of the distinct scheme; this case runs in the default colours");
+        }
         if (!attr || entry[0] == kUnchecked) {
-          return fail("a key entry is a symbol, '=' and a hex attribute: " + Utf8(entry));
+          return fail("a key entry is a symbol, '=' and a hex attribute or a colour's name (10.box): " +
+                      Utf8(entry));
         }
         sheet.key[entry[0]] = *attr;
+        sheet.written[entry[0]] = value;
         i = end;
       }
       continue;
@@ -174,6 +184,23 @@ constexpr std::array<std::string_view, 16> kColourNames = {
     "black",     "blue",          "green",     "cyan",       "red",         "magenta",
     "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
     "light red", "light magenta", "yellow",    "white"};
+
+std::string Describe(int attr, AttrNaming naming) {
+  std::string text = DescribeAttr(attr);
+  if (naming == AttrNaming::kDistinctColours) {
+    if (const auto name = DistinctColourName(attr)) text += " (" + *name + ")";
+  }
+  return text;
+}
+
+std::string Spelling(int attr, AttrNaming naming) {
+  if (naming == AttrNaming::kDistinctColours) {
+    if (auto name = DistinctColourName(attr)) return *name;
+  }
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%02X", attr);
+  return hex;
+}
 
 }  // namespace
 
@@ -223,8 +250,8 @@ std::string CompareScreen(std::string_view expected, const VideoMemory& actual) 
          " (- expected, + actual, blanks at the ends of rows left off):\n" + Ruler() + rows;
 }
 
-std::string AttrFileText(const VideoMemory& screen, std::string_view previous) {
-  AttrSheet before = ReadAttrSheet(previous);
+std::string AttrFileText(const VideoMemory& screen, std::string_view previous, AttrNaming naming) {
+  AttrSheet before = ReadAttrSheet(previous, naming);
   if (!before.error.empty()) before = AttrSheet{};
   std::map<int, char32_t> symbolOf;
   for (const auto& [symbol, attr] : before.key) symbolOf.emplace(attr, symbol);
@@ -265,23 +292,32 @@ std::string AttrFileText(const VideoMemory& screen, std::string_view previous) {
   }
   std::string text;
   if (before.comments.empty()) {
-    text += "# One symbol per cell; \"key\" gives each symbol's attribute in hex, \".\" is not checked.\n";
+    text +=
+        naming == AttrNaming::kHex
+            ? "# One symbol per cell; \"key\" gives each symbol's attribute in hex, \".\" is not checked.\n"
+            : "# One symbol per cell; \"key\" gives each symbol's attribute, by its slot and role or in "
+              "hex;\n"
+              "# \".\" is not checked.\n";
   }
   for (const std::string& comment : before.comments) text += comment + "\n";
-  for (std::size_t i = 0; i < used.size(); i += 12) {
-    text += "key";
-    for (std::size_t j = i; j < used.size() && j < i + 12; ++j) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%02X", used[j].second);
-      text += " " + Utf8(std::u32string(1, used[j].first)) + "=" + hex;
+  std::string keyLine;
+  for (const auto& [symbol, attr] : used) {
+    const auto kept = before.written.find(symbol);
+    const bool same = kept != before.written.end() && before.key.at(symbol) == attr;
+    const std::string entry =
+        Utf8(std::u32string(1, symbol)) + "=" + (same ? kept->second : Spelling(attr, naming));
+    if (!keyLine.empty() && keyLine.size() + 1 + entry.size() > 80) {
+      text += keyLine + "\n";
+      keyLine.clear();
     }
-    text += "\n";
+    keyLine += (keyLine.empty() ? "key " : " ") + entry;
   }
+  if (!keyLine.empty()) text += keyLine + "\n";
   return text + grid;
 }
 
-std::string CompareAttrs(std::string_view expected, const VideoMemory& actual) {
-  const AttrSheet sheet = ReadAttrSheet(expected);
+std::string CompareAttrs(std::string_view expected, const VideoMemory& actual, AttrNaming naming) {
+  const AttrSheet sheet = ReadAttrSheet(expected, naming);
   if (!sheet.error.empty()) return sheet.error + "\n";
   if (sheet.rows.empty()) return "the attrs file lists no rows\n";
   std::map<int, char32_t> symbolOf;
@@ -313,8 +349,8 @@ std::string CompareAttrs(std::string_view expected, const VideoMemory& actual) {
     const std::string glyph = Utf8(std::u32string(1, GlyphOf(actual.At(row, first).code)));
     rows += "-  " + RowLabel(row) + "|" + Utf8(cells) + "\n";
     rows += "+  " + RowLabel(row) + "|" + Utf8(got) + "\n";
-    rows += Caret(first, ": expected " + DescribeAttr(sheet.key.at(want)) + ", actual " +
-                             DescribeAttr(actual.At(row, first).attr) + ", under \"" + glyph + "\"");
+    rows += Caret(first, ": expected " + Describe(sheet.key.at(want), naming) + ", actual " +
+                             Describe(actual.At(row, first).attr, naming) + ", under \"" + glyph + "\"");
   }
   if (differing == 0) return "";
   return "The attributes differ in " + std::to_string(differing) + (differing == 1 ? " row" : " rows") +

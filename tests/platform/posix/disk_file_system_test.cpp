@@ -385,7 +385,8 @@ TEST_F(DiskFileSystemTest, FailedWriteKeepsTheOldFileWhole) {
 }
 
 TEST_F(DiskFileSystemTest, ReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root may write any file (ctest as_ordinary_user runs this as nobody)";
   Write(C("LOCKED.LST"), "locked");
   ASSERT_EQ(::chmod(C("LOCKED.LST").c_str(), 0444), 0);
   EXPECT_EQ(system_->ReplaceFile("LOCKED.LST", "changed"), error::kPermissionDenied);

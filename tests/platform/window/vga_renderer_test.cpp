@@ -125,5 +125,52 @@ TEST_F(VgaRendererTest, OnlyWhatChangedIsDrawnAgainAndTheBorderSurroundsTheText)
   ExpectCell(25, 80, 'Z', 15, 4, true);
 }
 
+// The VGA's line-graphics rule: for the codes C0 to DF the ninth pixel column
+// repeats the eighth, so that frames, dividers and the solid shadow blocks
+// join their neighbours; every other code leaves it in the background, the
+// shades and the vertical line included. Checked on the pixels for all 256.
+TEST_F(VgaRendererTest, OnlyTheLineDrawingCodesFillTheNinthColumn) {
+  for (int code = 0; code < 256; ++code) video_.Put(code, {static_cast<std::uint8_t>(code), 0x1E});
+  renderer_->Render(video_, {});
+  auto pixel = [&](int code, int x, int line) {
+    return renderer_->PixelAt(VgaRenderer::kBorderX + (code % 80) * VgaRenderer::kCellWidth + x,
+                              VgaRenderer::kBorderY + (code / 80) * VgaRenderer::kCellHeight + line);
+  };
+  auto ninthLines = [&](int code) {
+    int lit = 0;
+    for (int line = 0; line < 16; ++line) lit += pixel(code, 8, line) == Colour(14) ? 1 : 0;
+    return lit;
+  };
+  for (int code = 0; code < 256; ++code) {
+    const bool lineDrawing = code >= 0xC0 && code <= 0xDF;
+    std::string ninth, wanted;
+    for (int line = 0; line < 16; ++line) {
+      ninth += pixel(code, 8, line) == Colour(14) ? '#' : pixel(code, 8, line) == Colour(1) ? '.' : '?';
+      wanted += lineDrawing && pixel(code, 7, line) == Colour(14) ? '#' : '.';
+    }
+    EXPECT_EQ(ninth, wanted) << "code " << code
+                             << (lineDrawing ? " should repeat its eighth column"
+                                             : " should leave its ninth blank");
+  }
+  // Not a rule that holds by itself: these glyphs do reach the eighth column.
+  const std::pair<int, int> cases[] = {
+      {0xDB, 16},  // full block, the side shadow of the solid style
+      {0xC4, 1},   // horizontal line
+      {0xDA, 1},   // top left corner
+      {0xC3, 1},   // the divider's left end
+      {0xB0, 0},   // light shade, the shadow of the shade style
+      {0xB1, 0},   // medium shade
+      {0xB2, 0},   // dark shade
+      {0xBF, 0},   // top right corner: it ends in its own cell
+  };
+  for (const auto& [code, lit] : cases) EXPECT_EQ(ninthLines(code), lit) << "code " << code;
+  EXPECT_GE(ninthLines(0xDF), 6);  // upper half block, the bottom shadow of the solid style
+  for (int code : {0xB0, 0xB1, 0xB2}) {
+    int eighth = 0;
+    for (int line = 0; line < 16; ++line) eighth += pixel(code, 7, line) == Colour(14) ? 1 : 0;
+    EXPECT_GT(eighth, 0) << "code " << code;
+  }
+}
+
 }  // namespace
 }  // namespace travo
