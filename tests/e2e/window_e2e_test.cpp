@@ -64,16 +64,22 @@ void Stop(pid_t pid) {
 // A virtual X server of its own for one test, with a scratch drive C:.
 class XServer {
  public:
-  // `instance` gives a second server of one test a display of its own: the
-  // first one's lock may outlive it for a moment.
-  explicit XServer(const std::string& screen = "1920x1080", int instance = 0) {
+  // The server picks a free display and names it (-displayfd): suites that
+  // run side by side on one machine never share a server.
+  explicit XServer(const std::string& screen = "1920x1080") {
     char pattern[] = "/tmp/travo_window_e2e_XXXXXX";
     if (::mkdtemp(pattern) == nullptr) return;
     folder_ = pattern;
-    display_ = ":" + std::to_string(90 + (::getpid() % 400) * 4 + instance);
-    server_ = Start("Xvfb " + display_ + " -screen 0 " + screen + "x24 -nolisten tcp >/dev/null 2>&1");
-    for (int i = 0; i < 100 && !up_; ++i) {
-      up_ = std::system((Prefix() + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
+    const fs::path named = folder_ / "display";
+    server_ = Start("Xvfb -displayfd 3 -screen 0 " + screen + "x24 -nolisten tcp >/dev/null 2>&1 3>" +
+                    named.string());
+    for (int i = 0; i < 200 && !up_; ++i) {
+      std::ifstream file(named);
+      int number = -1;
+      if (file >> number && number >= 0) {
+        display_ = ":" + std::to_string(number);
+        up_ = std::system((Prefix() + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
+      }
       if (!up_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // Under the sanitizers: D-Bus, which SDL opens for the desktop's services,
@@ -205,7 +211,7 @@ TEST(WindowEndToEndTest, TheCloseButtonEndsAtOnceOrAsksWhenSomethingIsUnsaved) {
     ASSERT_TRUE(testing::SendWindowClose(x.Name(), window));
     EXPECT_EQ(AwaitExit(x.Program(), 10), 0);
   }
-  XServer x("1920x1080", 1);
+  XServer x("1920x1080");
   if (!x.Up()) GTEST_SKIP() << "Xvfb did not start on " << x.Name();
   const std::string window = x.StartProgram();
   ASSERT_NE(window, "") << "no window came up";
