@@ -171,6 +171,15 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
   for (const std::string& path : stale) ::unlink(path.c_str());
 }
 
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+constexpr int kSeekData = SEEK_DATA;
+constexpr int kSeekHole = SEEK_HOLE;
+#else
+// A C library that cannot ask for holes (emscripten's): lseek refuses, and every byte is read.
+constexpr int kSeekData = -1;
+constexpr int kSeekHole = -1;
+#endif
+
 int ReadHostBlocks(int fd, std::size_t blockLength, const FileSystem::BlockReader& take) {
   std::vector<char> buffer(std::max<std::size_t>(blockLength, 1));
   off_t offset = 0;
@@ -179,8 +188,8 @@ int ReadHostBlocks(int fd, std::size_t blockLength, const FileSystem::BlockReade
   for (;;) {
     std::uint64_t zeros = 0;
     if (holesKnown && offset >= dataEnd) {
-      const off_t data = ::lseek(fd, offset, SEEK_DATA);
-      const off_t hole = data < 0 ? -1 : ::lseek(fd, data, SEEK_HOLE);
+      const off_t data = ::lseek(fd, offset, kSeekData);
+      const off_t hole = data < 0 ? -1 : ::lseek(fd, data, kSeekHole);
       if (data < 0 && errno == ENXIO) {
         // Nothing but a hole up to the end.
         struct stat info {};
