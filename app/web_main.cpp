@@ -1,0 +1,74 @@
+// The trainer in a web page: the same program on the page's canvas, keys,
+// Web Audio and IndexedDB drives (web/travo-page.js is the page's side).
+#include <emscripten.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/disk_file_system.h"
+#include "platform/posix/process_memory.h"
+#include "platform/posix/system_clock.h"
+#include "platform/web/browser/browser_drives.h"
+#include "platform/web/browser/browser_notes.h"
+#include "platform/web/browser/web_front_end.h"
+#include "platform/web/flushing_file_system.h"
+#include "platform/web/glyph_table.h"
+#include "platform/web/web_speaker.h"
+#include "travo/start_up.h"
+
+// clang-format off
+EM_JS(void, travo_page_program_ended, (int status, const char* farewell), {
+  Module.page.programEnded(status, UTF8ToString(farewell));
+});
+// clang-format on
+
+namespace {
+
+// Where the build puts the glyph table made from the window's fonts.
+constexpr const char* kGlyphTablePath = "/travo/PC-GLYPHS.BIN";
+
+std::string ReadWhole(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The page's query may ask for the monochrome screen ("?args=/M").
+std::string CommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (!line.empty()) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto font = travo::FontFromGlyphTable(ReadWhole(kGlyphTablePath));
+  if (!font) {
+    travo_page_program_ended(2, "The page is incomplete: its font is missing. Reload it.");
+    return 2;
+  }
+  travo::WebFrontEnd frontEnd(*font);
+  travo::BrowserDrives::Mount();
+  travo::SystemClock clock;
+  travo::ProcessMemory memory;
+  travo::DiskFileSystem drives(travo::BrowserDrives::Folders(), 'C');
+  travo::FlushingFileSystem files(drives, [&frontEnd] {
+    // The screen shows what the program drew before it waits for the browser's storage.
+    frontEnd.Present();
+    return travo::BrowserDrives::Flush();
+  });
+  travo::BrowserNotes notes;
+  travo::WebSpeaker speaker(notes, &travo::SystemClock::Monotonic,
+                            [&frontEnd](double deadline) { frontEnd.WaitUntil(deadline); });
+  std::string farewell;
+  const int status = travo::RunTrainer(travo::Platform{frontEnd, frontEnd, clock, speaker, files, memory},
+                                       CommandLine(argc, argv), &farewell);
+  frontEnd.Present();
+  travo_page_program_ended(status, farewell.c_str());
+  return status;
+}
