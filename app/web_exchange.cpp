@@ -1,40 +1,61 @@
-// `travo import` and `travo export` for the page's import and export
-// controls, called from the page while the program waits.
+#include "app/web_exchange.h"
+
 #include <emscripten.h>
 
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "travo/exchange_command.h"
 
+// A request is the command line after "travo", one argument a line.
+// clang-format off
+EM_JS(int, travo_page_exchange_length, (), {
+  const text = Module.page.peekExchange();
+  return text === null ? -1 : lengthBytesUTF8(text);
+});
+EM_JS(void, travo_page_take_exchange, (char* buffer, int size), {
+  stringToUTF8(Module.page.takeExchange(), buffer, size);
+});
+EM_JS(void, travo_page_exchange_done, (int status, const char* out, const char* err), {
+  Module.page.exchangeDone(status, UTF8ToString(out), UTF8ToString(err));
+});
+// clang-format on
+
+namespace travo {
 namespace {
 
-void WriteText(const char* path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
+// The page's lists are on C:.
+constexpr const char* kFolder = "/drives/C";
+
+std::vector<std::string> Arguments(std::string_view lines) {
+  std::vector<std::string> words;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    words.emplace_back(lines.substr(0, end));
+    if (end == std::string_view::npos) break;
+    lines.remove_prefix(end + 1);
+  }
+  return words;
 }
 
 }  // namespace
 
-// `arguments` as the command line has them after "travo", one a line;
-// relative paths are taken from `folder`. What the command prints goes to
-// the files `outPath` and `errPath`. Returns the command's exit status.
-extern "C" EMSCRIPTEN_KEEPALIVE int travo_exchange(const char* arguments, const char* folder,
-                                                   const char* outPath, const char* errPath) {
-  std::vector<std::string> words;
-  std::string_view rest(arguments);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    words.emplace_back(rest.substr(0, end));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+void ServePageExchanges() {
+  for (int length = travo_page_exchange_length(); length >= 0; length = travo_page_exchange_length()) {
+    std::string lines(static_cast<std::size_t>(length) + 1, '\0');
+    travo_page_take_exchange(lines.data(), length + 1);
+    lines.resize(static_cast<std::size_t>(length));
+    const std::vector<std::string> words = Arguments(lines);
+    CommandOutput output;
+    int status = 2;
+    if (!words.empty() && IsExchangeCommand(words.front())) {
+      status = RunExchangeCommand(words, kFolder, output);
+    } else {
+      output.err = "not a command of the page\n";
+    }
+    travo_page_exchange_done(status, output.out.c_str(), output.err.c_str());
   }
-  if (words.empty() || !travo::IsExchangeCommand(words.front())) return 2;
-  travo::CommandOutput output;
-  const int status = travo::RunExchangeCommand(words, folder, output);
-  WriteText(outPath, output.out);
-  WriteText(errPath, output.err);
-  return status;
 }
+
+}  // namespace travo

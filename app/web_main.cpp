@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/web_exchange.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/process_memory.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     travo_page_program_ended(2, "The page is incomplete: its font is missing. Reload it.");
     return 2;
   }
-  travo::WebFrontEnd frontEnd(*font);
+  travo::WebFrontEnd frontEnd(*font, &travo::ServePageExchanges);
   travo::BrowserDrives::Mount();
   travo::SystemClock clock;
   travo::ProcessMemory memory;

@@ -104,7 +104,7 @@
   page.locks = () => page.lockFlags | (page.altLatched ? kAlt : 0);
 
   page.wait = (milliseconds, endOnKey) => new Promise((resolve) => {
-    if (endOnKey && page.events.length > 0) {
+    if ((endOnKey && page.events.length > 0) || exchanges.length > 0) {
       resolve();
       return;
     }
@@ -256,14 +256,22 @@
     }
   }
 
-  page.playNote = (delay, frequency, seconds) => {
-    const sounding = soundOn && audio !== null && audio.state === 'running';
+  function noteHeard(note) {
     if (page.notes.length >= 200) page.notes.shift();
-    page.notes.push({frequency, seconds, type: 'square', at: performance.now() + delay * 1000, sounding});
-    if (!sounding) return;
+    page.notes.push(note);
+  }
+
+  page.playNote = (delay, frequency, seconds) => {
+    const at = performance.now() + delay * 1000;
+    if (!soundOn || audio === null || audio.state !== 'running') {
+      noteHeard({frequency, seconds, at, sounding: false});
+      return;
+    }
     const oscillator = audio.createOscillator();
     oscillator.type = 'square';
     oscillator.frequency.value = frequency;
+    // As the audio graph has it, for whoever looks at what the page played.
+    noteHeard({frequency: oscillator.frequency.value, type: oscillator.type, seconds, at, sounding: true});
     const gain = audio.createGain();
     gain.gain.value = 0.12;
     oscillator.connect(gain).connect(audio.destination);
@@ -359,14 +367,27 @@
     return found || wanted;
   }
 
+  // `travo import` and `travo export` run inside the program's next wait:
+  // nothing may call into it while a wait has it unwound.
+  const exchanges = [];
+  let exchangeRunning = null;
+  let programOver = false;
+  page.peekExchange = () => (exchanges.length ? exchanges[0].words.join('\n') : null);
+  page.takeExchange = () => {
+    exchangeRunning = exchanges.shift();
+    return exchangeRunning.words.join('\n');
+  };
+  page.exchangeDone = (status, out, err) => {
+    const request = exchangeRunning;
+    exchangeRunning = null;
+    request.resolve({status, out, err});
+  };
   function exchange(words) {
-    const FS = page.FS;
-    if (!FS.analyzePath('/exchange').exists) FS.mkdir('/exchange');
-    const status = Module.ccall('travo_exchange', 'number', ['string', 'string', 'string', 'string'],
-                                [words.join('\n'), kDriveRoot + '/C', '/exchange/out', '/exchange/err']);
-    const out = FS.readFile('/exchange/out', {encoding: 'utf8'});
-    const err = FS.readFile('/exchange/err', {encoding: 'utf8'});
-    return {status, out, err};
+    if (programOver) return Promise.resolve({status: 2, out: '', err: 'The trainer has ended: start it again.\n'});
+    return new Promise((resolve) => {
+      exchanges.push({words, resolve});
+      wake();
+    });
   }
 
   function showReport(text) {
@@ -401,10 +422,10 @@
     if (!FS.analyzePath('/exchange/in').exists) FS.mkdir('/exchange/in');
     const input = '/exchange/in/' + file.name.replace(/[\/\\\n]/g, '_');
     FS.writeFile(input, bytes);
-    let result = exchange(['import', input]);
+    let result = await exchange(['import', input]);
     if (result.status === 2 && / exists; --force/.test(result.err) &&
         confirm(result.err.split('\n')[0].replace(/^import: /, '') + '\nReplace it?')) {
-      result = exchange(['import', input, '--force']);
+      result = await exchange(['import', input, '--force']);
     }
     FS.unlink(input);
     const report = (result.out + result.err).replace(/\/exchange\/in\//g, '');
@@ -458,11 +479,12 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  $('export-text').addEventListener('click', () => {
+  $('export-text').addEventListener('click', async () => {
     const path = exportList.value;
     if (!path) return;
     const stem = path.split('/').pop().replace(/\.[^.]*$/, '');
-    const result = exchange(['export', path, '-o', '/exchange/export.tsv', '--force']);
+    if (!page.FS.analyzePath('/exchange').exists) page.FS.mkdir('/exchange');
+    const result = await exchange(['export', path, '-o', '/exchange/export.tsv', '--force']);
     showReport(result.err);
     if (result.status !== 0) return;
     download(page.FS.readFile('/exchange/export.tsv'), stem.toLowerCase() + '.tsv',
@@ -484,6 +506,7 @@
     $('restart').focus();
   }
   page.programEnded = (status, farewell) => {
+    programOver = true;
     showEnd(farewell || (status === 0 ? 'Your saved lists and settings stay in this browser.' : ''));
   };
   $('restart').addEventListener('click', () => location.reload());

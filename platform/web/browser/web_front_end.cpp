@@ -37,7 +37,8 @@ constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCa
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const PcFont& font) : renderer_(font), openedAt_(SystemClock::Monotonic()) {}
+WebFrontEnd::WebFrontEnd(const PcFont& font, std::function<void()> betweenWaits)
+    : renderer_(font), betweenWaits_(std::move(betweenWaits)), openedAt_(SystemClock::Monotonic()) {}
 
 void WebFrontEnd::Present() { Draw(); }
 
@@ -95,6 +96,7 @@ LockState WebFrontEnd::Locks() {
 
 void WebFrontEnd::Wait(double deadline, bool endOnKey) {
   for (;;) {
+    if (betweenWaits_) betweenWaits_();
     TakeEvents();
     Draw();
     const double now = SystemClock::Monotonic();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,10 @@ namespace travo {
 // sleeps while the program waits.
 class WebFrontEnd final : public FrontEnd {
  public:
-  explicit WebFrontEnd(const PcFont& font);
+  // `betweenWaits` runs whenever a wait wakes, on the program's own stack: the
+  // page's requests run there, as nothing may call into the program while a
+  // wait has unwound it.
+  WebFrontEnd(const PcFont& font, std::function<void()> betweenWaits);
 
   VideoMemory& Video() override { return video_; }
   void Present() override;
@@ -38,6 +42,7 @@ class WebFrontEnd final : public FrontEnd {
   TypeAhead keys_;
   std::vector<std::uint8_t> staging_;  // the changed area as RGBA bytes for the canvas
   std::string shownText_;
+  std::function<void()> betweenWaits_;
   double openedAt_ = 0;
 };
 
