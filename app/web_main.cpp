@@ -2,17 +2,16 @@
 // Web Audio and IndexedDB drives (web/travo-page.js is the page's side).
 #include <emscripten.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
 #include "app/web_exchange.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
-#include "platform/posix/process_memory.h"
 #include "platform/posix/system_clock.h"
 #include "platform/web/browser/browser_drives.h"
 #include "platform/web/browser/browser_notes.h"
+#include "platform/web/browser/page_memory.h"
 #include "platform/web/browser/web_front_end.h"
 #include "platform/web/flushing_file_system.h"
 #include "platform/web/glyph_table.h"
@@ -30,9 +29,16 @@ namespace {
 // Where the build puts the glyph table made from the window's fonts.
 constexpr const char* kGlyphTablePath = "/travo/PC-GLYPHS.BIN";
 
+// Through stdio: the page carries no iostreams.
 std::string ReadWhole(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::string bytes;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return bytes;
+  char buffer[4096];
+  for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    bytes.append(buffer, got);
+  std::fclose(file);
+  return bytes;
 }
 
 // The page's query may ask for the monochrome screen ("?args=/M").
@@ -56,7 +62,7 @@ int main(int argc, char** argv) {
   travo::WebFrontEnd frontEnd(*font, &travo::ServePageExchanges);
   travo::BrowserDrives::Mount();
   travo::SystemClock clock;
-  travo::ProcessMemory memory;
+  travo::PageMemory memory;
   travo::DiskFileSystem drives(travo::BrowserDrives::Folders(), 'C');
   travo::FlushingFileSystem files(drives, [&frontEnd] {
     // The screen shows what the program drew before it waits for the browser's storage.

@@ -327,7 +327,7 @@
     }
     if (firstVisit) {
       for (const name of FS.readdir('/samples')) {
-        if (name === '.' || name === '..') continue;
+        if (!/\.(lst|alt|set)$/i.test(name)) continue;
         FS.writeFile(kDriveRoot + '/C/' + name, FS.readFile('/samples/' + name));
       }
     }
