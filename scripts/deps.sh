@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when they are absent.
 set -e
+# The web page's emscripten and chromium are asked for by scripts/web.sh alone.
 needed="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libsdl2-dev zlib1g-dev unifont console-setup-linux xvfb xdotool imagemagick $*"
 missing=""
 for package in $needed; do

@@ -4,19 +4,20 @@
 #   sh scripts/web.sh          build, then serve it at http://127.0.0.1:8080/ (Ctrl-C stops)
 #   sh scripts/web.sh build    build only
 #   sh scripts/web.sh test     build, then drive it in headless Chromium (tests/web)
+#   sh scripts/web.sh bench    build, then print the page's figures (bench/web_figures.mjs)
 # Installs what it needs as scripts/deps.sh does: Debian's emscripten, and
 # chromium for the test.
 set -e
 cd "$(dirname "$0")/.."
 mode=${1:-serve}
 case "$mode" in
-  serve | build | test) ;;
-  *) echo "usage: sh scripts/web.sh [build | test]" >&2; exit 2 ;;
+  serve | build | test | bench) ;;
+  *) echo "usage: sh scripts/web.sh [build | test | bench]" >&2; exit 2 ;;
 esac
 
 if ! sh scripts/deps.sh emscripten || ! command -v emcmake >/dev/null 2>&1; then
-  if [ "$mode" = test ]; then
-    echo "web test skipped: emscripten cannot be installed here (Debian package emscripten)"
+  if [ "$mode" = test ] || [ "$mode" = bench ]; then
+    echo "web $mode skipped: emscripten cannot be installed here (Debian package emscripten)"
     exit 0
   fi
   echo "scripts/web.sh: emscripten is needed (Debian package emscripten; run as root to install it)" >&2
@@ -44,5 +45,9 @@ case "$mode" in
       cmake --build build -j"${TRAVO_JOBS:-4}" --target travo
     fi
     exec node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo
+    ;;
+  bench)
+    sh scripts/deps.sh chromium
+    exec node --experimental-websocket --no-warnings bench/web_figures.mjs build-web
     ;;
 esac

@@ -8,7 +8,7 @@
   const $ = (id) => document.getElementById(id);
   const screenBox = $('screen-box');
   const canvas = $('screen');
-  const context2d = canvas.getContext('2d', {alpha: false});
+  const context2d = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
   const keyInput = $('keys');
   const screenText = $('screen-text');
   const statusLine = $('status');
@@ -51,8 +51,19 @@
     }
   };
 
+  // One text node a row: a marquee step changes one row, and only that row
+  // is laid out again.
+  const rowNodes = [];
+  for (let row = 0; row < 25; row++) {
+    rowNodes.push(document.createTextNode('\n'));
+    screenText.append(rowNodes[row]);
+  }
   page.setText = (text) => {
-    screenText.textContent = text;
+    const rows = text.split('\n');
+    for (let row = 0; row < rowNodes.length; row++) {
+      const line = (rows[row] || '') + '\n';
+      if (rowNodes[row].data !== line) rowNodes[row].data = line;
+    }
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
     if (page.timeline.length === 1) $('starting').hidden = true;
   };
@@ -89,13 +100,14 @@
     page.lockFlags = locks;
   }
 
-  function pushKey(key, code, flags) {
+  function pushKey(key, code, flags, at) {
     if (page.altLatched) {
       flags |= kAlt;
       setAltLatch(false);
     }
     if (page.events.length >= kMostEventsWaiting) return;
-    page.keyAt = performance.now();
+    // From when the browser took the key, not from when this handler ran.
+    page.keyAt = at || performance.now();
     page.events.push({key, code, flags});
     wake();
   }
@@ -103,22 +115,32 @@
   page.nextKey = () => page.events.shift();
   page.locks = () => page.lockFlags | (page.altLatched ? kAlt : 0);
 
-  page.wait = (milliseconds, endOnKey) => new Promise((resolve) => {
-    if ((endOnKey && page.events.length > 0) || exchanges.length > 0) {
-      resolve();
-      return;
-    }
-    const timer = setTimeout(() => {
-      if (page.waiter === done) page.waiter = null;
-      resolve();
-    }, milliseconds);
-    const done = () => {
-      clearTimeout(timer);
-      resolve();
-    };
-    // A key ends any wait: the program looks at it and waits again if it must.
-    page.waiter = done;
-  });
+  // The time the program ran between its waits, for the benchmark.
+  page.workMs = 0;
+  let wokeAt = 0;
+  page.wait = (milliseconds, endOnKey) => {
+    if (wokeAt) page.workMs += performance.now() - wokeAt;
+    return new Promise((resolve) => {
+      const woken = () => {
+        wokeAt = performance.now();
+        resolve();
+      };
+      if ((endOnKey && page.events.length > 0) || exchanges.length > 0) {
+        woken();
+        return;
+      }
+      const timer = setTimeout(() => {
+        if (page.waiter === done) page.waiter = null;
+        woken();
+      }, milliseconds);
+      const done = () => {
+        clearTimeout(timer);
+        woken();
+      };
+      // A key ends any wait: the program looks at it and waits again if it must.
+      page.waiter = done;
+    });
+  };
 
   const kBrowserKeys = new Set(['F11', 'F12']);
   function isScreenFocused() {
@@ -128,7 +150,8 @@
 
   document.addEventListener('keydown', (event) => {
     noteLocks(event);
-    startSound();
+    // After the key's frame: making the audio context takes tens of milliseconds.
+    setTimeout(startSound, 0);
     if (event.code === 'F11' || (event.key === 'F11' && !event.code)) {
       event.preventDefault();
       toggleFullScreen();
@@ -148,7 +171,7 @@
     if (event.isComposing || event.key === 'Process' || event.key === 'Unidentified') return;
     event.preventDefault();
     if (event.key === 'Dead') return;
-    pushKey(event.key, event.code, flagsOf(event));
+    pushKey(event.key, event.code, flagsOf(event), event.timeStamp);
   });
   document.addEventListener('keyup', (event) => {
     noteLocks(event);

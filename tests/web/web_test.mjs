@@ -250,7 +250,7 @@ try {
       console.log(`ok   ${name}`);
     } catch (error) {
       failed++;
-      console.log(`FAIL ${name}\n     ${String(error.message).replace(/\n/g, '\n     ')}`);
+      console.log(`FAIL ${name}\n     ${String(error.message).replace(/\n+$/, '').replace(/\n/g, '\n     ')}`);
     }
   }
   const errors = page.consoleErrors;
