@@ -196,7 +196,10 @@
 
   // ---- Touch screens ----
   const touchKeys = $('touch-keys');
-  function showTouchKeys() { touchKeys.hidden = false; }
+  function showTouchKeys() {
+    touchKeys.hidden = false;
+    document.body.classList.add('touch');
+  }
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
   window.addEventListener('touchstart', showTouchKeys, {once: true, passive: true});
 

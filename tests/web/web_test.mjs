@@ -73,6 +73,31 @@ function expectGlyph(pixels, code, what) {
         `${what}: colours ${foreground.toString(16)} on ${background.toString(16)} are not the VGA's`);
 }
 
+// Whether the browser's IndexedDB copy of the drives holds `file` now.
+function storedInBrowser(page, file) {
+  return page.evaluate(`new Promise((resolve, reject) => {
+    const opened = indexedDB.open('/drives');
+    opened.onerror = () => reject(opened.error);
+    opened.onsuccess = () => {
+      const request = opened.result.transaction('FILE_DATA').objectStore('FILE_DATA').getKey(${JSON.stringify(file)});
+      request.onsuccess = () => { opened.result.close(); resolve(request.result !== undefined); };
+      request.onerror = () => reject(request.error);
+    };
+  })`);
+}
+
+async function click(page, selector) {
+  const box = await page.evaluate(`(() => {
+    const element = document.querySelector(${JSON.stringify(selector)});
+    element.scrollIntoView({block: 'center'});
+    const box = element.getBoundingClientRect();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  })()`);
+  for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+    await page.send('Input.dispatchMouseEvent', {type, x: box.x, y: box.y, button: 'left', clickCount: 1});
+  }
+}
+
 async function freshMenu(page, url) {
   await page.navigate(url);
   return page.waitForScreen((text) => text.includes(kMenu) && text.includes('F1-Setup Options'),
@@ -185,6 +210,18 @@ const cases = [
       check(text.includes('PETS'), `${round ? 'after the reload ' : ''}the picker lacks PETS:\n${text}`);
       await page.key('Escape');
     }
+    // Deleted in the picker: gone from the browser's storage before the program goes on.
+    check(await storedInBrowser(page, '/drives/C/PETS.LST'), 'PETS.LST is not in IndexedDB');
+    await page.key('L');
+    await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
+    await page.key('ArrowDown');
+    await page.key('F10');
+    await page.waitForScreen((shown) => shown.includes('Are You Sure'), 'the question to delete');
+    await page.key('Y');
+    await page.waitForScreen((shown) => !shown.includes('PETS') && !shown.includes('Are You Sure'),
+                             'the picker without PETS');
+    check(!(await storedInBrowser(page, '/drives/C/PETS.LST')), 'PETS.LST is still in IndexedDB');
+    await page.key('Escape');
     // A file with a line that cannot go into a list is refused, and the page says why.
     const bad = path.join(scratch, 'bad.csv');
     fs.writeFileSync(bad, 'un,one\nmuchtoolongforalistentry,x\n');
@@ -213,6 +250,61 @@ const cases = [
       check(fs.existsSync(file), `no download ${name}`);
       await sleep(100);
       check(Buffer.compare(fs.readFileSync(file), expected) === 0, `${name} differs from what was expected`);
+    }
+  }],
+
+  ['the touch row\'s keys reach the program, Alt latched for the next key', async (page, url) => {
+    await freshMenu(page, url);
+    await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await page.evaluate(`window.dispatchEvent(new Event('touchstart'))`);
+    check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'no touch row on a touch screen');
+    await click(page, '#touch-keys [data-code="F1"]');
+    await page.waitForScreen((text) => text.includes('SETUP OPTIONS'), 'the setup options');
+    check(await page.evaluate(`document.activeElement.id === 'keys'`), 'the screen lost the focus (and the keyboard)');
+    await click(page, '#touch-keys [data-code="Escape"]');
+    await page.waitForScreen((text) => !text.includes('SETUP OPTIONS'), 'the menu without the options');
+    await click(page, '#alt-latch');
+    check(await page.evaluate(`document.getElementById('alt-latch').getAttribute('aria-pressed') === 'true'`),
+          'Alt does not show as held');
+    await page.key('m');
+    await page.waitForScreen((text) => text.includes('MEMORY'), 'the memory window');
+    check(await page.evaluate(`document.getElementById('alt-latch').getAttribute('aria-pressed') === 'false'`),
+          'Alt is still held after its key');
+    await page.key('Escape');
+    await page.send('Emulation.setTouchEmulationEnabled', {enabled: false});
+  }],
+
+  ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
+    await page.navigate(url + '?sound=off');
+    await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 20);
+    await loadFrench(page);
+    await page.key('b');
+    await page.waitForScreen((text) => text.includes('Drill with how many words'), 'the drill question');
+    await page.type('1');
+    await page.key('Enter');
+    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
+    await page.type('zzzz');
+    await page.key('Enter');
+    await page.waitFor(`Module.page.notes.some((note) => note.frequency === 100)`, 'the tone of 100 Hz', 10);
+    const tone = (await page.evaluate('Module.page.notes')).find((note) => note.frequency === 100);
+    check(!tone.sounding, 'the tone sounded with the sound off');
+    check(await page.evaluate(`document.getElementById('sound-toggle').getAttribute('aria-pressed') === 'false'`),
+          'the speaker button does not show the sound off');
+  }],
+
+  ['where the browser refuses storage the page says so and the program runs', async (page, url) => {
+    const {identifier} = await page.send('Page.addScriptToEvaluateOnNewDocument',
+                                         {source: `Object.defineProperty(window, 'indexedDB', {value: undefined})`});
+    try {
+      await freshMenu(page, url);
+      const status = await page.evaluate(`document.getElementById('status').textContent`);
+      check(/does not let the page keep files/.test(status), 'no word of the refused storage: ' + status);
+      await page.key('L');
+      const text = await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
+      check(text.includes('FRENCH'), 'the sample lists are missing without storage');
+      await page.key('Escape');
+    } finally {
+      await page.send('Page.removeScriptToEvaluateOnNewDocument', {identifier});
     }
   }],
 
