@@ -243,7 +243,11 @@
   // ---- Sound ----
   let audio = null;
   const playing = new Set();
-  let soundOn = query.get('sound') !== 'off' && localStorage.getItem('travo-sound') !== 'off';
+  // Some private modes refuse even localStorage.
+  const remembered = (() => {
+    try { return localStorage.getItem('travo-sound'); } catch (error) { return null; }
+  })();
+  let soundOn = query.get('sound') !== 'off' && remembered !== 'off';
   const soundToggle = $('sound-toggle');
   function showSoundState() {
     soundToggle.setAttribute('aria-pressed', soundOn ? 'true' : 'false');
