@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     frontEnd.Present();
     return travo::BrowserDrives::Flush();
   });
-  travo::BrowserNotes notes;
+  travo::BrowserNotes notes(frontEnd);
   travo::WebSpeaker speaker(notes, &travo::SystemClock::Monotonic,
                             [&frontEnd](double deadline) { frontEnd.WaitUntil(deadline); });
   std::string farewell;

@@ -12,6 +12,7 @@ EM_JS(void, travo_page_stop_notes, (), { Module.page.stopNotes(); });
 namespace travo {
 
 void BrowserNotes::Play(double delaySeconds, double frequency, double seconds) {
+  display_.Present();
   travo_page_play(delaySeconds, frequency, seconds);
 }
 

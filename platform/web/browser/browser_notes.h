@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display.h"
 #include "platform/web/web_speaker.h"
 
 namespace travo {
@@ -9,8 +10,14 @@ namespace travo {
 // silence where the browser refuses sound or the user switched it off.
 class BrowserNotes final : public NoteOutput {
  public:
+  // The screen is presented before each sound starts; `display` must outlive this.
+  explicit BrowserNotes(Display& display) : display_(display) {}
+
   void Play(double delaySeconds, double frequency, double seconds) override;
   void StopAll() override;
+
+ private:
+  Display& display_;
 };
 
 }  // namespace travo
