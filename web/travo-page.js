@@ -338,8 +338,33 @@
         '): lists and settings last only until the page is closed. Export what you want to keep.');
   }
 
+  // One tab at a time: each tab's flush makes IndexedDB match its own copy of
+  // the drives, so a second tab would undo the first one's saves. The lock is
+  // held until the tab closes.
+  function holdDrives() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((resolve) => {
+      let waiting = true;
+      navigator.locks.request('travo-drives', () => {
+        waiting = false;
+        say('tab', '');
+        $('starting').textContent = 'Starting the trainer…';
+        resolve();
+        // A page kept in the back-forward cache lets go, and starts afresh if it comes back.
+        return new Promise((release) => window.addEventListener('pagehide', release, {once: true}));
+      }).catch(() => resolve());
+      setTimeout(() => {
+        if (!waiting) return;
+        const text = 'The trainer is open in another tab of this browser. It starts here once that tab is closed.';
+        say('tab', text);
+        $('starting').textContent = text;
+      }, 300);
+    });
+  }
+
   page.mountDrives = async (FS, IDBFS) => {
     page.FS = FS;
+    await holdDrives();
     FS.mkdir(kDriveRoot);
     try {
       if (!window.indexedDB) throw new Error('no IndexedDB');
@@ -540,6 +565,9 @@
     showEnd(farewell || (status === 0 ? 'Your saved lists and settings stay in this browser.' : ''));
   };
   $('restart').addEventListener('click', () => location.reload());
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) location.reload();
+  });
 
   window.Module = {
     page,

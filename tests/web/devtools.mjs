@@ -151,11 +151,14 @@ export class Page {
     const {targetId} = await browser.connection.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await browser.connection.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(browser.connection, sessionId);
+    page.targetId = targetId;
     for (const domain of ['Page', 'Runtime', 'Log', 'DOM']) await page.send(domain + '.enable');
     return page;
   }
 
   send(method, params = {}) { return this.connection.send(method, params, this.sessionId); }
+
+  close() { return this.connection.send('Target.closeTarget', {targetId: this.targetId}); }
 
   async evaluate(expression) {
     const result = await this.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});

@@ -308,6 +308,22 @@ const cases = [
     }
   }],
 
+  ['a second tab waits until the first one closes, so that neither undoes the other\'s saves', async (page, url) => {
+    await freshMenu(page, url);
+    const second = await Page.open(browserOf(page));
+    try {
+      await second.navigate(url);
+      await second.waitFor(`/open in another tab/.test(document.getElementById('status').textContent)`,
+                           'the word of the other tab');
+      check(!(await second.screenText()).includes(kMenu), 'the second tab started beside the first');
+      // Leaving the page lets go of the drives, also into the back-forward cache.
+      await page.navigate('about:blank');
+      await second.waitForScreen((text) => text.includes(kMenu), 'the menu in the second tab once the first left');
+    } finally {
+      await second.close();
+    }
+  }],
+
   ['Quit leaves a page that offers to start again, and a reload starts the program', async (page, url) => {
     await freshMenu(page, url);
     await page.key('Q');
@@ -320,6 +336,8 @@ const cases = [
     await page.waitForScreen((text) => text.includes(kMenu), 'the menu after starting again', 20);
   }],
 ];
+
+const browserOf = () => browser;
 
 let passed = 0;
 let failed = 0;
