@@ -15,7 +15,7 @@ if (!buildWeb) {
 }
 const site = path.join(buildWeb, 'site');
 const kMenu = 'B - Begin Drill';
-const kIdleSeconds = 10;
+const kIdleSeconds = 10;  // as travo_bench's idle menu
 const rows = [];
 const row = (figure, value, detail) => rows.push([figure, value, detail]);
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
@@ -26,9 +26,10 @@ const parts = [];
 for (const name of fs.readdirSync(site).sort()) {
   const size = zlib.gzipSync(fs.readFileSync(path.join(site, name)), {level: 9}).length;
   total += size;
-  parts.push(`${name} ${(size / 1024).toFixed(1)}`);
+  parts.push(`${name} ${(size / 1000).toFixed(1)}`);
 }
-row('page weight, gzipped (goal <= 300 KB)', `${(total / 1024).toFixed(1)} KB`, parts.join(', '));
+row('page weight, gzip -9 (goal <= 300 kB)', `${(total / 1000).toFixed(1)} kB`,
+    `${total} bytes: ${parts.join(', ')}`);
 
 let server = null;
 let browser = null;
