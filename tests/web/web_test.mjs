@@ -16,6 +16,11 @@ if (!buildWeb || !travo) {
   console.error('usage: web_test.mjs BUILD-WEB TRAVO');
   process.exit(2);
 }
+if (typeof WebSocket === 'undefined') {
+  console.log('FAIL node has no WebSocket: node 20.10 or later with --experimental-websocket is needed\n' +
+              '0 passed, 1 failed');
+  process.exit(1);
+}
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.join(buildWeb, 'site');
 const glyphs = fs.readFileSync(path.join(buildWeb, 'embedded/travo/PC-GLYPHS.BIN'));
@@ -338,6 +343,13 @@ const cases = [
 ];
 
 const browserOf = () => browser;
+// Whatever hangs (the browser, the protocol), the run ends, and ends them.
+const kWholeRunSeconds = 300;
+setTimeout(() => {
+  console.log(`FAIL the run took more than ${kWholeRunSeconds} s\n${passed} passed, ${failed + 1} failed`);
+  stopAll();
+  process.exit(1);
+}, kWholeRunSeconds * 1000).unref();
 
 let passed = 0;
 let failed = 0;
