@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 namespace travo {
@@ -10,7 +10,9 @@ namespace travo {
 class RandomSource {
  public:
   void Seed(double timer) {
-    const auto bits = std::bit_cast<std::uint64_t>(timer);
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof timer);
+    std::memcpy(&bits, &timer, sizeof bits);  // std::bit_cast, where every library has it
     engine_.seed(bits ^ (bits >> 29));
   }
   double Fraction() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when they are absent.
 set -e
+# The web page's emscripten and chromium are asked for by scripts/web.sh alone.
 needed="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libsdl2-dev libx11-dev zlib1g-dev unifont console-setup-linux xvfb xdotool imagemagick $*"
 # The install tests: the Debian package, the manual page's lint, the desktop entry's check.
 needed="$needed dpkg-dev mandoc man-db desktop-file-utils"

@@ -1,8 +1,9 @@
 #include "sub1/number_text.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace travo {
@@ -66,11 +67,13 @@ double ReadNumber(std::string_view text) {
     }
     if (exponentDigits) number += exponent;
   }
-  double value = 0;
   const char* first = number.data();
   if (*first == '+') ++first;
-  auto result = std::from_chars(first, number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  // strtod, as every C++ library has it for double: the program never changes
+  // LC_NUMERIC, so the point is the decimal point. Too large or too small is infinite.
+  errno = 0;
+  const double value = std::strtod(first, nullptr);
+  if (errno == ERANGE && (value == 0 || std::isinf(value))) {
     return number[0] == '-' ? -std::numeric_limits<double>::infinity()
                             : std::numeric_limits<double>::infinity();
   }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/front_end.h"
+#include "platform/web/type_ahead.h"
+#include "platform/window/vga_renderer.h"
+
+namespace travo {
+
+// The display and the keyboard of the web page: video memory drawn by the
+// window's VGA renderer into the page's canvas (only the area that changed),
+// the rows as text beside it, keys from the page's DOM events in their PC
+// form. Every wait is a promise that a timer or a key resolves, so the tab
+// sleeps while the program waits.
+class WebFrontEnd final : public FrontEnd {
+ public:
+  // `betweenWaits` runs whenever a wait wakes, on the program's own stack: the
+  // page's requests run there, as nothing may call into the program while a
+  // wait has unwound it.
+  WebFrontEnd(const PcFont& font, std::function<void()> betweenWaits);
+
+  VideoMemory& Video() override { return video_; }
+  void Present() override;
+  std::optional<PcKey> ReadKeyNoWait() override;
+  LockState Locks() override;
+  void WaitForInput(double deadline, InputWait who) override;
+  void WaitUntil(double deadline) override;
+  void Bell() override;
+
+ private:
+  void TakeEvents();
+  void Draw();
+  void Wait(double deadline, bool endOnKey);
+
+  VideoMemory video_;
+  VgaRenderer renderer_;
+  TypeAhead keys_;
+  std::vector<std::uint8_t> staging_;  // the changed area as RGBA bytes for the canvas
+  std::string shownText_;
+  std::function<void()> betweenWaits_;
+  double openedAt_ = 0;
+};
+
+}  // namespace travo

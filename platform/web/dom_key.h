@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace travo {
+
+// A key as a browser reports it: KeyboardEvent.key (the character typed, or
+// the key's name such as "ArrowUp") and KeyboardEvent.code (the key's place
+// on a US keyboard, such as "KeyA" or "Numpad7"), with the modifiers held.
+// Text typed through a touch keyboard comes with an empty code.
+struct DomKeyEvent {
+  std::string key;
+  std::string code;
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+  bool altGraph = false;  // the layout's AltGr: it types characters and is no Alt
+};
+
+// The key in its PC form, as a PC keyboard would send it: text keys by the
+// character typed (into code page 437), the others and every key held with
+// Alt or Ctrl by the key's place. Nothing for keys a PC program never sees
+// (Shift alone, the lock keys, dead keys, characters the code page lacks).
+std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event);
+
+}  // namespace travo

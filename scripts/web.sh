@@ -1,0 +1,53 @@
+#!/bin/sh
+# The trainer as a web page, built into build-web/site/ (index.html and the
+# files it loads: put that folder on any web host).
+#   sh scripts/web.sh          build, then serve it at http://127.0.0.1:8080/ (Ctrl-C stops)
+#   sh scripts/web.sh build    build only
+#   sh scripts/web.sh test     build, then drive it in headless Chromium (tests/web)
+#   sh scripts/web.sh bench    build, then print the page's figures (bench/web_figures.mjs)
+# Installs what it needs as scripts/deps.sh does: Debian's emscripten, and
+# chromium for the test.
+set -e
+cd "$(dirname "$0")/.."
+mode=${1:-serve}
+case "$mode" in
+  serve | build | test | bench) ;;
+  *) echo "usage: sh scripts/web.sh [build | test | bench]" >&2; exit 2 ;;
+esac
+
+if ! sh scripts/deps.sh emscripten || ! command -v emcmake >/dev/null 2>&1; then
+  if [ "$mode" = test ] || [ "$mode" = bench ]; then
+    echo "web $mode skipped: emscripten cannot be installed here (Debian package emscripten)"
+    exit 0
+  fi
+  echo "scripts/web.sh: emscripten is needed (Debian package emscripten; run as root to install it)" >&2
+  exit 1
+fi
+# Debian's emcc finds its JavaScript modules only with Debian's node.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+emcmake cmake -B build-web -DTRAVO_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web -j"${TRAVO_JOBS:-4}"
+
+case "$mode" in
+  build)
+    echo "The page is in build-web/site/"
+    ;;
+  serve)
+    echo "Serving the trainer at http://127.0.0.1:8080/ (Ctrl-C stops)"
+    exec python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web/site
+    ;;
+  test)
+    sh scripts/deps.sh chromium
+    # The export is compared with the program's own `travo export`.
+    if [ ! -x build/travo ]; then
+      cmake -B build >/dev/null
+      cmake --build build -j"${TRAVO_JOBS:-4}" --target travo
+    fi
+    exec node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo
+    ;;
+  bench)
+    sh scripts/deps.sh chromium
+    exec node --experimental-websocket --no-warnings bench/web_figures.mjs build-web
+    ;;
+esac

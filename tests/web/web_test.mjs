@@ -1,0 +1,394 @@
+// The web page end to end: served on 127.0.0.1, driven in headless Chromium
+// through the DevTools protocol. node --experimental-websocket
+// tests/web/web_test.mjs BUILD-WEB TRAVO (the page's build folder and the
+// native program, whose `travo export` the page's export must equal).
+// Prints each case and "N passed, N failed"; the exit status is 1 on a failure.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {launchChromium, Page, serveFolder} from './devtools.mjs';
+
+const [buildWeb, travo] = process.argv.slice(2);
+if (!buildWeb || !travo) {
+  console.error('usage: web_test.mjs BUILD-WEB TRAVO');
+  process.exit(2);
+}
+if (typeof WebSocket === 'undefined') {
+  console.log('FAIL node has no WebSocket: node 20.10 or later with --experimental-websocket is needed\n' +
+              '0 passed, 1 failed');
+  process.exit(1);
+}
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.join(buildWeb, 'site');
+const glyphs = fs.readFileSync(path.join(buildWeb, 'embedded/travo/PC-GLYPHS.BIN'));
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'travo-web-test-'));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const kMenu = 'B - Begin Drill';
+const kPalette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function lines(text) { return text.split('\n'); }
+
+// Row and column (1-based) of the first place `needle` shows on the screen.
+function findOnScreen(text, needle) {
+  const rows = lines(text);
+  for (let row = 0; row < rows.length; row++) {
+    const column = [...rows[row]].join('').indexOf(needle);
+    if (column >= 0) return {row: row + 1, column: column + 1};
+  }
+  return null;
+}
+
+// The 9x16 pixels of a cell of the canvas, as 0xRRGGBB.
+async function cellPixels(page, row, column) {
+  const x = 9 + (column - 1) * 9;
+  const y = 8 + (row - 1) * 16;
+  return page.evaluate(`(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(${x}, ${y}, 9, 16).data;
+    const out = [];
+    for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return out;
+  })()`);
+}
+
+// The cell must show the glyph of `code` from the glyph table: the glyph's
+// pixels in one colour of the palette and the rest in another.
+function expectGlyph(pixels, code, what) {
+  const lit = [];
+  for (let line = 0; line < 16; line++) {
+    const bits = glyphs[code * 16 + line];
+    for (let x = 0; x < 9; x++) {
+      const bit = x < 8 ? (bits & (0x80 >> x)) !== 0 : code >= 0xC0 && code <= 0xDF && (bits & 1) !== 0;
+      lit.push(bit);
+    }
+  }
+  const on = new Set(pixels.filter((_, i) => lit[i]));
+  const off = new Set(pixels.filter((_, i) => !lit[i]));
+  check(on.size === 1 && off.size === 1, `${what}: the cell is not the glyph of code ${code} in two colours`);
+  const [foreground] = on;
+  const [background] = off;
+  check(foreground !== background && kPalette.includes(foreground) && kPalette.includes(background),
+        `${what}: colours ${foreground.toString(16)} on ${background.toString(16)} are not the VGA's`);
+}
+
+// Whether the browser's IndexedDB copy of the drives holds `file` now.
+function storedInBrowser(page, file) {
+  return page.evaluate(`new Promise((resolve, reject) => {
+    const opened = indexedDB.open('/drives');
+    opened.onerror = () => reject(opened.error);
+    opened.onsuccess = () => {
+      const request = opened.result.transaction('FILE_DATA').objectStore('FILE_DATA').getKey(${JSON.stringify(file)});
+      request.onsuccess = () => { opened.result.close(); resolve(request.result !== undefined); };
+      request.onerror = () => reject(request.error);
+    };
+  })`);
+}
+
+async function click(page, selector) {
+  const box = await page.evaluate(`(() => {
+    const element = document.querySelector(${JSON.stringify(selector)});
+    element.scrollIntoView({block: 'center'});
+    const box = element.getBoundingClientRect();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  })()`);
+  for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+    await page.send('Input.dispatchMouseEvent', {type, x: box.x, y: box.y, button: 'left', clickCount: 1});
+  }
+}
+
+async function freshMenu(page, url) {
+  await page.navigate(url);
+  return page.waitForScreen((text) => text.includes(kMenu) && text.includes('F1-Setup Options'),
+                            'the main menu', 20);
+}
+
+async function loadFrench(page) {
+  await page.key('L');
+  await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker');
+  await page.key('Enter');
+  await page.waitForScreen((text) => text.includes('Size of words to load'), 'the size question');
+  await page.type('ALL');
+  await page.key('Enter');
+  await page.waitForScreen((text) => text.includes(kMenu) && !text.includes('Load File'), 'the menu again');
+}
+
+const cases = [
+  ['the first menu is in #screen-text, one line a row', async (page, url) => {
+    const text = await freshMenu(page, url);
+    const rows = lines(text);
+    check(rows.length === 26 && rows[25] === '', `${rows.length - 1} rows of text, not 25`);
+    check(rows[8].includes(kMenu) && rows[16].includes('Q - Quit Program'), 'the menu items are not on rows 9 to 17');
+    check(rows.every((row) => [...row].length <= 80), 'a row is longer than 80 characters');
+    const live = await page.evaluate(`document.getElementById('screen-text').getAttribute('aria-live')`);
+    check(live === 'off', 'the screen text would be announced at every marquee step');
+  }],
+
+  ['the canvas shows the screen in the window\'s glyphs, at 4:3', async (page, url) => {
+    const text = await freshMenu(page, url);
+    const letter = findOnScreen(text, kMenu);
+    expectGlyph(await cellPixels(page, letter.row, letter.column), 0x42, 'B of Begin Drill');
+    expectGlyph(await cellPixels(page, letter.row, letter.column + 4), 0x42, 'B of Begin Drill');
+    expectGlyph(await cellPixels(page, 1, 3), 0xDA, 'top left corner of the frame');
+    expectGlyph(await cellPixels(page, 2, 8), 0xB0, 'first shade of the title');
+    const shape = await page.evaluate(`(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return box.width / box.height;
+    })()`);
+    check(Math.abs(shape - 4 / 3) < 0.01, `the picture is ${shape.toFixed(3)}:1, not 4:3`);
+    const border = await cellPixels(page, 1, 0);  // the border left of the first cell
+    check(border.every((pixel) => pixel === border[0]), 'the border is not one colour');
+  }],
+
+  ['L opens the list picker with the sample lists, Esc leaves it', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('l');
+    const text = await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
+    for (const name of ['FRENCH', 'SPELLING', 'STATES']) check(text.includes(name), `the picker lacks ${name}`);
+    await page.key('Escape');
+    await page.waitForScreen((shown) => !shown.includes('Load File') && shown.includes(kMenu), 'the menu');
+  }],
+
+  ['F1, Alt-M and Backspace reach the program and not the browser', async (page, url) => {
+    await freshMenu(page, url);
+    await page.evaluate(`window.seenKeys = [];
+      window.addEventListener('keydown', (event) => seenKeys.push([event.key, event.defaultPrevented])); 0`);
+    await page.key('F1');
+    await page.waitForScreen((text) => text.includes('SETUP OPTIONS'), 'the setup options');
+    await page.key('Escape');
+    await page.waitForScreen((text) => !text.includes('SETUP OPTIONS'), 'the menu without the options');
+    await page.key('m', {alt: true});
+    await page.waitForScreen((text) => text.includes('MEMORY') && text.includes('Stack'), 'the memory window');
+    await page.key('Escape');
+    await page.key('Backspace');
+    await page.key('F5');
+    await page.key('F10');
+    await sleep(200);
+    const seen = await page.evaluate('seenKeys');
+    check(seen.length >= 6, `only ${seen.length} key events seen`);
+    const allowed = seen.filter(([, prevented]) => !prevented).map(([key]) => key);
+    check(allowed.length === 0, `the browser would act on ${allowed.join(', ')}`);
+    check(await page.evaluate(`location.pathname === '/'`), 'the page went elsewhere');
+  }],
+
+  ['a wrong answer in a drill sounds the 100 Hz square tone', async (page, url) => {
+    await freshMenu(page, url);
+    await loadFrench(page);
+    await page.key('b');
+    await page.waitForScreen((text) => text.includes('Drill with how many words'), 'the drill question');
+    await page.type('1');
+    await page.key('Enter');
+    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
+    await page.type('zzzz');
+    await page.key('Enter');
+    await page.waitFor(`Module.page.notes.some((note) => note.frequency === 100)`, 'a tone of 100 Hz', 10);
+    const notes = await page.evaluate('Module.page.notes');
+    const tone = notes.find((note) => note.frequency === 100);
+    check(tone.sounding && tone.type === 'square', `the tone did not sound as a square wave: ${JSON.stringify(tone)}`);
+    // Five clock ticks.
+    check(Math.abs(tone.seconds - 5 / 18.2) < 1e-6, `the tone lasts ${tone.seconds} s`);
+    const state = await page.evaluate(`document.getElementById('status').textContent`);
+    check(!/refuses sound/.test(state), 'the page says the browser refuses sound: ' + state);
+  }],
+
+  ['a list imported through the file input is in the picker, also after a reload', async (page, url) => {
+    await freshMenu(page, url);
+    const file = path.join(scratch, 'pets.tsv');
+    fs.writeFileSync(file, 'chat\tcat\nchien\tdog\noiseau\tbird\n');
+    const choose = async (chosen) => {
+      const {root} = await page.send('DOM.getDocument');
+      const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
+      await page.send('DOM.setFileInputFiles', {nodeId, files: [chosen]});
+    };
+    await choose(file);
+    await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the import\'s report');
+    for (let round = 0; round < 2; round++) {
+      if (round === 1) await freshMenu(page, url);
+      await page.key('L');
+      const text = await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
+      check(text.includes('PETS'), `${round ? 'after the reload ' : ''}the picker lacks PETS:\n${text}`);
+      await page.key('Escape');
+    }
+    // Deleted in the picker: gone from the browser's storage before the program goes on.
+    check(await storedInBrowser(page, '/drives/C/PETS.LST'), 'PETS.LST is not in IndexedDB');
+    await page.key('L');
+    await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
+    await page.key('ArrowDown');
+    await page.key('F10');
+    await page.waitForScreen((shown) => shown.includes('Are You Sure'), 'the question to delete');
+    await page.key('Y');
+    await page.waitForScreen((shown) => !shown.includes('PETS') && !shown.includes('Are You Sure'),
+                             'the picker without PETS');
+    check(!(await storedInBrowser(page, '/drives/C/PETS.LST')), 'PETS.LST is still in IndexedDB');
+    await page.key('Escape');
+    // A file with a line that cannot go into a list is refused, and the page says why.
+    const bad = path.join(scratch, 'bad.csv');
+    fs.writeFileSync(bad, 'un,one\nmuchtoolongforalistentry,x\n');
+    await choose(bad);
+    await page.waitFor(`!document.getElementById('import-report').hidden`, 'the import report');
+    const report = await page.evaluate(`document.getElementById('import-report').textContent`);
+    check(/bad\.csv:2/.test(report) && /nothing written/.test(report), 'the report does not say what was refused: ' + report);
+  }],
+
+  ['export downloads what travo export writes, and the .LST as it is', async (page, url) => {
+    await freshMenu(page, url);
+    const downloads = path.join(scratch, 'downloads');
+    fs.mkdirSync(downloads, {recursive: true});
+    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await page.evaluate(`(() => {
+      const list = document.getElementById('export-list');
+      list.dispatchEvent(new Event('focus'));
+      list.value = [...list.options].find((option) => option.textContent === 'C:FRENCH.LST').value;
+    })()`);
+    const wanted = [['#export-text', 'french.tsv', execFileSync(travo, ['export', path.join(source, 'samples/FRENCH.LST')])],
+                    ['#export-lst', 'FRENCH.LST', fs.readFileSync(path.join(source, 'samples/FRENCH.LST'))]];
+    for (const [button, name, expected] of wanted) {
+      await page.evaluate(`document.querySelector('${button}').click()`);
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 200 && !fs.existsSync(file); i++) await sleep(25);
+      check(fs.existsSync(file), `no download ${name}`);
+      await sleep(100);
+      check(Buffer.compare(fs.readFileSync(file), expected) === 0, `${name} differs from what was expected`);
+    }
+  }],
+
+  ['the touch row\'s keys reach the program, Alt latched for the next key', async (page, url) => {
+    await freshMenu(page, url);
+    await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await page.evaluate(`window.dispatchEvent(new Event('touchstart'))`);
+    check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'no touch row on a touch screen');
+    await click(page, '#touch-keys [data-code="F1"]');
+    await page.waitForScreen((text) => text.includes('SETUP OPTIONS'), 'the setup options');
+    check(await page.evaluate(`document.activeElement.id === 'keys'`), 'the screen lost the focus (and the keyboard)');
+    await click(page, '#touch-keys [data-code="Escape"]');
+    await page.waitForScreen((text) => !text.includes('SETUP OPTIONS'), 'the menu without the options');
+    await click(page, '#alt-latch');
+    check(await page.evaluate(`document.getElementById('alt-latch').getAttribute('aria-pressed') === 'true'`),
+          'Alt does not show as held');
+    await page.key('m');
+    await page.waitForScreen((text) => text.includes('MEMORY'), 'the memory window');
+    check(await page.evaluate(`document.getElementById('alt-latch').getAttribute('aria-pressed') === 'false'`),
+          'Alt is still held after its key');
+    await page.key('Escape');
+    await page.send('Emulation.setTouchEmulationEnabled', {enabled: false});
+  }],
+
+  ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
+    await page.navigate(url + '?sound=off');
+    await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 20);
+    await loadFrench(page);
+    await page.key('b');
+    await page.waitForScreen((text) => text.includes('Drill with how many words'), 'the drill question');
+    await page.type('1');
+    await page.key('Enter');
+    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
+    await page.type('zzzz');
+    await page.key('Enter');
+    await page.waitFor(`Module.page.notes.some((note) => note.frequency === 100)`, 'the tone of 100 Hz', 10);
+    const tone = (await page.evaluate('Module.page.notes')).find((note) => note.frequency === 100);
+    check(!tone.sounding, 'the tone sounded with the sound off');
+    check(await page.evaluate(`document.getElementById('sound-toggle').getAttribute('aria-pressed') === 'false'`),
+          'the speaker button does not show the sound off');
+  }],
+
+  ['where the browser refuses storage the page says so and the program runs', async (page, url) => {
+    const {identifier} = await page.send('Page.addScriptToEvaluateOnNewDocument',
+                                         {source: `Object.defineProperty(window, 'indexedDB', {value: undefined})`});
+    try {
+      await freshMenu(page, url);
+      const status = await page.evaluate(`document.getElementById('status').textContent`);
+      check(/does not let the page keep files/.test(status), 'no word of the refused storage: ' + status);
+      await page.key('L');
+      const text = await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
+      check(text.includes('FRENCH'), 'the sample lists are missing without storage');
+      await page.key('Escape');
+    } finally {
+      await page.send('Page.removeScriptToEvaluateOnNewDocument', {identifier});
+    }
+  }],
+
+  ['a second tab waits until the first one closes, so that neither undoes the other\'s saves', async (page, url) => {
+    await freshMenu(page, url);
+    const second = await Page.open(browserOf(page));
+    try {
+      await second.navigate(url);
+      await second.waitFor(`/open in another tab/.test(document.getElementById('status').textContent)`,
+                           'the word of the other tab');
+      check(!(await second.screenText()).includes(kMenu), 'the second tab started beside the first');
+      // Leaving the page lets go of the drives, also into the back-forward cache.
+      await page.navigate('about:blank');
+      await second.waitForScreen((text) => text.includes(kMenu), 'the menu in the second tab once the first left');
+    } finally {
+      await second.close();
+    }
+  }],
+
+  ['Quit leaves a page that offers to start again, and a reload starts the program', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('Q');
+    await page.waitForScreen((text) => text.includes('Exit program (Y/N):'), 'the question');
+    await page.key('Y');
+    await page.waitFor(`!document.getElementById('ended').hidden && document.getElementById('trainer').hidden`,
+                       'the end page');
+    check(await page.evaluate(`document.activeElement.id === 'restart'`), 'the restart button has no focus');
+    await page.evaluate(`document.getElementById('restart').click()`);
+    await page.waitForScreen((text) => text.includes(kMenu), 'the menu after starting again', 20);
+  }],
+];
+
+const browserOf = () => browser;
+// Whatever hangs (the browser, the protocol), the run ends, and ends them.
+const kWholeRunSeconds = 300;
+setTimeout(() => {
+  console.log(`FAIL the run took more than ${kWholeRunSeconds} s\n${passed} passed, ${failed + 1} failed`);
+  stopAll();
+  process.exit(1);
+}, kWholeRunSeconds * 1000).unref();
+
+let passed = 0;
+let failed = 0;
+let server = null;
+let browser = null;
+const stopAll = () => {
+  if (browser) browser.stop();
+  if (server) server.stop();
+  browser = server = null;
+};
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => { stopAll(); process.exit(1); });
+try {
+  server = await serveFolder(site);
+  browser = await launchChromium();
+  const page = await Page.open(browser);
+  for (const [name, run] of cases) {
+    try {
+      await run(page, server.url);
+      passed++;
+      console.log(`ok   ${name}`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL ${name}\n     ${String(error.message).replace(/\n+$/, '').replace(/\n/g, '\n     ')}`);
+    }
+  }
+  const errors = page.consoleErrors;
+  if (errors.length === 0) {
+    passed++;
+    console.log('ok   no errors in the console');
+  } else {
+    failed++;
+    console.log(`FAIL no errors in the console\n     ${errors.join('\n     ')}`);
+  }
+} catch (error) {
+  failed++;
+  console.log(`FAIL the browser or the server: ${error.message}`);
+} finally {
+  stopAll();
+  fs.rmSync(scratch, {recursive: true, force: true});
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,581 @@
+'use strict';
+// The page's side of the trainer: the canvas, the keys, Web Audio, the drives
+// in IndexedDB and the import and export controls. The program (travo.js and
+// its WebAssembly) calls the functions of `page`; everything else here answers
+// the browser's events.
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const screenBox = $('screen-box');
+  const canvas = $('screen');
+  const context2d = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
+  const keyInput = $('keys');
+  const screenText = $('screen-text');
+  const statusLine = $('status');
+  const importReport = $('import-report');
+  const query = new URLSearchParams(location.search);
+
+  const kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCapsLock = 32;
+  const kMostEventsWaiting = 256;  // the program keeps 15 of them, as a PC did
+  const kDriveRoot = '/drives';
+  const kDriveLetters = ['C', 'D', 'E', 'F'];
+
+  const messages = new Map();
+  function say(topic, text) {
+    if (text) messages.set(topic, text); else messages.delete(topic);
+    statusLine.textContent = [...messages.values()].join(' ');
+  }
+
+  // ---- The screen ----
+  const page = {
+    events: [],
+    lockFlags: 0,
+    waiter: null,
+    altLatched: false,
+    // Figures for the benchmark and the tests: when the first texts were shown,
+    // the time from each key to the frame that followed it, the notes played.
+    timeline: [],
+    keyToFrame: [],
+    notes: [],
+    keyAt: 0,
+    drawnFrames: 0,
+  };
+
+  page.draw = (rgba, x, y, width, height) => {
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    context2d.putImageData(new ImageData(pixels, width, height), x, y);
+    page.drawnFrames++;
+    if (page.keyAt) {
+      if (page.keyToFrame.length < 10000) page.keyToFrame.push(performance.now() - page.keyAt);
+      page.keyAt = 0;
+    }
+  };
+
+  // One text node a row: a marquee step changes one row, and only that row
+  // is laid out again.
+  const rowNodes = [];
+  for (let row = 0; row < 25; row++) {
+    rowNodes.push(document.createTextNode('\n'));
+    screenText.append(rowNodes[row]);
+  }
+  page.setText = (text) => {
+    const rows = text.split('\n');
+    for (let row = 0; row < rowNodes.length; row++) {
+      const line = (rows[row] || '') + '\n';
+      if (rowNodes[row].data !== line) rowNodes[row].data = line;
+    }
+    if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
+    if (page.timeline.length === 1) $('starting').hidden = true;
+  };
+
+  page.bell = () => {
+    screenBox.classList.remove('bell');
+    void screenBox.offsetWidth;  // restarts the animation
+    screenBox.classList.add('bell');
+  };
+
+  // ---- Keys ----
+  function wake() {
+    if (!page.waiter) return;
+    const resolve = page.waiter;
+    page.waiter = null;
+    resolve();
+  }
+
+  function flagsOf(event) {
+    let flags = 0;
+    if (event.shiftKey) flags |= kShift;
+    if (event.altKey) flags |= kAlt;
+    if (event.ctrlKey) flags |= kCtrl;
+    if (event.getModifierState && event.getModifierState('AltGraph')) flags |= kAltGraph;
+    return flags;
+  }
+
+  function noteLocks(event) {
+    if (!event.getModifierState) return;
+    let locks = 0;
+    if (event.getModifierState('NumLock')) locks |= kNumLock;
+    if (event.getModifierState('CapsLock')) locks |= kCapsLock;
+    if (event.altKey && !event.getModifierState('AltGraph')) locks |= kAlt;
+    page.lockFlags = locks;
+  }
+
+  function pushKey(key, code, flags, at) {
+    if (page.altLatched) {
+      flags |= kAlt;
+      setAltLatch(false);
+    }
+    if (page.events.length >= kMostEventsWaiting) return;
+    // From when the browser took the key, not from when this handler ran.
+    page.keyAt = at || performance.now();
+    page.events.push({key, code, flags});
+    wake();
+  }
+
+  page.nextKey = () => page.events.shift();
+  page.locks = () => page.lockFlags | (page.altLatched ? kAlt : 0);
+
+  // The time the program ran between its waits, for the benchmark.
+  page.workMs = 0;
+  let wokeAt = 0;
+  page.wait = (milliseconds, endOnKey) => {
+    if (wokeAt) page.workMs += performance.now() - wokeAt;
+    return new Promise((resolve) => {
+      const woken = () => {
+        wokeAt = performance.now();
+        resolve();
+      };
+      if ((endOnKey && page.events.length > 0) || exchanges.length > 0) {
+        woken();
+        return;
+      }
+      const timer = setTimeout(() => {
+        if (page.waiter === done) page.waiter = null;
+        woken();
+      }, milliseconds);
+      const done = () => {
+        clearTimeout(timer);
+        woken();
+      };
+      // A key ends any wait: the program looks at it and waits again if it must.
+      page.waiter = done;
+    });
+  };
+
+  const kBrowserKeys = new Set(['F11', 'F12']);
+  function isScreenFocused() {
+    const active = document.activeElement;
+    return active === keyInput || active === document.body || active === null || active === canvas;
+  }
+
+  document.addEventListener('keydown', (event) => {
+    noteLocks(event);
+    // After the key's frame: making the audio context takes tens of milliseconds.
+    setTimeout(startSound, 0);
+    if (event.code === 'F11' || (event.key === 'F11' && !event.code)) {
+      event.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    if (event.code === 'F6') {
+      // Between the screen and the controls, for the keyboard alone.
+      event.preventDefault();
+      if (isScreenFocused()) $('sound-toggle').focus(); else keyInput.focus();
+      return;
+    }
+    if (!isScreenFocused() || kBrowserKeys.has(event.code)) return;
+    // Developer tools and the browser's zoom stay the browser's.
+    if (event.ctrlKey && event.shiftKey && ['KeyI', 'KeyJ', 'KeyC'].includes(event.code)) return;
+    if (event.ctrlKey && !event.altKey && ['Equal', 'Minus', 'Digit0', 'KeyR'].includes(event.code)) return;
+    // A touch keyboard's keys and compositions arrive as text through the input event.
+    if (event.isComposing || event.key === 'Process' || event.key === 'Unidentified') return;
+    event.preventDefault();
+    if (event.key === 'Dead') return;
+    pushKey(event.key, event.code, flagsOf(event), event.timeStamp);
+  });
+  document.addEventListener('keyup', (event) => {
+    noteLocks(event);
+    // Alt released alone would take the focus to the browser's menu.
+    if (isScreenFocused() && (event.key === 'Alt' || event.key === 'F10')) event.preventDefault();
+  });
+
+  keyInput.addEventListener('input', (event) => {
+    const data = event.data || keyInput.value;
+    if (event.inputType === 'deleteContentBackward') pushKey('Backspace', '', 0);
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pushKey('Enter', '', 0);
+    else if (data) for (const character of data) pushKey(character, '', 0);
+    keyInput.value = '';
+  });
+  keyInput.addEventListener('keydown', (event) => {
+    // Some touch keyboards send Enter only as a key event with no code.
+    if (event.key === 'Enter' && !event.code) {
+      event.preventDefault();
+      pushKey('Enter', '', 0);
+    }
+  });
+
+  // ---- Touch screens ----
+  const touchKeys = $('touch-keys');
+  function showTouchKeys() {
+    touchKeys.hidden = false;
+    document.body.classList.add('touch');
+  }
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
+  window.addEventListener('touchstart', showTouchKeys, {once: true, passive: true});
+
+  function setAltLatch(on) {
+    page.altLatched = on;
+    $('alt-latch').setAttribute('aria-pressed', on ? 'true' : 'false');
+  }
+  touchKeys.addEventListener('pointerdown', (event) => {
+    // The device's keyboard stays up: the focus stays on the screen's input.
+    if (event.target.closest('button')) event.preventDefault();
+  });
+  touchKeys.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button) return;
+    startSound();
+    if (button.id === 'alt-latch') {
+      setAltLatch(!page.altLatched);
+    } else {
+      pushKey(button.dataset.key, button.dataset.code, 0);
+    }
+    keyInput.focus({preventScroll: true});
+  });
+  screenBox.addEventListener('pointerdown', () => {
+    startSound();
+    keyInput.focus({preventScroll: true});
+  });
+
+  // ---- Full screen ----
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (screenBox.requestFullscreen) {
+      screenBox.requestFullscreen().catch((error) => say('full', 'Full screen refused: ' + error.message));
+    }
+  }
+  $('full-screen').addEventListener('click', () => {
+    toggleFullScreen();
+    keyInput.focus();
+  });
+
+  // ---- Sound ----
+  let audio = null;
+  const playing = new Set();
+  // Some private modes refuse even localStorage.
+  const remembered = (() => {
+    try { return localStorage.getItem('travo-sound'); } catch (error) { return null; }
+  })();
+  let soundOn = query.get('sound') !== 'off' && remembered !== 'off';
+  const soundToggle = $('sound-toggle');
+  function showSoundState() {
+    soundToggle.setAttribute('aria-pressed', soundOn ? 'true' : 'false');
+    soundToggle.textContent = soundOn ? '🔊 Sound' : '🔇 Silent';
+  }
+  showSoundState();
+  soundToggle.addEventListener('click', () => {
+    soundOn = !soundOn;
+    try { localStorage.setItem('travo-sound', soundOn ? 'on' : 'off'); } catch (error) { /* not kept */ }
+    if (!soundOn) page.stopNotes();
+    showSoundState();
+    startSound();
+    keyInput.focus();
+  });
+
+  // Browsers allow sound only after the user's first key or tap.
+  function startSound() {
+    if (!soundOn) return;
+    const AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) {
+      say('sound', 'This browser has no Web Audio: the trainer stays silent.');
+      return;
+    }
+    if (!audio) {
+      try {
+        audio = new AudioContextType({latencyHint: 'interactive'});
+      } catch (error) {
+        say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
+        return;
+      }
+    }
+    if (audio.state !== 'running') {
+      audio.resume().then(() => say('sound', ''), (error) => {
+        say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
+      });
+    }
+  }
+
+  function noteHeard(note) {
+    if (page.notes.length >= 200) page.notes.shift();
+    page.notes.push(note);
+  }
+
+  page.playNote = (delay, frequency, seconds) => {
+    const at = performance.now() + delay * 1000;
+    if (!soundOn || audio === null || audio.state !== 'running') {
+      noteHeard({frequency, seconds, at, sounding: false});
+      return;
+    }
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    // As the audio graph has it, for whoever looks at what the page played.
+    noteHeard({frequency: oscillator.frequency.value, type: oscillator.type, seconds, at, sounding: true});
+    const gain = audio.createGain();
+    gain.gain.value = 0.12;
+    oscillator.connect(gain).connect(audio.destination);
+    const start = audio.currentTime + delay;
+    oscillator.start(start);
+    oscillator.stop(start + seconds);
+    playing.add(oscillator);
+    oscillator.onended = () => {
+      playing.delete(oscillator);
+      gain.disconnect();
+    };
+  };
+  page.stopNotes = () => {
+    for (const oscillator of playing) {
+      try { oscillator.stop(); } catch (error) { /* not started */ }
+    }
+    playing.clear();
+  };
+
+  // ---- Drives in IndexedDB ----
+  let persistent = true;
+  let syncing = Promise.resolve();
+  // One sync at a time: IndexedDB's copy follows the order of the writes.
+  function sync(populate) {
+    const next = syncing.then(() => new Promise((resolve, reject) => {
+      page.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+    }));
+    syncing = next.catch(() => {});
+    return next;
+  }
+  function storageRefused(error) {
+    persistent = false;
+    say('storage', 'This browser does not let the page keep files (' + (error && error.message || error) +
+        '): lists and settings last only until the page is closed. Export what you want to keep.');
+  }
+
+  // One tab at a time: each tab's flush makes IndexedDB match its own copy of
+  // the drives, so a second tab would undo the first one's saves. The lock is
+  // held until the tab closes.
+  function holdDrives() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((resolve) => {
+      let waiting = true;
+      navigator.locks.request('travo-drives', () => {
+        waiting = false;
+        say('tab', '');
+        $('starting').textContent = 'Starting the trainer…';
+        resolve();
+        // A page kept in the back-forward cache lets go, and starts afresh if it comes back.
+        return new Promise((release) => window.addEventListener('pagehide', release, {once: true}));
+      }).catch(() => resolve());
+      setTimeout(() => {
+        if (!waiting) return;
+        const text = 'The trainer is open in another tab of this browser. It starts here once that tab is closed.';
+        say('tab', text);
+        $('starting').textContent = text;
+      }, 300);
+    });
+  }
+
+  page.mountDrives = async (FS, IDBFS) => {
+    page.FS = FS;
+    await holdDrives();
+    FS.mkdir(kDriveRoot);
+    try {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      FS.mount(IDBFS, {}, kDriveRoot);
+      await sync(true);
+    } catch (error) {
+      storageRefused(error);
+    }
+    let firstVisit = false;
+    for (const letter of kDriveLetters) {
+      const folder = kDriveRoot + '/' + letter;
+      if (FS.analyzePath(folder).exists) continue;
+      FS.mkdir(folder);
+      if (letter === 'C') firstVisit = true;
+    }
+    if (firstVisit) {
+      for (const name of FS.readdir('/samples')) {
+        if (!/\.(lst|alt|set)$/i.test(name)) continue;
+        FS.writeFile(kDriveRoot + '/C/' + name, FS.readFile('/samples/' + name));
+      }
+    }
+    if (persistent) {
+      try {
+        await sync(false);
+        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      } catch (error) {
+        storageRefused(error);
+      }
+    }
+    refreshExportList();
+    return persistent ? 1 : 0;
+  };
+
+  page.flushDrives = async () => {
+    refreshExportList();
+    if (!persistent) return 0;
+    try {
+      await sync(false);
+      say('flush', '');
+      return 0;
+    } catch (error) {
+      say('flush', 'The browser did not keep the last change (' + error.message + ').');
+      return error && error.name === 'QuotaExceededError' ? 61 : 57;
+    }
+  };
+
+  // ---- Import and export ----
+  const kListLike = /\.(lst|alt|set)$/i;
+  const kText = /\.(tsv|csv|txt)$/i;
+  const kDosName = /^[A-Z0-9_$~!#%&'@^`{}()-]{1,8}$/;
+
+  function driveFileName(folder, wanted) {
+    // Names are matched without regard to case, as the program matches them.
+    const found = page.FS.readdir(folder).find((name) => name.toUpperCase() === wanted);
+    return found || wanted;
+  }
+
+  // `travo import` and `travo export` run inside the program's next wait:
+  // nothing may call into it while a wait has it unwound.
+  const exchanges = [];
+  let exchangeRunning = null;
+  let programOver = false;
+  page.peekExchange = () => (exchanges.length ? exchanges[0].words.join('\n') : null);
+  page.takeExchange = () => {
+    exchangeRunning = exchanges.shift();
+    return exchangeRunning.words.join('\n');
+  };
+  page.exchangeDone = (status, out, err) => {
+    const request = exchangeRunning;
+    exchangeRunning = null;
+    request.resolve({status, out, err});
+  };
+  function exchange(words) {
+    if (programOver) return Promise.resolve({status: 2, out: '', err: 'The trainer has ended: start it again.\n'});
+    return new Promise((resolve) => {
+      exchanges.push({words, resolve});
+      wake();
+    });
+  }
+
+  function showReport(text) {
+    importReport.textContent = text;
+    importReport.hidden = !text;
+  }
+
+  async function importFile(file) {
+    const FS = page.FS;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (kListLike.test(file.name)) {
+      const stem = file.name.replace(/\.[^.]*$/, '').toUpperCase();
+      const extension = file.name.slice(-4).toUpperCase();
+      if (!kDosName.test(stem)) {
+        showReport(file.name + ': a list, profile or key table needs a name of up to 8 letters or digits.');
+        return;
+      }
+      const target = kDriveRoot + '/C/' + driveFileName(kDriveRoot + '/C', stem + extension);
+      if (FS.analyzePath(target).exists && !confirm(stem + extension + ' exists on C:. Replace it?')) return;
+      FS.writeFile(target, bytes);
+      await page.flushDrives();
+      showReport('');
+      say('import', 'Copied ' + stem + extension + ' to C:.');
+      return;
+    }
+    if (!kText.test(file.name)) {
+      showReport(file.name + ': the trainer takes .LST, .ALT and .SET files as they are, and word pairs in ' +
+                 '.tsv, .csv or .txt files (UTF-8).');
+      return;
+    }
+    if (!FS.analyzePath('/exchange').exists) FS.mkdir('/exchange');
+    if (!FS.analyzePath('/exchange/in').exists) FS.mkdir('/exchange/in');
+    const input = '/exchange/in/' + file.name.replace(/[\/\\\n]/g, '_');
+    FS.writeFile(input, bytes);
+    let result = await exchange(['import', input]);
+    if (result.status === 2 && / exists; --force/.test(result.err) &&
+        confirm(result.err.split('\n')[0].replace(/^import: /, '') + '\nReplace it?')) {
+      result = await exchange(['import', input, '--force']);
+    }
+    FS.unlink(input);
+    const report = (result.out + result.err).replace(/\/exchange\/in\//g, '');
+    showReport(result.err ? report : '');
+    say('import', result.status === 0 ? result.out.trim().replace(/^Wrote /, 'Imported to C: ') : '');
+    if (result.status === 0) await page.flushDrives();
+  }
+
+  $('import-file').addEventListener('change', async (event) => {
+    const chooser = event.target;
+    try {
+      for (const file of chooser.files) await importFile(file);
+    } catch (error) {
+      showReport('The import failed: ' + error.message);
+    }
+    chooser.value = '';
+    refreshExportList();
+  });
+
+  const exportList = $('export-list');
+  function refreshExportList() {
+    const FS = page.FS;
+    if (!FS || !FS.analyzePath(kDriveRoot + '/C').exists) return;
+    const chosen = exportList.value;
+    const names = [];
+    for (const letter of kDriveLetters) {
+      const folder = kDriveRoot + '/' + letter;
+      if (!FS.analyzePath(folder).exists) continue;
+      for (const name of FS.readdir(folder)) {
+        if (/\.lst$/i.test(name)) names.push({label: letter + ':' + name.toUpperCase(), path: folder + '/' + name});
+      }
+    }
+    names.sort((a, b) => a.label.localeCompare(b.label));
+    exportList.replaceChildren(...names.map(({label, path}) => {
+      const option = document.createElement('option');
+      option.value = path;
+      option.textContent = label;
+      return option;
+    }));
+    if (names.some(({path}) => path === chosen)) exportList.value = chosen;
+  }
+  exportList.addEventListener('focus', refreshExportList);
+
+  function download(bytes, name, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  $('export-text').addEventListener('click', async () => {
+    const path = exportList.value;
+    if (!path) return;
+    const stem = path.split('/').pop().replace(/\.[^.]*$/, '');
+    if (!page.FS.analyzePath('/exchange').exists) page.FS.mkdir('/exchange');
+    const result = await exchange(['export', path, '-o', '/exchange/export.tsv', '--force']);
+    showReport(result.err);
+    if (result.status !== 0) return;
+    download(page.FS.readFile('/exchange/export.tsv'), stem.toLowerCase() + '.tsv',
+             'text/tab-separated-values;charset=utf-8');
+    page.FS.unlink('/exchange/export.tsv');
+  });
+  $('export-lst').addEventListener('click', () => {
+    const path = exportList.value;
+    if (!path) return;
+    download(page.FS.readFile(path), path.split('/').pop().toUpperCase(), 'application/octet-stream');
+  });
+
+  // ---- The end ----
+  function showEnd(text) {
+    page.stopNotes();
+    $('trainer').hidden = true;
+    $('ended').hidden = false;
+    if (text) $('ended-message').textContent = text;
+    $('restart').focus();
+  }
+  page.programEnded = (status, farewell) => {
+    programOver = true;
+    showEnd(farewell || (status === 0 ? 'Your saved lists and settings stay in this browser.' : ''));
+  };
+  $('restart').addEventListener('click', () => location.reload());
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) location.reload();
+  });
+
+  window.Module = {
+    page,
+    arguments: (query.get('args') || '').split(' ').filter((word) => word),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => showEnd('The trainer stopped because of a fault (' + what + '). Your saved files are ' +
+                               'kept; start it again to go on.'),
+  };
+  window.addEventListener('load', () => keyInput.focus({preventScroll: true}));
+})();
