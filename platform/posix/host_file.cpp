@@ -145,11 +145,19 @@ int WriteTemporaryFile(const std::string& folder, std::string_view bytes, int mo
 // rename() that fails with EEXIST instead of replacing. Where the file
 // system cannot (no renameat2 there), a hard link does the same.
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
+#endif
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EMLINK && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // Neither (the web page's in-memory files): one program alone writes there.
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -217,6 +225,15 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
   for (const std::string& path : stale) ::unlink(path.c_str());
 }
 
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+constexpr int kSeekData = SEEK_DATA;
+constexpr int kSeekHole = SEEK_HOLE;
+#else
+// A C library that cannot ask for holes (emscripten's): lseek refuses, and every byte is read.
+constexpr int kSeekData = -1;
+constexpr int kSeekHole = -1;
+#endif
+
 int ReadHostBlocks(int fd, std::size_t blockLength, const FileSystem::BlockReader& take) {
   std::vector<char> buffer(std::max<std::size_t>(blockLength, 1));
   off_t offset = 0;
@@ -225,8 +242,8 @@ int ReadHostBlocks(int fd, std::size_t blockLength, const FileSystem::BlockReade
   for (;;) {
     std::uint64_t zeros = 0;
     if (holesKnown && offset >= dataEnd) {
-      const off_t data = ::lseek(fd, offset, SEEK_DATA);
-      const off_t hole = data < 0 ? -1 : ::lseek(fd, data, SEEK_HOLE);
+      const off_t data = ::lseek(fd, offset, kSeekData);
+      const off_t hole = data < 0 ? -1 : ::lseek(fd, data, kSeekHole);
       if (data < 0 && errno == ENXIO) {
         // Nothing but a hole up to the end.
         struct stat info {};
