@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "context/program_state.h"
-#include "sub1/number_text.h"
+#include "formats/number_text.h"
 #include "travo/users/profile_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "sub1/field_reader.h"
+#include "formats/field_reader.h"
 #include "support/screen_fixture.h"
 #include "travo/lists/list_editor.h"
 #include "travo/lists/load_list.h"

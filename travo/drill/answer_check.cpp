@@ -1,8 +1,8 @@
 #include "travo/drill/answer_check.h"
 
 #include "context/system.h"
+#include "formats/trim.h"
 #include "platform/ascii_case.h"
-#include "sub1/trim.h"
 
 namespace travo {
 

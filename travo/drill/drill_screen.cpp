@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "platform/ascii_case.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/drill/answer_check.h"
 #include "travo/drill/drill_range.h"
 

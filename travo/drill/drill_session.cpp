@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/drill/drill_pass.h"
 #include "travo/drill/drill_range.h"
 #include "travo/drill/drill_screen.h"

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_cell.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/lists/clear_word_list.h"
 #include "travo/lists/list_grid.h"
 #include "travo/lists/save_list.h"

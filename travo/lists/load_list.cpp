@@ -3,11 +3,11 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/lists/clear_word_list.h"
 #include "travo/lists/pick_list_file.h"
 #include "travo/lists/word_list_file.h"

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
 #include "travo/lists/word_list_file.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "context/system.h"
-#include "sub1/field_reader.h"
-#include "sub1/number_text.h"
+#include "formats/field_reader.h"
+#include "formats/number_text.h"
 #include "travo/errors/error_handler.h"
 
 namespace travo {

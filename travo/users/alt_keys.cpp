@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "context/system.h"
+#include "formats/field_reader.h"
+#include "formats/number_text.h"
+#include "formats/trim.h"
 #include "platform/file_system.h"
-#include "sub1/field_reader.h"
-#include "sub1/number_text.h"
-#include "sub1/trim.h"
 #include "travo/errors/error_handler.h"
 
 namespace travo {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/field_reader.h"
+#include "formats/number_text.h"
 #include "platform/ascii_case.h"
-#include "sub1/field_reader.h"
-#include "sub1/number_text.h"
 
 namespace travo {
 
