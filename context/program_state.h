@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace travo {
+#include "formats/alt_key_text.h"
 
-struct AltKeyEntry {
-  std::int16_t scan = 0;
-  std::int16_t code = 0;
-};
+namespace travo {
 
 // The nine setup options by their place in `options`, which is also their
 // line in a user profile.
