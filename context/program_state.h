@@ -44,7 +44,6 @@ struct ProgramState {
   std::string dataDrive;
   float flashSpeed = 50;
   std::string listFileName = "NONE";
-  std::int16_t wordCount = 0;
   std::int16_t loadWordSize = 0;
   bool listModified = false;
   bool listNeedsSort = true;

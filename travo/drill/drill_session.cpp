@@ -56,7 +56,7 @@ bool WantsMissedPass(System& sys, const DrillRun& run, int missed) {
 void DrillSession(System& sys) {
   ProgramState& state = sys.state;
   DrillRun run;
-  run.marks.assign(static_cast<std::size_t>(state.wordCount > 0 ? state.wordCount : 0), mark::kFresh);
+  run.marks.assign(static_cast<std::size_t>(sys.words.Count() > 0 ? sys.words.Count() : 0), mark::kFresh);
   sys.random.Seed(Timer(sys));
   ClearScreen(sys);
   ClampDrillRange(sys);

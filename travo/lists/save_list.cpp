@@ -28,7 +28,7 @@ bool SaveList(System& sys) {
   int savedRow = 1;
   int savedColumn = 1;
   SaveRows(sys, buffer, savedRow, savedColumn, 11, 14);
-  if (state.wordCount < 1) return false;
+  if (sys.words.Count() < 1) return false;
 
   StartHelpText(sys, "A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288");
   const std::optional<std::string> name = Ask(sys, "Enter file name to save:", 8, EditMode::kFileName);

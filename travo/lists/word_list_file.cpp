@@ -63,7 +63,7 @@ bool ListFileHoldsMore(System& sys, std::string_view path, int count) {
 
 int WriteListFile(System& sys, std::string_view path) {
   ListFileWriter writer;
-  for (int i = 1; i <= sys.state.wordCount; ++i) writer.Add(sys.words.Entry(i));
+  for (int i = 1; i <= sys.words.Count(); ++i) writer.Add(sys.words.Entry(i));
   return UnderErrorHandler(sys, [&] { return sys.files.ReplaceFile(path, writer.Bytes()); });
 }
 

@@ -179,12 +179,12 @@ TEST_F(ListFileTest, WritingSkipsEmptyEntriesAndTrailingBlanks) {
 
 TEST_F(ListFileTest, WritingAnEmptyListGivesAnEmptyFileAndOnlyEntriesUpToWordCount) {
   WriteFile('C', "OLD.LST", "OLD\x01");
-  sys.state.wordCount = 0;
+  sys.words.SetCount(0);
   ASSERT_EQ(WriteListFile(sys, "OLD.LST"), 0);
   EXPECT_TRUE(FileThere('C', "OLD.LST"));
   EXPECT_EQ(ReadFile('C', "OLD.LST"), "");
   LoadWords({"KEEP", "BEYOND"});
-  sys.state.wordCount = 1;
+  sys.words.SetCount(1);
   ASSERT_EQ(WriteListFile(sys, "OLD.LST"), 0);
   EXPECT_EQ(ReadFile('C', "OLD.LST"), "KEEP\x01");
 }

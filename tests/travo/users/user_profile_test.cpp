@@ -113,7 +113,7 @@ TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
   vp.Type("n");
   Run([&] { LoadUserProfile(sys); });
   EXPECT_EQ(sys.state.userName, "\x01");
-  EXPECT_EQ(sys.state.wordCount, 2);
+  EXPECT_EQ(sys.words.Count(), 2);
   EXPECT_EQ(vp.BeepCount(), 1);
 
   sys.state.userName = "NEW";
@@ -126,7 +126,7 @@ TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
   });
   Run([&] { LoadUserProfile(sys); });
   EXPECT_EQ(sys.state.userName, "NEW");
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.Entry(1), std::string(16, ' '));
   EXPECT_FALSE(sys.state.answerLowercase);
   EXPECT_EQ(sys.state.lastError, 0);
@@ -188,7 +188,7 @@ TEST_F(UserProfile, ChosenProfileLoadsItsListQuietlyAndItsKeyTable) {
   vp.Press(keys::kEnter);
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(sys.state.userName, "MIKE");
-  EXPECT_EQ(sys.state.wordCount, 4);
+  EXPECT_EQ(sys.words.Count(), 4);
   EXPECT_EQ(sys.words.Entry(3), "CHIEN" + std::string(11, ' '));
   EXPECT_EQ(sys.state.options[1], 2);
   EXPECT_EQ(sys.state.options[2], 3);
@@ -209,7 +209,7 @@ TEST_F(UserProfile, ProfileNamingAPathOutsideTheFolderLoadsNoList) {
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(sys.state.userName, "EVE");
   EXPECT_EQ(sys.state.listFileName, "NONE");
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.state.menuChoice, "L");
 }
 
