@@ -60,8 +60,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // Every main word with its alternate, in the order the list holds them.
 std::vector<std::string> Pairs(const System& sys) {
   std::vector<std::string> pairs;
-  for (int i = 1; i <= sys.state.wordCount; ++i) {
-    if (sys.words.FirstByte(i) == '^') {
+  for (int i = 1; i <= sys.words.Count(); ++i) {
+    if (sys.words.IsAlternate(i)) {
       if (!pairs.empty()) pairs.back() += sys.words.Entry(i);
       continue;
     }
@@ -90,7 +90,7 @@ bool MeasureListFiles(int entries, int repetitions, ListFileFigures& figures, st
     auto start = std::chrono::steady_clock::now();
     const int count = ReadListFile(sys, kSourcePath, 0);
     const double readMs = MillisecondsSince(start);
-    sys.state.wordCount = static_cast<std::int16_t>(count);
+    sys.words.SetCount(count);
     sys.state.listNeedsSort = true;
     if (count != entries) {
       failure =
@@ -102,7 +102,7 @@ bool MeasureListFiles(int entries, int repetitions, ListFileFigures& figures, st
     SortWordList(sys);
     const double sortMs = MillisecondsSince(start);
     const std::vector<std::string> pairs = Pairs(sys);
-    if (sys.state.listNeedsSort || sys.state.wordCount != entries ||
+    if (sys.state.listNeedsSort || sys.words.Count() != entries ||
         !std::is_sorted(pairs.begin(), pairs.end())) {
       failure = "SortWordList did not put the " + std::to_string(entries) + " entries in order";
       return false;

@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace travo {
+#include "formats/alt_key_text.h"
 
-struct AltKeyEntry {
-  std::int16_t scan = 0;
-  std::int16_t code = 0;
-};
+namespace travo {
 
 // The nine setup options by their place in `options`, which is also their
 // line in a user profile.
@@ -47,7 +44,6 @@ struct ProgramState {
   std::string dataDrive;
   float flashSpeed = 50;
   std::string listFileName = "NONE";
-  std::int16_t wordCount = 0;
   std::int16_t loadWordSize = 0;
   bool listModified = false;
   bool listNeedsSort = true;

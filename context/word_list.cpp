@@ -22,4 +22,10 @@ char WordList::FirstByte(int i) const {
   return Holds(i) ? entries_[static_cast<std::size_t>(i) * kEntryLength] : ' ';
 }
 
+WordPair WordList::Pair(int i) const {
+  WordPair pair{Entry(i), std::nullopt};
+  if (i + 1 <= Count() && IsAlternate(i + 1)) pair.alternate = Entry(i + 1);
+  return pair;
+}
+
 }  // namespace travo

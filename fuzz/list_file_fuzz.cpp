@@ -1,29 +1,20 @@
 // List files as they come from other machines: the same bytes read under
-// every word size, checked against a reader that sees the file in one piece.
+// every word size, in blocks cut where the input says, checked against a
+// reader that sees the file in one piece; what Save List would write back
+// reads back as the same entries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "context/system.h"
-#include "context/word_list.h"
-#include "support/files_only_platform.h"
-#include "travo/lists/clear_word_list.h"
-#include "travo/lists/word_list_file.h"
+#include "formats/list_file.h"
+#include "formats/trim.h"
 
 namespace {
 
 constexpr int kCapacity = 100;
-constexpr std::string_view kPath = "FUZZ.LST";
-
-using travo::fuzzing::FilesOnlyPlatform;
-
-std::string Padded(std::string_view piece) {
-  std::string entry(piece.substr(0, travo::WordList::kEntryLength));
-  entry.resize(travo::WordList::kEntryLength, ' ');
-  return entry;
-}
 
 // The entries the file must give, read without blocks.
 std::vector<std::string> Expected(std::string_view bytes, int wordSize) {
@@ -41,7 +32,7 @@ std::vector<std::string> Expected(std::string_view bytes, int wordSize) {
       keep = false;
       continue;
     }
-    entries.push_back(Padded(piece));
+    entries.emplace_back(piece.substr(0, travo::kListEntryLength));
     keep = true;
   }
   return entries;
@@ -50,23 +41,37 @@ std::vector<std::string> Expected(std::string_view bytes, int wordSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  FilesOnlyPlatform machine;
-  machine.Files().ReplaceFile(kPath, bytes);
-  travo::System sys(machine.Parts());
-  sys.state.wordCapacity = kCapacity;
+  if (size == 0) return 0;
+  // The first byte picks the block length, so that records straddle blocks anywhere.
+  const std::size_t blockLength = 1 + data[0] % 64;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   for (int wordSize = 0; wordSize <= 16; ++wordSize) {
-    travo::ClearWordList(sys);
-    const int count = travo::ReadListFile(sys, kPath, wordSize);
-    if (count < 0 || count > kCapacity) std::abort();
-    const std::vector<std::string> expected = Expected(bytes, wordSize);
-    if (static_cast<std::size_t>(count) != expected.size()) std::abort();
-    for (int i = 1; i <= count; ++i) {
-      const std::string entry = sys.words.Entry(i);
-      if (entry.find('\x01') != std::string::npos) std::abort();
-      if (entry != expected[static_cast<std::size_t>(i - 1)]) std::abort();
+    std::vector<std::string> seen;
+    travo::ListFileWriter writer;
+    travo::ListFileReader reader(wordSize, kCapacity, [&](const travo::ListFileEntry& entry) {
+      if (entry.text.size() > travo::kListEntryLength) std::abort();
+      if (entry.text.find(travo::kListSeparator) != std::string_view::npos) std::abort();
+      seen.emplace_back(entry.text);
+      writer.Add(entry.text);
+    });
+    for (std::size_t start = 0; start < bytes.size(); start += blockLength) {
+      if (!reader.Take(bytes.substr(start, blockLength))) break;
     }
-    if (sys.words.Entry(count + 1) != std::string(travo::WordList::kEntryLength, ' ')) std::abort();
+    if (reader.Stored() != static_cast<int>(seen.size())) std::abort();
+    if (seen != Expected(bytes, wordSize)) std::abort();
+    if (wordSize != 0) continue;
+    // What is written back is what was marked saved, and reads back as itself.
+    std::vector<travo::StoredListEntry> all = travo::ReadListFileBytes(bytes);
+    if (all.size() > kCapacity) all.resize(kCapacity);
+    std::vector<std::string> saved;
+    for (const travo::StoredListEntry& entry : all) {
+      if (entry.saved) saved.emplace_back(travo::TrimTrailingBlanks(entry.text));
+    }
+    std::vector<std::string> again;
+    for (const travo::StoredListEntry& entry : travo::ReadListFileBytes(writer.Bytes())) {
+      again.emplace_back(entry.text);
+    }
+    if (again != saved) std::abort();
   }
   return 0;
 }

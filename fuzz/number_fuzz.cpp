@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sub1/field_reader.h"
-#include "sub1/number_text.h"
+#include "formats/field_reader.h"
+#include "formats/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
-#include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
 
 namespace travo {

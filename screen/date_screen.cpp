@@ -3,13 +3,13 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/menu_screen.h"
-#include "sub1/number_text.h"
 
 namespace travo {
 

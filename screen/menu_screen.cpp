@@ -1,13 +1,13 @@
 #include "screen/menu_screen.h"
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/menu_wait.h"
 #include "key/read_key.h"
 #include "platform/ascii_case.h"
 #include "sub1/clock_text.h"
-#include "sub1/number_text.h"
 
 namespace travo {
 

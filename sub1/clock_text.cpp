@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "sub1/number_text.h"
+#include "formats/number_text.h"
 
 namespace travo {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "sub1/field_reader.h"
+#include "formats/field_reader.h"
 #include "support/screen_fixture.h"
 #include "travo/lists/list_editor.h"
 #include "travo/lists/load_list.h"
@@ -58,7 +58,7 @@ TEST_F(SamplesTest, EveryBundledListIsAWellFormedListOfFortyPairsOrMore) {
     ClearWordList(sys);
     const int count = ReadListFile(sys, name, 0);
     EXPECT_EQ(count, static_cast<int>(records.size())) << name;
-    sys.state.wordCount = static_cast<std::int16_t>(count);
+    sys.words.SetCount(count);
     ASSERT_EQ(WriteListFile(sys, std::string("COPY") + name), 0);
     EXPECT_EQ(ReadFile('C', std::string("COPY") + name), bytes) << name;
   }
@@ -109,7 +109,7 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
     WriteFile('C', name, SampleBytes(name));
   auto listed = [&] {
     std::vector<std::string> words;
-    for (int i = 1; i <= sys.state.wordCount; ++i) {
+    for (int i = 1; i <= sys.words.Count(); ++i) {
       std::string entry = sys.words.Entry(i);
       words.push_back(entry.substr(0, entry.find_last_not_of(' ') + 1));
     }
@@ -129,7 +129,7 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, 0); });
-  ASSERT_EQ(sys.state.wordCount, 100);
+  ASSERT_EQ(sys.words.Count(), 100);
   const std::vector<std::string> states = listed();
 
   sys.state.alphabetize = true;
@@ -139,10 +139,10 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   vp.Type("mystates\r");
   Run([&] { ListEditor(sys); });
   EXPECT_EQ(sys.state.listFileName, "MYSTATES.LST");
-  EXPECT_EQ(sys.state.wordCount, 102);
+  EXPECT_EQ(sys.words.Count(), 102);
 
   ClearWordList(sys);
-  sys.state.wordCount = 0;
+  sys.words.SetCount(0);
   Run([&] { LoadList(sys, 1); });
   std::vector<std::string> expected = states;
   expected.insert(expected.end(), {"Puerto Rico", "^San Juan"});

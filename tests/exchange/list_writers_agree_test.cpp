@@ -45,7 +45,7 @@ TEST_F(ListWritersAgree, ExportingAFileMatchesLoadingAndSavingIt) {
 
     WriteFile('C', "IN.LST", c.file);
     ClearWordList(sys);
-    sys.state.wordCount = static_cast<std::int16_t>(ReadListFile(sys, "IN.LST", 0));
+    sys.words.SetCount(ReadListFile(sys, "IN.LST", 0));
     ASSERT_EQ(WriteListFile(sys, "OUT.LST"), 0);
     EXPECT_EQ(ExportList(ReadFile('C', "OUT.LST"), bare, "OUT.LST").text, direct.text);
   }

@@ -177,8 +177,9 @@ class KeyStream {
     if (HasStrayTemporaryFile(p)) Fail("a temporary file was left behind");
     if (system_ == nullptr) return;
     const ProgramState& state = system_->state;
-    if (state.wordCount < 0 || state.wordCount > state.wordCapacity + 0.5f) {
-      Fail("wordCount " + std::to_string(state.wordCount) + " outside 0 to the capacity");
+    if (system_->words.Count() < 0 ||
+        static_cast<float>(system_->words.Count()) > state.wordCapacity + 0.5f) {
+      Fail("wordCount " + std::to_string(system_->words.Count()) + " outside 0 to the capacity");
     }
     // The choice options hold a position in their value list.
     static constexpr std::array<int, 10> kChoices = {0, 0, 0, 2, 2, 2, 3, 7, 9, 2};

@@ -156,7 +156,7 @@ void DrillScreenTest::SetOption(int option, int value) {
 void DrillScreenTest::UseList(const std::vector<std::string>& entries) {
   int i = 0;
   for (const auto& entry : entries) sys.words.Store(++i, entry);
-  sys.state.wordCount = static_cast<std::int16_t>(i);
+  sys.words.SetCount(i);
 }
 
 void DrillScreenTest::AnswerWith(std::function<std::string(const DrillPrompt&)> keys) {

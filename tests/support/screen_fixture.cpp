@@ -37,7 +37,7 @@ int ScreenTest::Code(int row, int column) const { return Screen().At(row, column
 void ScreenTest::LoadWords(std::initializer_list<std::string> entries) {
   int i = 0;
   for (const auto& entry : entries) sys.words.Store(++i, entry);
-  sys.state.wordCount = static_cast<std::int16_t>(i);
+  sys.words.SetCount(i);
 }
 
 void ScreenTest::WriteFile(char drive, const std::string& name, const std::string& bytes) {

@@ -1,8 +1,8 @@
 #include "travo/drill/answer_check.h"
 
 #include "context/system.h"
+#include "formats/trim.h"
 #include "platform/ascii_case.h"
-#include "sub1/trim.h"
 
 namespace travo {
 
@@ -17,9 +17,10 @@ std::string WithoutTrailingBlanks(std::string_view text) { return std::string(Tr
 
 DrillWord ReadDrillWord(const System& sys, int pos) {
   DrillWord word;
-  word.main = WithoutTrailingBlanks(sys.words.Entry(pos));
-  if (pos + 1 <= sys.state.wordCount && sys.words.FirstByte(pos + 1) == '^') {
-    word.alternate = WithoutTrailingBlanks(sys.words.Entry(pos + 1).substr(1));
+  const WordPair pair = sys.words.Pair(pos);
+  word.main = WithoutTrailingBlanks(pair.main);
+  if (pair.alternate) {
+    word.alternate = WithoutTrailingBlanks(pair.alternate->substr(1));
     // A bare "^" holds no translation; taken as one, it would accept an empty answer.
     word.hasAlternate = !word.alternate.empty();
   }

@@ -10,7 +10,7 @@ namespace {
 
 bool IsFresh(const System& sys, const std::string& marks, int pos) {
   auto index = static_cast<std::size_t>(pos - 1);
-  return index < marks.size() && marks[index] == mark::kFresh && sys.words.FirstByte(pos) != '^';
+  return index < marks.size() && marks[index] == mark::kFresh && !sys.words.IsAlternate(pos);
 }
 
 }  // namespace
@@ -19,14 +19,14 @@ void ClampDrillRange(System& sys) {
   ProgramState& state = sys.state;
   state.drillFirst = state.option(Option::kStartingWord);
   state.drillLast = state.option(Option::kEndingWord);
-  if (state.wordCount < state.drillLast) state.drillLast = state.wordCount;
+  if (sys.words.Count() < state.drillLast) state.drillLast = static_cast<std::int16_t>(sys.words.Count());
   if (state.drillFirst < 1 || state.drillLast <= state.drillFirst) state.drillFirst = 1;
 }
 
 int CountAvailable(const System& sys) {
   int available = 0;
   for (int pos = sys.state.drillFirst; pos <= sys.state.drillLast; ++pos) {
-    if (sys.words.FirstByte(pos) != '^') ++available;
+    if (!sys.words.IsAlternate(pos)) ++available;
   }
   return available;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "platform/ascii_case.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/drill/answer_check.h"
 #include "travo/drill/drill_range.h"
 
@@ -104,17 +104,17 @@ void ShowMissedList(System& sys, const std::string& marks) {
   OpenWindow(sys, " Words Missed ", {.left = 3, .top = 3, .right = 20, .bottom = 22}, Interior::kClear,
              kSpellingSlot);
   ColourAttr colour = sys.colours.dataColour[kSpellingSlot];
-  auto asShown = [&](int pos) {
-    std::string entry = sys.words.Entry(pos);
+  auto asShown = [&](const std::string& entry) {
     return !sys.state.answerLowercase ? UpperAscii(entry) : entry;
   };
   int row = 5;
   // Past row 20 the list keeps writing on its two bottom rows.
   for (int pos = NextMissedEntry(marks, 0); pos != 0; pos = NextMissedEntry(marks, pos)) {
-    WriteAt(sys, colour, row, 4, asShown(pos));
-    if (pos + 1 <= sys.state.wordCount && sys.words.FirstByte(pos + 1) == '^') {
+    const WordPair pair = sys.words.Pair(pos);
+    WriteAt(sys, colour, row, 4, asShown(pair.main));
+    if (pair.alternate) {
       ++row;
-      WriteAt(sys, colour, row, 4, asShown(pos + 1));
+      WriteAt(sys, colour, row, 4, asShown(*pair.alternate));
     }
     ++row;
     if (row > 20) row = 20;

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/drill/drill_pass.h"
 #include "travo/drill/drill_range.h"
 #include "travo/drill/drill_screen.h"
@@ -56,7 +56,7 @@ bool WantsMissedPass(System& sys, const DrillRun& run, int missed) {
 void DrillSession(System& sys) {
   ProgramState& state = sys.state;
   DrillRun run;
-  run.marks.assign(static_cast<std::size_t>(state.wordCount > 0 ? state.wordCount : 0), mark::kFresh);
+  run.marks.assign(static_cast<std::size_t>(sys.words.Count() > 0 ? sys.words.Count() : 0), mark::kFresh);
   sys.random.Seed(Timer(sys));
   ClearScreen(sys);
   ClampDrillRange(sys);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "platform/file_system.h"
 #include "screen/printer_error.h"
-#include "sub1/number_text.h"
 
 namespace travo {
 

@@ -1,7 +1,7 @@
 #include "travo/lists/clear_word_list.h"
 
 #include "context/system.h"
-#include "sub1/number_text.h"
+#include "formats/number_text.h"
 
 namespace travo {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_cell.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/lists/clear_word_list.h"
 #include "travo/lists/list_grid.h"
 #include "travo/lists/save_list.h"
@@ -40,7 +40,7 @@ class EditorVisit {
   Outcome Run() {
     DrawScreen();
     StartHelpText(sys_, EditorHelp());
-    grid_.count = sys_.state.wordCount;
+    grid_.count = sys_.words.Count();
     grid_.DrawPage();
     while (true) {
       if (lastKey_ == "\x1b") return Outcome::kClosed;
@@ -108,7 +108,7 @@ class EditorVisit {
     ShowCursor(sys_, true);
 
     const char first = sys_.words.FirstByte(entry);
-    const bool empty = entry > state.wordCount || first == '\0' || first == ' ';
+    const bool empty = entry > sys_.words.Count() || first == '\0' || first == ' ';
     std::string text;
     if (empty) {
       text = press.text;
@@ -165,7 +165,7 @@ class EditorVisit {
     if (lastKey_ == "Y") {
       state.listModified = false;
       state.listFileName = "NONE";
-      state.wordCount = 0;
+      sys_.words.SetCount(0);
       ClearWordList(sys_);
       return true;
     }
@@ -177,21 +177,20 @@ class EditorVisit {
   // above the old end may still hold words deleted or dropped by the sort;
   // they join the list as empty entries.
   void GrowList(int newCount) {
-    ProgramState& state = sys_.state;
-    if (newCount <= state.wordCount) return;
-    for (int i = state.wordCount + 1; i <= newCount; ++i) sys_.words.Store(i, "");
-    state.wordCount = static_cast<std::int16_t>(newCount);
+    if (newCount <= sys_.words.Count()) return;
+    for (int i = sys_.words.Count() + 1; i <= newCount; ++i) sys_.words.Store(i, "");
+    sys_.words.SetCount(newCount);
     grid_.count = newCount;
   }
 
   void InsertEntry(int entry) {
     ProgramState& state = sys_.state;
-    if (state.wordCount >= Capacity()) {
+    if (sys_.words.Count() >= Capacity()) {
       sys_.speaker.Beep();
       return;
     }
     state.listModified = true;
-    const int oldCount = state.wordCount;
+    const int oldCount = sys_.words.Count();
     GrowList(oldCount + 1);
     for (int i = oldCount; i >= entry; --i) sys_.words.Store(i + 1, sys_.words.Entry(i));
     sys_.words.Store(entry, "");
@@ -201,13 +200,13 @@ class EditorVisit {
   void DeleteEntry(int entry) {
     ProgramState& state = sys_.state;
     state.listModified = true;
-    for (int i = entry; i < state.wordCount; ++i) sys_.words.Store(i, sys_.words.Entry(i + 1));
-    if (state.wordCount > 0) {
+    for (int i = entry; i < sys_.words.Count(); ++i) sys_.words.Store(i, sys_.words.Entry(i + 1));
+    if (sys_.words.Count() > 0) {
       // Also past the end: the last word goes, and must not come back when the list grows again.
-      sys_.words.Store(state.wordCount, "");
-      state.wordCount = static_cast<std::int16_t>(state.wordCount - 1);
+      sys_.words.Store(sys_.words.Count(), "");
+      sys_.words.SetCount(sys_.words.Count() - 1);
     }
-    grid_.count = state.wordCount;
+    grid_.count = sys_.words.Count();
     grid_.DrawPage();
   }
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "travo/lists/clear_word_list.h"
 #include "travo/lists/pick_list_file.h"
 #include "travo/lists/word_list_file.h"
@@ -57,13 +57,13 @@ void LoadList(System& sys, std::int16_t quiet) {
   if (quiet == 0 && !ChooseListFile(sys)) return;
   ClearWordList(sys);
   // A read that the error handler abandons must not leave old entries counted.
-  state.wordCount = 0;
+  sys.words.SetCount(0);
   StopHelpText(sys);
   ShowPleaseWait(sys, " Loading ");
   bool leftOut = false;
   auto count = static_cast<std::int16_t>(
       ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize, leftOut));
-  state.wordCount = count;
+  sys.words.SetCount(count);
   state.drillFirst = 1;
   state.drillLast = count;
   state.listModified = false;

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "context/system.h"
+#include "formats/trim.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/read_key.h"
 #include "sub1/sort_names.h"
-#include "sub1/trim.h"
 #include "travo/errors/error_handler.h"
 #include "travo/lists/list_grid.h"
 #include "travo/lists/picker_names.h"

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
 #include "travo/lists/word_list_file.h"
 
@@ -28,7 +28,7 @@ bool SaveList(System& sys) {
   int savedRow = 1;
   int savedColumn = 1;
   SaveRows(sys, buffer, savedRow, savedColumn, 11, 14);
-  if (state.wordCount < 1) return false;
+  if (sys.words.Count() < 1) return false;
 
   StartHelpText(sys, "A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288");
   const std::optional<std::string> name = Ask(sys, "Enter file name to save:", 8, EditMode::kFileName);

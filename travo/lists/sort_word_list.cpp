@@ -24,7 +24,7 @@ struct EntryGroup {
 void SortWordList(System& sys) {
   ProgramState& state = sys.state;
   WordList& words = sys.words;
-  const int count = state.wordCount;
+  const int count = words.Count();
   if (static_cast<std::int64_t>(count) * kKeyBytes - 5000 > sys.memory.Figures().freeTableSpace) return;
 
   std::vector<EntryGroup> groups;
@@ -32,13 +32,12 @@ void SortWordList(System& sys) {
   entries.reserve(static_cast<std::size_t>(count > 0 ? count : 0) * WordList::kEntryLength);
   for (int g = 1; g <= count; ++g) {
     entries += words.Entry(g);
-    if (words.FirstByte(g) == '^') {
+    if (words.IsAlternate(g)) {
       if (!groups.empty()) ++groups.back().length;
       continue;
     }
-    std::string alternate(WordList::kEntryLength, ' ');
-    if (g < count && words.FirstByte(g + 1) == '^') alternate = words.Entry(g + 1);
-    groups.push_back({words.Entry(g) + alternate, g, 1});
+    const WordPair pair = words.Pair(g);
+    groups.push_back({pair.main + pair.alternate.value_or(std::string(WordList::kEntryLength, ' ')), g, 1});
   }
   state.listNeedsSort = false;
   // Byte order over the main word and its first alternate, as unsigned values;
@@ -54,7 +53,7 @@ void SortWordList(System& sys) {
       words.Store(++rebuilt, all.substr(at, WordList::kEntryLength));
     }
   }
-  state.wordCount = static_cast<std::int16_t>(rebuilt);
+  words.SetCount(rebuilt);
 }
 
 }  // namespace travo

@@ -23,7 +23,7 @@ int ReadListFile(System& sys, std::string_view path, int wordSize, bool& leftOut
 // no error handler.
 bool ListFileHoldsMore(System& sys, std::string_view path, int count);
 
-// Replaces the file at `path` with entries 1 to wordCount, skipping the empty
+// Replaces the file at `path` with entries 1 to the list's count, skipping the empty
 // ones. Returns 0, or the error number the error handler went on past (the
 // old file is then left whole).
 int WriteListFile(System& sys, std::string_view path);

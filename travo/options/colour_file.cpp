@@ -1,11 +1,8 @@
 #include "travo/options/colour_file.h"
 
-#include <algorithm>
 #include <array>
 
 #include "context/system.h"
-#include "sub1/field_reader.h"
-#include "sub1/number_text.h"
 #include "travo/errors/error_handler.h"
 
 namespace travo {
@@ -15,19 +12,29 @@ namespace {
 // A colour file the program writes is about 600 bytes; the rest of a longer one is not read.
 constexpr std::size_t kColourFileLimit = 64 * 1024;
 
+static_assert(kColourFileSlots == kWindowSlots);
+
 // The order of the roles on each slot line of the file.
-std::array<ColourAttr*, 7> SlotRoles(ColourScheme& s, int slot) {
+std::array<ColourAttr*, kColourFileRoles> SlotRoles(ColourScheme& s, int slot) {
   return {&s.boxColour[slot],      &s.infoColour[slot],   &s.dataColour[slot],   &s.titleColour[slot],
           &s.questionColour[slot], &s.shadowColour[slot], &s.warningColour[slot]};
 }
 
-// False once the file is past its end.
-bool ReadInto(FieldReader& reader, std::int16_t& target) {
-  double value = 0;
-  FieldReader::Result result = reader.ReadNumber(value);
-  if (result == FieldReader::Result::kPastEnd) return false;
-  if (result == FieldReader::Result::kRead && FitsInt16(value)) target = ToInt16(value);
-  return true;
+std::array<std::int16_t*, 4> ScreenColours(ColourScheme& s) {
+  return {&s.backgroundColour, &s.screenAttr, &s.menuItemColour, &s.menuSelectColour};
+}
+
+ColourFileValues ValuesOf(ColourScheme scheme) {
+  ColourFileValues values;
+  auto screen = ScreenColours(scheme);
+  for (std::size_t i = 0; i < screen.size(); ++i) values.screen[i] = *screen[i];
+  for (int slot = 0; slot < kColourFileSlots; ++slot) {
+    auto roles = SlotRoles(scheme, slot);
+    for (std::size_t role = 0; role < roles.size(); ++role) {
+      values.slots[static_cast<std::size_t>(slot)][role] = *roles[role];
+    }
+  }
+  return values;
 }
 
 }  // namespace
@@ -44,36 +51,20 @@ void ReadColourFile(System& sys, std::string_view name) {
 }
 
 void ApplyColourFileText(ColourScheme& scheme, std::string_view bytes) {
-  FieldReader reader(bytes);
-  for (std::int16_t* field :
-       {&scheme.backgroundColour, &scheme.screenAttr, &scheme.menuItemColour, &scheme.menuSelectColour}) {
-    if (!ReadInto(reader, *field)) return;
-  }
-  // Groups beyond the last slot are never written by the program; they are ignored.
-  for (int slot = 0; slot < kWindowSlots && !reader.AtEnd(); ++slot) {
-    for (ColourAttr* role : SlotRoles(scheme, slot)) {
-      if (!ReadInto(reader, *role)) return;
+  ColourFileValues values = ValuesOf(scheme);
+  ApplyColourFileText(values, bytes);
+  auto screen = ScreenColours(scheme);
+  for (std::size_t i = 0; i < screen.size(); ++i) *screen[i] = values.screen[i];
+  for (int slot = 0; slot < kColourFileSlots; ++slot) {
+    auto roles = SlotRoles(scheme, slot);
+    for (std::size_t role = 0; role < roles.size(); ++role) {
+      *roles[role] = values.slots[static_cast<std::size_t>(slot)][role];
     }
   }
 }
 
 std::string ColourFileText(const System& sys, int lastSlot) {
-  ColourScheme scheme = sys.colours;
-  auto join = [](std::initializer_list<int> values) {
-    std::string line;
-    for (int v : values) {
-      if (!line.empty()) line += ',';
-      line += std::to_string(v);
-    }
-    return line + "\r\n";
-  };
-  std::string text =
-      join({scheme.backgroundColour, scheme.screenAttr, scheme.menuItemColour, scheme.menuSelectColour});
-  for (int slot = 0; slot <= std::min(lastSlot, kWindowSlots - 1); ++slot) {
-    auto roles = SlotRoles(scheme, slot);
-    text += join({*roles[0], *roles[1], *roles[2], *roles[3], *roles[4], *roles[5], *roles[6]});
-  }
-  return text;
+  return ColourFileText(ValuesOf(sys.colours), lastSlot);
 }
 
 void WriteColourFile(System& sys, std::string_view name, int lastSlot) {

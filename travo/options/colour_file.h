@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "context/colour_scheme.h"
+#include "formats/colour_file_text.h"
 
 namespace travo {
 
@@ -14,7 +15,8 @@ void ReadColourFile(System& sys, std::string_view name);
 // Creates or replaces the file with the scheme, slots 0 to `lastSlot`.
 void WriteColourFile(System& sys, std::string_view name, int lastSlot);
 
-// Reads the numbers of a colour file's text over `scheme`.
+// Reads the numbers of a colour file's text over `scheme` (as the text reader
+// reads them over the values).
 void ApplyColourFileText(ColourScheme& scheme, std::string_view bytes);
 
 // The file's text for the current scheme.

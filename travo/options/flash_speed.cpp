@@ -3,10 +3,10 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
-#include "sub1/number_text.h"
 #include "travo/drill/drill_screen.h"
 
 namespace travo {

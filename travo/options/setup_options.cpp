@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
-#include "sub1/number_text.h"
 #include "sub1/row_buffer.h"
 #include "travo/users/alt_keys.h"
 
@@ -76,7 +76,7 @@ class SetupWindow {
       DrawValue(option, Colours().dataColour[kSlot]);
       if (press.ascii != key::kEsc) continue;
       // With no words loaded the range means nothing and must not hold the window.
-      if (sys_.state.wordCount > 0 &&
+      if (sys_.words.Count() > 0 &&
           sys_.state.option(Option::kStartingWord) > sys_.state.option(Option::kEndingWord)) {
         sys_.speaker.Beep();
         option = 1;
@@ -103,7 +103,7 @@ class SetupWindow {
     WriteAt(sys_, data, 8, 43, state.listFileName);
     WriteAt(sys_, info, 9, 22, "Number in List     :");
     WriteAt(sys_, info, 10, 22, "Flash Speed        :");
-    WriteAt(sys_, data, 9, 42, NumberText(static_cast<int>(state.wordCount)));
+    WriteAt(sys_, data, 9, 42, NumberText(sys_.words.Count()));
     WriteAt(sys_, data, 10, 42, NumberText(static_cast<double>(state.flashSpeed)));
     for (int option = 1; option <= kOptions; ++option) {
       WriteAt(sys_, info, RowOf(option), 22, kLabels[static_cast<std::size_t>(option)]);

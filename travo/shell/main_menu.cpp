@@ -74,7 +74,7 @@ bool MainMenuPass(System& sys) {
   for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, 0);
 
   if (choice == "B") {
-    if (state.wordCount < 1) {
+    if (sys.words.Count() < 1) {
       sys.speaker.Beep();
       ShowNotice(sys, "No Words Loaded", 2);
       state.menuChoice = "L";

@@ -1,15 +1,13 @@
 #include "travo/users/alt_keys.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "context/system.h"
+#include "formats/alt_key_text.h"
+#include "formats/trim.h"
 #include "platform/file_system.h"
-#include "sub1/field_reader.h"
-#include "sub1/number_text.h"
-#include "sub1/trim.h"
 #include "travo/errors/error_handler.h"
 
 namespace travo {
@@ -18,7 +16,6 @@ namespace {
 
 constexpr std::string_view kExtension = ".ALT";
 constexpr int kMostChoices = 9;  // "NONE" and eight files
-constexpr int kMostPairs = 20;
 constexpr std::size_t kNameLength = 8;
 // Twenty pairs fill a few hundred bytes; the rest of a longer file is not read.
 constexpr std::size_t kAltFileLimit = 64 * 1024;
@@ -40,24 +37,6 @@ std::string ChosenName(const ProgramState& state) {
   }
   std::string name = state.altFileNames[static_cast<std::size_t>(choice)].substr(0, kNameLength);
   return std::string(TrimTrailingBlanks(name));
-}
-
-enum class Field { kRead, kSkip, kPastEnd };
-
-Field ReadCode(FieldReader& reader, std::int16_t& code, bool& outOfRange) {
-  double value = 0;
-  switch (reader.ReadNumber(value)) {
-    case FieldReader::Result::kPastEnd: return Field::kPastEnd;
-    case FieldReader::Result::kNotANumber: return Field::kSkip;
-    case FieldReader::Result::kRead: break;
-  }
-  const double rounded = RoundHalfEven(value);
-  if (rounded < 0 || rounded > 255) {
-    outOfRange = true;
-    return Field::kSkip;
-  }
-  code = static_cast<std::int16_t>(rounded);
-  return Field::kRead;
 }
 
 }  // namespace
@@ -92,26 +71,13 @@ void LoadAltKeyTable(System& sys) {
     return;
   }
 
-  std::array<AltKeyEntry, 21> table{};
-  int count = 0;
-  FieldReader reader(bytes);
-  while (!reader.AtEnd() && count + 1 <= kMostPairs) {
-    AltKeyEntry entry;
-    bool outOfRange = false;
-    Field scan = ReadCode(reader, entry.scan, outOfRange);
-    if (scan == Field::kPastEnd) break;
-    Field code = ReadCode(reader, entry.code, outOfRange);
-    if (outOfRange) {
-      HandleError(sys, kOverflow, 0);
-      return;
-    }
-    // A pair cut short by the end of the file is no pair.
-    if (code == Field::kPastEnd) break;
-    if (scan == Field::kSkip || code == Field::kSkip) continue;
-    table[static_cast<std::size_t>(++count)] = entry;
+  AltKeyTable table;
+  if (!ReadAltKeyText(bytes, table)) {
+    HandleError(sys, kOverflow, 0);
+    return;
   }
-  state.altKeyTable = table;
-  state.altKeyCount = static_cast<std::int16_t>(count);
+  state.altKeyTable = table.entries;
+  state.altKeyCount = static_cast<std::int16_t>(table.count);
 }
 
 }  // namespace travo

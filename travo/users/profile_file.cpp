@@ -1,107 +1,26 @@
 #include "travo/users/profile_file.h"
 
-#include <algorithm>
-
-#include "platform/ascii_case.h"
-#include "sub1/field_reader.h"
-#include "sub1/number_text.h"
-
 namespace travo {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr int kLargestWordSize = 16;
-// As much as a line of text input holds; what a hand edit puts beyond it means nothing.
-constexpr std::size_t kLongestLine = 255;
-constexpr std::size_t kLongestBaseName = 8;
-constexpr std::string_view kListExtension = ".LST";
+static_assert(kProfileOptionCount == kOptionCount);
 
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-// The text with every line cut to its first kLongestLine bytes.
-std::string ShortenedLines(std::string_view bytes) {
-  std::string kept;
-  std::size_t lineLength = 0;
-  for (const char c : bytes) {
-    if (IsLineBreak(c)) {
-      lineLength = 0;
-    } else if (++lineLength > kLongestLine) {
-      continue;
-    }
-    kept.push_back(c);
-  }
-  return kept;
-}
-
-std::string IntegerLine(int value) { return NumberText(value) + " " + std::string(kLineEnd); }
-std::string DecimalLine(float value) {
-  return NumberText(static_cast<double>(value)) + " " + std::string(kLineEnd);
-}
-
-// False once the file is past its end.
-bool ReadInt16(FieldReader& reader, std::int16_t& target) {
-  double value = 0;
-  FieldReader::Result result = reader.ReadNumber(value);
-  if (result == FieldReader::Result::kPastEnd) return false;
-  if (result == FieldReader::Result::kRead && FitsInt16(value)) target = ToInt16(value);
-  return true;
-}
-
-// A flash speed is taken as F2 takes it: above 0 and below 1000. A larger one
-// from a hand-edited file would keep a word on the screen for hours.
-bool ReadFlashSpeed(FieldReader& reader, float& target) {
-  double value = 0;
-  FieldReader::Result result = reader.ReadNumber(value);
-  if (result == FieldReader::Result::kPastEnd) return false;
-  const auto speed = static_cast<float>(value);  // judged as it will be kept and written
-  if (result == FieldReader::Result::kRead && speed > 0 && speed < 1000) target = speed;
-  return true;
+UserProfile ProfileOf(const ProgramState& state) {
+  return UserProfile{state.options, state.flashSpeed, state.listFileName, state.loadWordSize};
 }
 
 }  // namespace
 
-std::string ProfileText(const ProgramState& state) {
-  std::string text;
-  for (int i = 1; i <= kOptionCount; ++i) text += IntegerLine(state.options[static_cast<std::size_t>(i)]);
-  text += DecimalLine(state.flashSpeed);
-  text += state.listFileName + std::string(kLineEnd);
-  text += IntegerLine(state.loadWordSize);
-  return text;
-}
+std::string ProfileText(const ProgramState& state) { return ProfileText(ProfileOf(state)); }
 
 void ApplyProfileText(ProgramState& state, std::string_view bytes) {
-  const std::string lines = ShortenedLines(bytes);
-  FieldReader reader(lines);
-  for (int i = 1; i <= kOptionCount; ++i) {
-    if (!ReadInt16(reader, state.options[static_cast<std::size_t>(i)])) return;
-  }
-  if (!ReadFlashSpeed(reader, state.flashSpeed)) return;
-  std::string name;
-  if (reader.ReadText(name) == FieldReader::Result::kPastEnd) return;
-  // The name becomes a path on the data drive and is shown in a field of twelve
-  // cells: a hand-edited profile must not lead elsewhere nor write past it. An
-  // empty name is no list; kept empty, it would be written as an empty line that
-  // the next read skips, taking the word size for the name.
-  state.listFileName = IsListFileName(name) ? name : "NONE";
-  std::int16_t size = state.loadWordSize;
-  if (!ReadInt16(reader, size)) return;
-  // As when the size is typed: anything outside 1 to 16 means every length.
-  state.loadWordSize = size >= 0 && size <= kLargestWordSize ? size : 0;
-}
-
-bool IsListFileName(std::string_view name) {
-  if (name.size() <= kListExtension.size()) return false;
-  const std::string_view base = name.substr(0, name.size() - kListExtension.size());
-  const std::string_view extension = name.substr(base.size());
-  if (!std::equal(extension.begin(), extension.end(), kListExtension.begin(),
-                  [](char a, char b) { return UpperAscii(a) == b; })) {
-    return false;
-  }
-  if (base.size() > kLongestBaseName) return false;
-  return std::none_of(base.begin(), base.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 32 || std::string_view("./\\:").find(c) != std::string_view::npos;
-  });
+  UserProfile profile = ProfileOf(state);
+  ApplyProfileText(profile, bytes);
+  state.options = profile.options;
+  state.flashSpeed = profile.flashSpeed;
+  state.listFileName = profile.listFileName;
+  state.loadWordSize = profile.loadWordSize;
 }
 
 }  // namespace travo

@@ -63,7 +63,7 @@ void LoadUserProfile(System& sys) {
     }
     // The new user exists only in memory until the next save.
     ClearWordList(sys);
-    state.wordCount = 0;
+    sys.words.SetCount(0);
     return;
   }
   if (result == 0) ApplyProfileText(state, bytes);

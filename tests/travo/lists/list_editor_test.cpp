@@ -21,7 +21,7 @@ class ListEditorTest : public ScreenTest {
   }
   Words Listed() const {
     Words words;
-    for (int i = 1; i <= sys.state.wordCount; ++i) {
+    for (int i = 1; i <= sys.words.Count(); ++i) {
       std::string entry = sys.words.Entry(i);
       words.push_back(entry.substr(0, entry.find_last_not_of(' ') + 1));
     }
@@ -46,7 +46,7 @@ TEST_F(ListEditorTest, TypingIntoAnEmptyListAddsTheWord) {
   vp.Type("X");
   vp.Press(keys::kEnter);
   EXPECT_FALSE(Edit());
-  EXPECT_EQ(sys.state.wordCount, 1);
+  EXPECT_EQ(sys.words.Count(), 1);
   EXPECT_EQ(sys.words.Entry(1), "X" + std::string(15, ' '));
   EXPECT_EQ(Location().substr(0, 12), "Location # 2");
   EXPECT_TRUE(sys.state.listModified);
@@ -151,14 +151,14 @@ TEST_F(ListEditorTest, DelPastTheEndDropsTheLastEntryAndInsPastTheEndGrowsByOne)
   LoadWords({"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"});
   Keys({key::kEnd, key::kDel});
   Edit();
-  EXPECT_EQ(sys.state.wordCount, 9);
+  EXPECT_EQ(sys.words.Count(), 9);
   EXPECT_EQ(Location().substr(0, 12), "Location # 9");
   EXPECT_EQ(Attr(12, 5), sys.colours.menuSelectColour);
 
   // The list grows again over blank entries, not over the words taken out.
   Keys({key::kEnd, key::kDown, key::kDown, key::kIns});
   Edit();
-  EXPECT_EQ(sys.state.wordCount, 10);
+  EXPECT_EQ(sys.words.Count(), 10);
   EXPECT_EQ(sys.words.Entry(10), std::string(16, ' '));
   LoadWords({"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"});
   Keys({key::kEnd, key::kDel, key::kDown, key::kDown});
@@ -170,20 +170,20 @@ TEST_F(ListEditorTest, DelPastTheEndDropsTheLastEntryAndInsPastTheEndGrowsByOne)
   LoadWords({});
   vp.Press(keys::Scan(key::kDel));
   Edit();
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
 }
 
 TEST_F(ListEditorTest, AFullListRefusesAnotherEntry) {
   sys.state.wordCapacity = 100;
   ClearWordList(sys);
   for (int i = 1; i <= 100; ++i) sys.words.Store(i, "W" + std::to_string(i));
-  sys.state.wordCount = 100;
+  sys.words.SetCount(100);
   sys.state.listModified = false;
   Keys({key::kIns, key::kEnd});
   vp.Type("A");
   Edit();
   EXPECT_EQ(vp.BeepCount(), 2);
-  EXPECT_EQ(sys.state.wordCount, 100);
+  EXPECT_EQ(sys.words.Count(), 100);
   EXPECT_FALSE(sys.state.listModified);
   EXPECT_EQ(sys.words.Entry(1).substr(0, 3), "W1 ");
   EXPECT_EQ(Location().substr(0, 14), "Location # 101");
@@ -216,7 +216,7 @@ TEST_F(ListEditorTest, ClearListWithYesEmptiesTheListAndStaysOpen) {
   vp.Press(keys::Scan(key::kF10));
   vp.Type("y");
   EXPECT_FALSE(Edit());
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.state.listFileName, "NONE");
   EXPECT_FALSE(sys.state.listModified);
 }

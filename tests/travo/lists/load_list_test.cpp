@@ -139,7 +139,7 @@ class LoadListTest : public PickerTest {
   LoadListTest() { WriteFile('C', "PETS.LST", kPets); }
   std::vector<std::string> Words() const {
     std::vector<std::string> words;
-    for (int i = 1; i <= sys.state.wordCount; ++i) {
+    for (int i = 1; i <= sys.words.Count(); ++i) {
       std::string entry = sys.words.Entry(i);
       words.push_back(entry.substr(0, entry.find_last_not_of(' ') + 1));
     }
@@ -176,7 +176,7 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
     EXPECT_EQ(Words(), c.words) << c.answer;
     EXPECT_EQ(sys.state.loadWordSize, c.wordSize) << c.answer;
     const auto count = static_cast<std::int16_t>(c.words.size());
-    EXPECT_EQ(sys.state.wordCount, count);
+    EXPECT_EQ(sys.words.Count(), count);
     EXPECT_EQ(sys.state.options[1], 1);
     EXPECT_EQ(sys.state.options[2], count);
     EXPECT_EQ(sys.state.drillFirst, 1);
@@ -284,14 +284,14 @@ TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
   sys.state.dataDrive = "B:";
   sys.state.listFileName = "GONE.LST";
   Run([&] { LoadList(sys, 1); });
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_TRUE(FileThere('B', "GONE.LST"));
   EXPECT_EQ(ReadFile('B', "GONE.LST"), "");
   EXPECT_EQ(sys.state.listFileName, "GONE.LST");
   vp.RemoveDrive('B');
   LoadWords({"OLD"});
   Run([&] { LoadList(sys, 1); });
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
 
@@ -301,7 +301,7 @@ TEST_F(LoadListTest, AFileThatCannotBeReadLeavesAnEmptyList) {
   sys.state.listFileName = "FOLDER.LST";
   vp.Press(keys::kEnter);  // the key the unexpected-error number waits for
   EXPECT_THROW(LoadList(sys, 1), BackToMainMenu);
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
 
@@ -343,7 +343,7 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
     const int beeps = vp.BeepCount();
     Run([&] { LoadList(sys, c.quiet); });
     EXPECT_EQ(sys.state.listFileName, "LONG.LST");
-    EXPECT_EQ(sys.state.wordCount, std::min(c.records, 100));
+    EXPECT_EQ(sys.words.Count(), std::min(c.records, 100));
     EXPECT_EQ(vp.BeepCount() - beeps, c.told ? 1 : 0);
     EXPECT_NEAR(shownFor + (last >= 0 ? vp.MonotonicSeconds() - last : 0), c.told ? 4.0 : 0.0, 0.05);
   }

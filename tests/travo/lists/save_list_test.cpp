@@ -156,7 +156,7 @@ TEST_F(SaveListTest, SavingOverAFileLongerThanTheListSaysWhatIsLost) {
 }
 
 TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
-  sys.state.wordCount = 0;
+  sys.words.SetCount(0);
   Save();
   EXPECT_EQ(Text(12), std::string(80, 'u'));
   EXPECT_TRUE(sys.state.helpLineText.empty());

@@ -13,7 +13,7 @@ class SortWordListTest : public ScreenTest {
  protected:
   std::vector<std::string> Listed() const {
     std::vector<std::string> words;
-    for (int i = 1; i <= sys.state.wordCount; ++i) {
+    for (int i = 1; i <= sys.words.Count(); ++i) {
       std::string entry = sys.words.Entry(i);
       words.push_back(entry.substr(0, entry.find_last_not_of(' ') + 1));
     }
@@ -72,7 +72,7 @@ TEST_F(SortWordListTest, EqualPairsKeepTheirOrderAndTheirOtherAlternates) {
     before.push_back("^" + std::to_string(100 + i));
   }
   for (std::size_t i = 0; i < before.size(); ++i) sys.words.Store(static_cast<int>(i) + 1, before[i]);
-  sys.state.wordCount = static_cast<std::int16_t>(before.size());
+  sys.words.SetCount(static_cast<int>(before.size()));
   SortWordList(sys);
   Words after;
   for (const char* main : {"a", "b", "c"}) {
@@ -86,7 +86,7 @@ TEST_F(SortWordListTest, EqualPairsKeepTheirOrderAndTheirOtherAlternates) {
 
 TEST_F(SortWordListTest, AnOldAlternateAboveTheListIsNotTakenIn) {
   LoadWords({"b", "a", "^old"});
-  sys.state.wordCount = 2;
+  sys.words.SetCount(2);
   SortWordList(sys);
   EXPECT_EQ(Listed(), (Words{"a", "b"}));
   EXPECT_EQ(sys.words.Entry(3).substr(0, 4), "^old");
@@ -97,7 +97,7 @@ TEST_F(SortWordListTest, DoesNothingWhenTheKeysDoNotFitTheTableSpace) {
   for (int i = 200; i >= 1; --i) names.push_back("W" + std::to_string(i + 100));
   auto load = [&] {
     for (int i = 0; i < 200; ++i) sys.words.Store(i + 1, names[static_cast<std::size_t>(i)]);
-    sys.state.wordCount = 200;
+    sys.words.SetCount(200);
     sys.state.listNeedsSort = true;
   };
   // 200 keys of 32 bytes less 5000 is 1400.

@@ -45,116 +45,6 @@ TEST_F(ListFileTest, WritesTheFiveEntryExampleAsTwentyEightBytesAndReadsItBack) 
   EXPECT_EQ(Entries(ReadListFile(sys, "PETS.LST", 0)), (Words{"HOUSE", "^MAISON", "CAT", "^CHAT", "DOG"}));
 }
 
-TEST_F(ListFileTest, ReadsRecordsUnderTheWordSizeFilterAndTheKeepRule) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    int wordSize;
-    Words expected;
-  };
-  const std::string pets = std::string(
-      "HOUSE\x01^MAISON\x01"
-      "CAT\x01^CHAT\x01");
-  const Case cases[] = {
-      {"empty file", "", 0, {}},
-      {"no separator", "HOUSE", 0, {}},
-      {"last record without separator",
-       "A\x01"
-       "B",
-       0,
-       {"A"}},
-      {"size 5 keeps HOUSE with its alternate", pets, 5, {"HOUSE", "^MAISON"}},
-      {"size 3 drops HOUSE with its alternate", pets, 3, {"CAT", "^CHAT"}},
-      {"size 0 loads all", pets, 0, {"HOUSE", "^MAISON", "CAT", "^CHAT"}},
-      {"leading alternate is dropped",
-       "^X\x01"
-       "A\x01^B\x01",
-       0,
-       {"A", "^B"}},
-      {"every alternate after a kept main", "A\x01^B\x01^C\x01", 0, {"A", "^B", "^C"}},
-      {"empty record keeps the keep flag", "A\x01\x01^B\x01", 0, {"A", "^B"}},
-      {"blank record keeps the keep flag", "A\x01   \x01^B\x01", 0, {"A", "^B"}},
-      {"blank record after a dropped main",
-       "AB\x01 \x01^X\x01"
-       "C\x01",
-       1,
-       {"C"}},
-      {"20 bytes are cut to 16", std::string(20, 'W') + "\x01", 0, {std::string(16, 'W')}},
-      {"20 bytes never match a size", std::string(16, 'W') + "WWWW\x01", 16, {}},
-      {"length counts trailing blanks",
-       "AB  \x01"
-       "CD\x01",
-       4,
-       {"AB"}},
-      {"leading blanks are kept", " AB\x01", 0, {" AB"}},
-      {"a zero byte is a word", std::string("\0\x01^Z\x01", 5), 0, {std::string("\0", 1), "^Z"}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Load(c.bytes, c.wordSize), c.expected) << c.name;
-  }
-}
-
-TEST_F(ListFileTest, RecordsStraddlingTheBlockBoundaryAreReadWhole) {
-  // The filler record ends at byte 2998, so the next record runs from 2999 across 3000.
-  const std::string filler = std::string(2997, 'X') + "\x01";
-  EXPECT_EQ(Load(filler + "HELLO\x01"
-                          "WORLD\x01"),
-            (Words{std::string(16, 'X'), "HELLO", "WORLD"}));
-  EXPECT_EQ(Load(filler + "HELLO\x01^SALUT\x01", 5), (Words{"HELLO", "^SALUT"}));
-  // An alternate straddling the boundary after a dropped main is dropped alone.
-  EXPECT_EQ(Load(filler + "^SALUT\x01"
-                          "WORLD\x01",
-                 5),
-            (Words{"WORLD"}));
-  // A separator exactly at byte 3000 and at byte 3001.
-  EXPECT_EQ(Load(std::string(2999, 'Y') + "\x01"
-                                          "AB\x01",
-                 2),
-            (Words{"AB"}));
-  EXPECT_EQ(Load(std::string(3000, 'Y') + "\x01"
-                                          "AB\x01",
-                 2),
-            (Words{"AB"}));
-}
-
-TEST_F(ListFileTest, ARecordLongerThanABlockKeepsItsOwnFirstBytes) {
-  EXPECT_EQ(Load("START" + std::string(7000, 'Y') +
-                 "\x01"
-                 "Z\x01"),
-            (Words{"STARTYYYYYYYYYYY", "Z"}));
-}
-
-// Of a record that runs over blocks only its start is kept; these are what the
-// rest of it can still decide.
-TEST_F(ListFileTest, ARecordLongerThanABlockIsJudgedByAllOfIt) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    int wordSize;
-    Words expected;
-  };
-  const std::string blanks(7000, ' ');
-  const Case cases[] = {
-      {"a letter far behind blanks makes a word", blanks + "X\x01^A\x01", 0, {"", "^A"}},
-      {"blanks to the end are no word", blanks + "\x01^A\x01", 0, {}},
-      {"never one of the word sizes", std::string(7000, 'W') + "\x01", 16, {}},
-      {"sixteen bytes and blanks are longer than sixteen", std::string(16, 'W') + blanks + "\x01", 16, {}},
-      {"an alternate longer than a block",
-       "A\x01^" + std::string(7000, 'B') + "\x01",
-       0,
-       {"A", "^" + std::string(15, 'B')}},
-      {"a dropped main drops its long alternate",
-       "AB\x01^" + std::string(7000, 'B') +
-           "\x01"
-           "C\x01",
-       1,
-       {"C"}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Load(c.bytes, c.wordSize), c.expected) << c.name;
-  }
-}
-
 // The disk, noting how it is read.
 class WatchedFiles : public FileSystem {
  public:
@@ -287,49 +177,14 @@ TEST_F(ListFileTest, WritingSkipsEmptyEntriesAndTrailingBlanks) {
   EXPECT_EQ(Entries(ReadListFile(sys, "SKIP.LST", 0)), (Words{"ONE", "^UN", "TWO", "THREE"}));
 }
 
-TEST_F(ListFileTest, AnAlternateIsWrittenOnlyWithItsOwnWord) {
-  struct Case {
-    const char* name;
-    std::initializer_list<std::string> entries;
-    std::string file;
-  };
-  const Case cases[] = {
-      {"left out with a word that begins with blanks",
-       {"CAT", "^CHAT", "  LEAD", "^X", "DOG"},
-       "CAT\x01^CHAT\x01"
-       "DOG\x01"},
-      {"every alternate of an empty entry",
-       {"A", "^1", "", "^X", "^Y", "B", "^2"},
-       "A\x01^1\x01"
-       "B\x01^2\x01"},
-      {"and of an entry that begins with a byte 0",
-       {"A", std::string("\0Z", 2), "^X", "B"},
-       "A\x01"
-       "B\x01"},
-      {"all alternates of a word that is written",
-       {"A", "^1", "^2", "^3", "B"},
-       "A\x01^1\x01^2\x01^3\x01"
-       "B\x01"},
-      {"one before any word belongs to none and stays",
-       {"^O", "A", "^1"},
-       "^O\x01"
-       "A\x01^1\x01"},
-  };
-  for (const auto& c : cases) {
-    LoadWords(c.entries);
-    ASSERT_EQ(WriteListFile(sys, "ALT.LST"), 0) << c.name;
-    EXPECT_EQ(ReadFile('C', "ALT.LST"), c.file) << c.name;
-  }
-}
-
 TEST_F(ListFileTest, WritingAnEmptyListGivesAnEmptyFileAndOnlyEntriesUpToWordCount) {
   WriteFile('C', "OLD.LST", "OLD\x01");
-  sys.state.wordCount = 0;
+  sys.words.SetCount(0);
   ASSERT_EQ(WriteListFile(sys, "OLD.LST"), 0);
   EXPECT_TRUE(FileThere('C', "OLD.LST"));
   EXPECT_EQ(ReadFile('C', "OLD.LST"), "");
   LoadWords({"KEEP", "BEYOND"});
-  sys.state.wordCount = 1;
+  sys.words.SetCount(1);
   ASSERT_EQ(WriteListFile(sys, "OLD.LST"), 0);
   EXPECT_EQ(ReadFile('C', "OLD.LST"), "KEEP\x01");
 }

@@ -38,7 +38,7 @@ class SetupOptionsTest : public ScreenTest {
 TEST_F(SetupOptionsTest, DrawsTheWindowWithTheCurrentValues) {
   sys.state.userName = "ANN";
   sys.state.listFileName = "PETS.LST";
-  sys.state.wordCount = 7;
+  sys.words.SetCount(7);
   sys.state.flashSpeed = 12.5f;
   sys.state.options = {0, 3, 40, 2, 1, 2, 3, 4, 1, 2};
   EXPECT_FALSE(OpenWindow());

@@ -164,7 +164,7 @@ TEST_F(MainMenuTest, QuitEndsEvenWhenNothingCanBeWritten) {
 
 TEST_F(MainMenuTest, AListThatWasNotSavedKeepsItsQuestion) {
   sys.state.listModified = true;
-  sys.state.wordCount = 1;
+  sys.words.SetCount(1);
   sys.words.Store(1, "CAT");
   vp.TypeAt(0, "q");
   vp.TypeAt(1, "y");

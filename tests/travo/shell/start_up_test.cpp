@@ -89,7 +89,7 @@ TEST_F(StartUpTest, LeavesTheFirstMenuOnUserFileWithTheDefaults) {
   ASSERT_TRUE(Start(""));
   EXPECT_EQ(sys.state.menuChoice, "U");
   EXPECT_EQ(sys.state.colourFileLetter, "Y");
-  EXPECT_EQ(sys.state.wordCount, 0);
+  EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.state.listFileName, "NONE");
   EXPECT_EQ(sys.state.flashSpeed, 50);
   EXPECT_EQ(sys.colours.boxColour[0], 27);

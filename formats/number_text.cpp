@@ -1,4 +1,4 @@
-#include "sub1/number_text.h"
+#include "formats/number_text.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "sub1/field_reader.h"
+#include "formats/field_reader.h"
 
 #include <cmath>
 
-#include "sub1/number_text.h"
+#include "formats/number_text.h"
 
 namespace travo {
 

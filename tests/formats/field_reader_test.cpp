@@ -1,11 +1,11 @@
-#include "sub1/field_reader.h"
+#include "formats/field_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "sub1/number_text.h"
+#include "formats/number_text.h"
 
 namespace travo {
 namespace {

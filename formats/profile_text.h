@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+inline constexpr int kProfileOptionCount = 9;
+
+// What a user profile keeps, with the values of a new user.
+struct UserProfile {
+  std::array<std::int16_t, kProfileOptionCount + 1> options{0, 1, 25, 1, 1, 1, 1, 1, 1, 1};  // indices 1 to 9
+  float flashSpeed = 50;
+  std::string listFileName = "NONE";
+  std::int16_t loadWordSize = 0;
+};
+
+// The twelve lines of a user profile: options 1 to 9, the flash speed, the
+// list file name and the word size, each line ended by CR LF.
+std::string ProfileText(const UserProfile& profile);
+
+// Reads the twelve fields of a profile into `profile`. A field that is missing
+// or not a number keeps the value it had; the rest of the file is ignored, and
+// so is the rest of a line longer than 255 bytes. A list name that is no list
+// file name becomes "NONE".
+void ApplyProfileText(UserProfile& profile, std::string_view bytes);
+
+// True for a list file name as the program saves one: one to eight
+// characters with no drive, folder or dot, then ".LST".
+bool IsListFileName(std::string_view name);
+
+}  // namespace travo
