@@ -9,8 +9,8 @@
 #include "exchange/list_import.h"
 #include "exchange/text_header.h"
 #include "formats/list_file.h"
+#include "formats/trim.h"
 #include "platform/cp437.h"
-#include "sub1/trim.h"
 
 namespace travo {
 

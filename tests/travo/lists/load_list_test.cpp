@@ -227,7 +227,7 @@ TEST_F(LoadListTest, PleaseWaitIsOnTheScreenWhileTheListIsRead) {
   Run([&] { LoadList(sys, 0); });
   vp.UseFileSystem(nullptr);
   EXPECT_EQ(reads.seenWhileReading, std::vector<std::string>{"PLEASE WAIT"});
-  EXPECT_EQ(sys.state.wordCount, 7);
+  EXPECT_EQ(sys.words.Count(), 7);
 }
 
 TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
