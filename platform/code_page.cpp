@@ -190,4 +190,9 @@ std::optional<CodePage> MakeCodePage(int number, std::string& problem) {
   return CodePage(number, *tables, capitals.Mapping());
 }
 
+CodePage MakeDefaultCodePage() {
+  std::string problem;
+  return *MakeCodePage(kDefaultCodePage, problem);
+}
+
 }  // namespace travo

@@ -73,4 +73,7 @@ std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& prob
 // never fails: without iconv it is the program's own table.
 std::optional<CodePage> MakeCodePage(int number, std::string& problem);
 
+// Code page 437, which every machine has.
+CodePage MakeDefaultCodePage();
+
 }  // namespace travo

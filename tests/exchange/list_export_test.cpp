@@ -24,6 +24,7 @@ ExportOptions Csv() {
 }
 
 TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* name;
     std::string list;
@@ -63,7 +64,7 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
       {"an empty list", "", {}, "#separator:tab\n#html:false\n"},
   };
   for (const Case& c : cases) {
-    const ExportReport report = ExportList(c.list, c.options, "L.LST");
+    const ExportReport report = ExportList(c.list, c.options, page, "L.LST");
     EXPECT_TRUE(report.writable) << c.name;
     EXPECT_EQ(report.text, c.expected) << c.name;
     EXPECT_TRUE(report.problems.empty()) << c.name;
@@ -71,7 +72,8 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
 }
 
 TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
-  const ExportReport control = ExportList("ok\x01tab\there\x01^x\x7F\x01", {}, "L.LST");
+  const CodePage page = MakeDefaultCodePage();
+  const ExportReport control = ExportList("ok\x01tab\there\x01^x\x7F\x01", {}, page, "L.LST");
   EXPECT_FALSE(control.writable);
   EXPECT_TRUE(control.text.empty());
   ASSERT_EQ(control.problems.size(), 2u);
@@ -81,14 +83,14 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
       "retype it in the editor");
   EXPECT_EQ(control.problems[1].rfind("L.LST: entry 3 ", 0), 0u);
 
-  const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, "L.LST");
+  const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, page, "L.LST");
   EXPECT_TRUE(leftOut.writable);
   EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\n#continued alternates:true\nmain\t\n\ttwo\n");
   ASSERT_EQ(leftOut.warnings.size(), 2u);
   const ExportReport noBreak = ExportList(
       "a\xFF"
       "b\x01",
-      {}, "L.LST");
+      {}, page, "L.LST");
   ASSERT_EQ(noBreak.warnings.size(), 1u);
   EXPECT_EQ(noBreak.warnings[0],
             "L.LST: entry 1 \"a\xC2\xA0"
@@ -101,14 +103,15 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
 }
 
 TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
+  const CodePage page = MakeDefaultCodePage();
   for (const char* name : {"FRENCH.LST", "STATES.LST", "SPELLING.LST"}) {
     const std::string list = SampleBytes(name);
     ASSERT_FALSE(list.empty()) << name;
     for (const ExportOptions& options : {ExportOptions{}, Csv(), ExportOptions{false, false}}) {
-      const ExportReport exported = ExportList(list, options, name);
+      const ExportReport exported = ExportList(list, options, page, name);
       ASSERT_TRUE(exported.writable) << name;
       EXPECT_TRUE(exported.warnings.empty()) << name;
-      const ImportReport imported = ImportList(exported.text, {}, "exported");
+      const ImportReport imported = ImportList(exported.text, {}, page, "exported");
       EXPECT_TRUE(imported.problems.empty()) << name << ": " << imported.problems.at(0);
       EXPECT_EQ(imported.listBytes, list) << name << (options.csv ? " as CSV" : " as TSV");
     }
@@ -116,13 +119,14 @@ TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
 }
 
 TEST(ListExportTest, ImportThenExportOfACleanTsvGivesBackTheSamePairs) {
+  const CodePage page = MakeDefaultCodePage();
   const std::string tsv =
       "#separator:tab\n#html:false\n#continued alternates:true\n"
       "maison\thouse\n\tsecond alt\n\xC3\xA9t\xC3\xA9\tsummer\nalone\t\n"
       "\"#tag\"\t\"a \"\"quote\"\"\"\ntwo\t\" lead\"\n";
-  const ImportReport imported = ImportList(tsv, {}, "clean.tsv");
+  const ImportReport imported = ImportList(tsv, {}, page, "clean.tsv");
   ASSERT_TRUE(imported.writable) << (imported.problems.empty() ? imported.failure : imported.problems[0]);
-  const ExportReport exported = ExportList(imported.listBytes, {}, "CLEAN.LST");
+  const ExportReport exported = ExportList(imported.listBytes, {}, page, "CLEAN.LST");
   EXPECT_EQ(exported.text, tsv);
 }
 

@@ -1,7 +1,6 @@
 #include "travo/drill/answer_check.h"
 
 #include "context/system.h"
-#include "platform/ascii_case.h"
 #include "sub1/trim.h"
 
 namespace travo {
@@ -24,8 +23,8 @@ DrillWord ReadDrillWord(const System& sys, int pos) {
     word.hasAlternate = !word.alternate.empty();
   }
   if (!sys.state.answerLowercase) {
-    word.main = UpperAscii(word.main);
-    word.alternate = UpperAscii(word.alternate);
+    word.main = sys.codePage.UpperCase(word.main);
+    word.alternate = sys.codePage.UpperCase(word.alternate);
   }
   return word;
 }

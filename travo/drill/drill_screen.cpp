@@ -5,7 +5,6 @@
 #include "context/system.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
-#include "platform/ascii_case.h"
 #include "screen/prompt_rows.h"
 #include "sub1/number_text.h"
 #include "travo/drill/answer_check.h"
@@ -106,7 +105,7 @@ void ShowMissedList(System& sys, const std::string& marks) {
   ColourAttr colour = sys.colours.dataColour[kSpellingSlot];
   auto asShown = [&](int pos) {
     std::string entry = sys.words.Entry(pos);
-    return !sys.state.answerLowercase ? UpperAscii(entry) : entry;
+    return !sys.state.answerLowercase ? sys.codePage.UpperCase(entry) : entry;
   };
   int row = 5;
   // Past row 20 the list keeps writing on its two bottom rows.

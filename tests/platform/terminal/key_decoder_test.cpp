@@ -29,7 +29,8 @@ std::string Describe(const Expected& e) {
 
 // Everything the bytes give once the escape delay has passed.
 std::vector<std::string> DecodeAll(std::string_view bytes) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed(bytes, 0.0);
   std::vector<std::string> keys;
   while (auto key = decoder.Next(1.0)) {
@@ -248,7 +249,8 @@ TEST(KeyDecoderTest, GarbageIsDroppedAndDecodingGoesOn) {
 }
 
 TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("\x1b", 10.0);
   EXPECT_FALSE(decoder.Next(10.0).has_value());
   EXPECT_FALSE(decoder.HasKey(10.02));
@@ -263,7 +265,8 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
 }
 
 TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("\x1b", 0.0);
   decoder.Feed("[", 0.01);
   decoder.Feed("1;5", 0.02);
@@ -281,7 +284,8 @@ TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
 }
 
 TEST(KeyDecoderTest, ByteAfterTheDelayDoesNotMakeAnAltKey) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("\x1b", 0.0);
   decoder.Feed("x", 0.5);  // nobody asked in between
   std::vector<std::string> keys;
@@ -299,7 +303,8 @@ std::vector<std::string> Take(KeyDecoder& decoder, double now) {
 // keys at a time, and the keys after it are read as usual.
 TEST(KeyDecoderTest, TypeAheadIsBounded) {
   const std::vector<std::string> full(KeyDecoder::kTypeAhead, "chr 97");
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed(std::string(100000, 'a'), 0.0);
   EXPECT_EQ(decoder.KeysWaiting(), KeyDecoder::kTypeAhead);
   EXPECT_EQ(Take(decoder, 1.0), full);
@@ -316,7 +321,8 @@ TEST(KeyDecoderTest, TypeAheadIsBounded) {
 }
 
 TEST(KeyDecoderTest, KeysAfterAMarkCanBeDropped) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("ab", 0.0);
   const std::size_t kept = decoder.KeysWaiting();
   decoder.Feed("cd\x1b", 0.0);
@@ -329,7 +335,8 @@ TEST(KeyDecoderTest, KeysAfterAMarkCanBeDropped) {
 
 TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
   std::mt19937 random(7);
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   double now = 0;
   for (int round = 0; round < 2000; ++round) {
     std::string bytes;

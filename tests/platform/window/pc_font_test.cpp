@@ -114,7 +114,7 @@ TEST(UnifontHexTest, TakesNarrowGlyphsOfTheWantedCharactersOnly) {
 TEST(PcFontTest, EveryCodeHasAGlyphAndTheVgaFontComesFirst) {
   if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
   std::string problem;
-  const auto font = LoadPcFont(FontPaths{}, problem);
+  const auto font = LoadPcFont(FontPaths{}, MakeDefaultCodePage(), problem);
   ASSERT_TRUE(font) << problem;
   // The console font lacks these symbols and blocks; Unifont gives them.
   const std::u32string fromUnifont = U"☺☻♥♣♠◘○◙♂♀♪♫☼►◄↕▬↨∟↔⌂▓▄▌▐▀";
@@ -141,7 +141,7 @@ TEST(PcFontTest, AMissingFileIsOneLineNamingItsPackage) {
   for (const auto& [paths, package] :
        {std::pair{noVga, "console-setup-linux"}, std::pair{noUnifont, "unifont"}}) {
     std::string problem;
-    EXPECT_FALSE(LoadPcFont(paths, problem));
+    EXPECT_FALSE(LoadPcFont(paths, MakeDefaultCodePage(), problem));
     EXPECT_NE(problem.find(std::string("package ") + package), std::string::npos) << problem;
     EXPECT_EQ(problem.find('\n'), std::string::npos);
   }
