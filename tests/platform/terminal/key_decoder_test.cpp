@@ -27,10 +27,14 @@ std::string Describe(const Expected& e) {
   return (e.extended ? "ext " : "chr ") + std::to_string(e.code) + (e.alt ? " alt" : "");
 }
 
-// Everything the bytes give once the escape delay has passed.
-std::vector<std::string> DecodeAll(std::string_view bytes) {
-  const CodePage page = MakeDefaultCodePage();
-  KeyDecoder decoder(page);
+// Everything the bytes give once the escape delay has passed, on a machine
+// of code page `codePage`.
+std::vector<std::string> DecodeAll(std::string_view bytes, int codePage = 437) {
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(codePage, problem);
+  EXPECT_TRUE(page.has_value()) << problem;
+  if (!page) return {};
+  KeyDecoder decoder(*page);
   decoder.Feed(bytes, 0.0);
   std::vector<std::string> keys;
   while (auto key = decoder.Next(1.0)) {
@@ -45,11 +49,12 @@ struct Case {
   std::vector<Expected> keys;
 };
 
-void Check(const std::vector<Case>& cases) {
+void Check(const std::vector<Case>& cases, int codePage = 437) {
   for (const Case& c : cases) {
     std::vector<std::string> expected;
     for (const Expected& e : c.keys) expected.push_back(Describe(e));
-    EXPECT_EQ(DecodeAll(c.bytes), expected) << "bytes " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(DecodeAll(c.bytes, codePage), expected)
+        << "bytes " << testing::PrintToString(c.bytes) << " in " << codePage;
   }
 }
 
@@ -217,7 +222,28 @@ TEST(KeyDecoderTest, Utf8CharactersTheCodePageHasAndLacks) {
       {"\xe2\x98\xba", {}},                      // the glyph of code 1 is not Ctrl-A
       {"\xf0\x9f\x98\x80x", {Ch('x')}},
       {"\x1b[233u", {Ch(130)}},
+      {"\xd0\xba", {}},  // Cyrillic ka
   });
+}
+
+TEST(KeyDecoderTest, Utf8CharactersArriveAsTheBytesOfTheMachinesCodePage) {
+  Check(
+      {
+          {"\xd0\xba\xd0\x9a", {Ch(0xAA), Ch(0x8A)}},  // ka, Ka
+          {"\xd1\x91", {Ch(0xF1)}},                    // yo
+          {"\xe2\x95\x94", {Ch(0xC9)}},                // a double frame corner, where 437 has it
+          {"\xc3\xa9", {}},                            // e acute, which 866 lacks
+          {"\x1b\xd0\xba", {Ch(0xAA, true)}},
+      },
+      866);
+  Check(
+      {
+          {"\xce\xb3\xce\x93", {Ch(0x9A), Ch(0x82)}},  // gamma, Gamma
+          {"\xce\xac", {Ch(0xE1)}},                    // alpha with tonos
+          {"\xce\xb2", {Ch(0x99)}},                    // beta is beta here, not the sharp s
+      },
+      737);
+  Check({{"\xc5\x82\xc5\xbc", {Ch(0x88), Ch(0xBE)}}}, 852);  // l stroke, z dot
 }
 
 TEST(KeyDecoderTest, GarbageIsDroppedAndDecodingGoesOn) {
