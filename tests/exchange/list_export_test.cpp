@@ -130,5 +130,40 @@ TEST(ListExportTest, ImportThenExportOfACleanTsvGivesBackTheSamePairs) {
   EXPECT_EQ(exported.text, tsv);
 }
 
+// A list made under another code page holds that page's bytes, and its
+// export gives back the same text.
+TEST(ListExportTest, ImportAndExportRoundTripsThroughOtherCodePages) {
+  struct Case {
+    int codePage;
+    std::string tsv;
+    std::string list;
+  };
+  const Case cases[] = {
+      {852,
+       "#separator:tab\n#html:false\n\xC5\x82\xC3\xB3"
+       "d\xC5\xBA\tboat\n\xC5\x98"
+       "eka\triver\n\xC5\x91\to\n",
+       "\x88\xA2"
+       "d\xAB\x01^boat\x01\xFC"
+       "eka\x01^river\x01\x8B\x01^o\x01"},  // łódź, Řeka, ő
+      {866,
+       "#separator:tab\n#html:false\n\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB0\twater\n\xD1\x91\xD0\xB6\thedgehog\n",
+       "\xA2\xAE\xA4\xA0\x01^water\x01\xF1\xA6\x01^hedgehog\x01"},  // вода, ёж
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.codePage, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    const ImportReport imported = ImportList(c.tsv, {}, *page, "in.tsv");
+    ASSERT_TRUE(imported.writable) << c.codePage << ": "
+                                   << (imported.problems.empty() ? imported.failure : imported.problems[0]);
+    EXPECT_EQ(imported.listBytes, c.list) << c.codePage;
+    const ExportReport exported = ExportList(imported.listBytes, {}, *page, "IN.LST");
+    EXPECT_EQ(exported.text, c.tsv) << c.codePage;
+    // The same bytes read under 437 are other characters.
+    EXPECT_NE(ExportList(imported.listBytes, {}, MakeDefaultCodePage(), "IN.LST").text, c.tsv) << c.codePage;
+  }
+}
+
 }  // namespace
 }  // namespace travo
