@@ -161,9 +161,20 @@ int main(int argc, char** argv) {
   // instead of ending the program mid-save with a temporary file left.
   std::signal(SIGXFSZ, SIG_IGN);
   // The converters between list files and text run without a terminal.
-  if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(argc, argv);
-  const travo::CodePageSetting codePage = travo::ParseCodePageSetting(
-      std::vector<std::string>(argv + 1, argv + argc), std::getenv("TRAVO_CODEPAGE"));
+  const std::vector<std::string> allArguments(argv + 1, argv + argc);
+  if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(allArguments);
+  const travo::CodePageSetting codePage =
+      travo::ParseCodePageSetting(allArguments, std::getenv("TRAVO_CODEPAGE"));
+  // "travo --codepage 866 import ...": the setting goes to the converter.
+  if (!codePage.otherArguments.empty() && travo::IsExchangeCommand(codePage.otherArguments.front())) {
+    if (codePage.number == 0) {
+      std::fprintf(stderr, "travo: %s", codePage.problem.c_str());
+      return 2;
+    }
+    std::vector<std::string> exchange = codePage.otherArguments;
+    exchange.insert(exchange.begin() + 1, {"--codepage", std::to_string(codePage.number)});
+    return travo::RunExchangeMain(exchange);
+  }
   std::string commandLine;
   std::vector<std::string> arguments;
   std::string_view windowArgument;

@@ -312,8 +312,7 @@ int RunExchangeCommand(const std::vector<std::string>& arguments, const fs::path
   return ExchangeRun(folder, output, standardInput, codePageVariable).Run(arguments);
 }
 
-int RunExchangeMain(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+int RunExchangeMain(const std::vector<std::string>& arguments) {
   const char* codePageVariable = std::getenv("TRAVO_CODEPAGE");
   std::error_code failure;
   const fs::path folder = fs::current_path(failure);

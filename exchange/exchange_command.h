@@ -24,8 +24,8 @@ struct CommandOutput {
 int RunExchangeCommand(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                        CommandOutput& output, int standardInput = 0, const char* codePageVariable = nullptr);
 
-// RunExchangeCommand for main(): the command line, the current folder, the
-// standard streams.
-int RunExchangeMain(int argc, char** argv);
+// RunExchangeCommand for main(): the command line (`arguments` begin with
+// "import" or "export"), the current folder, the standard streams.
+int RunExchangeMain(const std::vector<std::string>& arguments);
 
 }  // namespace travo
