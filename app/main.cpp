@@ -209,6 +209,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
     return 2;
   }
+  if (page->Number() != travo::kDefaultCodePage && !page->FoldsBeyondAscii()) {
+    // Seen before the screen opens and again once it has closed.
+    std::fprintf(
+        stderr,
+        "travo: no UTF-8 locale (C.UTF-8) is installed: only a to z fold to capitals under code page %d\n",
+        page->Number());
+  }
   const bool soundWanted = travo::sound::SoundWanted(arguments, std::getenv("TRAVO_SOUND"));
   std::optional<travo::DiskFileSystem> drives = PrepareDrives(home, problem);
   if (!drives) {

@@ -24,16 +24,12 @@ struct Parsed {
   Modifiers modifiers;
 };
 
-Parsed Key(PcKey key, std::size_t length) { return {Parsed::Kind::kKey, length, std::move(key)}; }
-Parsed Nothing(std::size_t length) { return {Parsed::Kind::kNothing, length, {}}; }
-Parsed Incomplete() { return {Parsed::Kind::kIncomplete, 0, {}}; }
-Parsed Overlong(std::size_t length) { return {Parsed::Kind::kOverlong, length, {}}; }
-
+Parsed Key(PcKey key, std::size_t length) { return {Parsed::Kind::kKey, length, std::move(key), 0, {}}; }
+Parsed Nothing(std::size_t length) { return {Parsed::Kind::kNothing, length, {}, 0, {}}; }
+Parsed Incomplete() { return {Parsed::Kind::kIncomplete, 0, {}, 0, {}}; }
+Parsed Overlong(std::size_t length) { return {Parsed::Kind::kOverlong, length, {}, 0, {}}; }
 Parsed FromCharacter(char32_t c, Modifiers modifiers, std::size_t length) {
-  Parsed parsed{Parsed::Kind::kCharacter, length, {}};
-  parsed.character = c;
-  parsed.modifiers = modifiers;
-  return parsed;
+  return {Parsed::Kind::kCharacter, length, {}, c, modifiers};
 }
 
 std::optional<NavigationKey> NavigationOfFinal(char final) {
