@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/web/glyph_table.h"
 #include "platform/window/pc_font.h"
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     paths.unifont = argv[3];
   }
   std::string problem;
-  const auto font = travo::LoadPcFont(paths, problem);
+  // The page runs on code page 437.
+  const auto font = travo::LoadPcFont(paths, travo::MakeDefaultCodePage(), problem);
   if (!font) {
     std::fprintf(stderr, "travo_glyph_table: %s\n", problem.c_str());
     return 1;

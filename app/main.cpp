@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "exchange/exchange_command.h"
+#include "platform/code_page.h"
+#include "platform/code_page_names.h"
+#include "platform/code_page_setting.h"
 #include "platform/executable_folder.h"
 #include "platform/machine.h"
 #include "platform/posix/disk_file_system.h"
@@ -30,6 +33,7 @@ constexpr std::string_view kUsage =
     "words and their translations, spellings, terms and their definitions.\n"
     "\n"
     "Usage: travo [/M] [/N] [--no-sound] [--window[=full,sharp]] [--home]\n"
+    "             [--codepage N]\n"
     "       travo import FILE [-o NAME.LST] ...   (travo import --help)\n"
     "       travo export NAME.LST [-o FILE] ...   (travo export --help)\n"
     "       travo --help | --version\n"
@@ -43,6 +47,11 @@ constexpr std::string_view kUsage =
     "  --home      keep lists, profiles and colours in the user's own folder: C: is\n"
     "              $XDG_DATA_HOME/travo (~/.local/share/travo), made on the first\n"
     "              start with copies of the sample lists (the desktop entry's way)\n"
+    "  --codepage N\n"
+    "              the machine's code page, as DOS had it (the list below): the\n"
+    "              character each byte of a list is on the screen and in the keys\n"
+    "              typed, and which letters fold to capitals; lists stay bytes,\n"
+    "              so a list made under 866 is read under 866\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -58,6 +67,8 @@ constexpr std::string_view kUsage =
     "                                   when not set\n"
     "  XDG_DATA_HOME                    with --home, C: is its folder travo\n"
     "  TRAVO_SOUND=off                  as --no-sound (also no, 0, false)\n"
+    "  TRAVO_CODEPAGE=N                 as --codepage N (also for travo import\n"
+    "                                   and travo export)\n"
     "  TERM                             the terminal type; 80x25 or more is needed\n"
     "\n"
     "Sound: a wrong answer, a missed word and a perfect pass sound the PC speaker's\n"
@@ -66,6 +77,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after Quit; 1 when the program ran out of memory; 2 when\n"
     "standard input or output is not a terminal or the terminal cannot be driven,\n"
+    "or the code page is not one of those named,\n"
     "or with --window when no display opens, or with --home when its folder\n"
     "cannot be made; 3 when the window's display was lost.\n";
 
@@ -73,7 +85,7 @@ constexpr std::string_view kUsage =
 // other parts around them; those go first, so no sound outlives the screen.
 // A front end that did not open ends it at once with status 2 and `problem`.
 int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem, travo::DiskFileSystem drives,
-          const std::string& commandLine, bool soundWanted) {
+          const travo::CodePage& page, const std::string& commandLine, bool soundWanted) {
   if (!frontEnd) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
     return 2;
@@ -81,7 +93,7 @@ int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem,
   std::string farewell;
   int status = 0;
   {
-    travo::Machine machine(*frontEnd, soundWanted, std::move(drives));
+    travo::Machine machine(*frontEnd, soundWanted, std::move(drives), page);
     status = travo::RunTrainer(machine.Parts(), commandLine, &farewell);
   }
   // What the program last said is printed once the terminal is its own again.
@@ -90,26 +102,28 @@ int RunOn(std::unique_ptr<travo::FrontEnd> frontEnd, const std::string& problem,
   return status;
 }
 
-int RunInTerminal(travo::DiskFileSystem drives, const std::string& commandLine, bool soundWanted) {
+int RunInTerminal(travo::DiskFileSystem drives, const travo::CodePage& page, const std::string& commandLine,
+                  bool soundWanted) {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     std::fputs("travo: standard input and output must be a terminal\n", stderr);
     return 2;
   }
   std::string problem;
-  auto terminal = travo::TerminalFrontEnd::Open(problem);
-  return RunOn(std::move(terminal), problem, std::move(drives), commandLine, soundWanted);
+  auto terminal = travo::TerminalFrontEnd::Open(page, problem);
+  return RunOn(std::move(terminal), problem, std::move(drives), page, commandLine, soundWanted);
 }
 
-int RunInWindow(std::string_view windowArgument, travo::DiskFileSystem drives, const std::string& commandLine,
-                bool soundWanted) {
+int RunInWindow(std::string_view windowArgument, travo::DiskFileSystem drives, const travo::CodePage& page,
+                const std::string& commandLine, bool soundWanted) {
   std::string problem;
   const auto options = travo::ParseWindowArgument(windowArgument, problem);
-  if (!options) return RunOn(nullptr, problem, std::move(drives), commandLine, soundWanted);
+  if (!options) return RunOn(nullptr, problem, std::move(drives), page, commandLine, soundWanted);
   const std::optional<travo::SdlModule> module = travo::LoadSdlModule(problem);
   if (!module)
     return RunOn(nullptr, "the window needs " + std::string(travo::kSdlModuleFile) + ": " + problem,
-                 std::move(drives), commandLine, soundWanted);
-  return RunOn(module->openWindow(*options, problem), problem, std::move(drives), commandLine, soundWanted);
+                 std::move(drives), page, commandLine, soundWanted);
+  return RunOn(module->openWindow(*options, page, problem), problem, std::move(drives), page, commandLine,
+               soundWanted);
 }
 
 const char* LookUpVariable(const char* name) { return std::getenv(name); }
@@ -122,6 +136,7 @@ std::string WorkingDirectory() {
 
 void PrintHelp(bool home) {
   std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+  std::printf("\nCode pages:\n%s", travo::DescribeCodePages().c_str());
   const std::string drives =
       travo::DescribeDrives(travo::ChooseDriveFolders(home, LookUpVariable, WorkingDirectory()));
   std::printf("\nDrives of this start:\n%s", drives.c_str());
@@ -146,14 +161,26 @@ int main(int argc, char** argv) {
   // instead of ending the program mid-save with a temporary file left.
   std::signal(SIGXFSZ, SIG_IGN);
   // The converters between list files and text run without a terminal.
-  if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(argc, argv);
+  const std::vector<std::string> allArguments(argv + 1, argv + argc);
+  if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(allArguments);
+  const travo::CodePageSetting codePage =
+      travo::ParseCodePageSetting(allArguments, std::getenv("TRAVO_CODEPAGE"));
+  // "travo --codepage 866 import ...": the setting goes to the converter.
+  if (!codePage.otherArguments.empty() && travo::IsExchangeCommand(codePage.otherArguments.front())) {
+    if (codePage.number == 0) {
+      std::fprintf(stderr, "travo: %s", codePage.problem.c_str());
+      return 2;
+    }
+    std::vector<std::string> exchange = codePage.otherArguments;
+    exchange.insert(exchange.begin() + 1, {"--codepage", std::to_string(codePage.number)});
+    return travo::RunExchangeMain(exchange);
+  }
   std::string commandLine;
   std::vector<std::string> arguments;
   std::string_view windowArgument;
   bool home = false;
-  for (int i = 1; i < argc; ++i) home = home || std::string_view(argv[i]) == "--home";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (const std::string& argument : codePage.otherArguments) home = home || argument == "--home";
+  for (const std::string& argument : codePage.otherArguments) {
     if (argument == "--help") {
       PrintHelp(home);
       return 0;
@@ -171,14 +198,31 @@ int main(int argc, char** argv) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += argument;
   }
-  const bool soundWanted = travo::sound::SoundWanted(arguments, std::getenv("TRAVO_SOUND"));
+  if (codePage.number == 0) {
+    std::fprintf(stderr, "travo: %s", codePage.problem.c_str());
+    return 2;
+  }
   std::string problem;
+  // One table for the whole run, made before the screen opens.
+  const std::optional<travo::CodePage> page = travo::MakeCodePage(codePage.number, problem);
+  if (!page) {
+    std::fprintf(stderr, "travo: %s\n", problem.c_str());
+    return 2;
+  }
+  if (page->Number() != travo::kDefaultCodePage && !page->FoldsBeyondAscii()) {
+    // Seen before the screen opens and again once it has closed.
+    std::fprintf(
+        stderr,
+        "travo: no UTF-8 locale (C.UTF-8) is installed: only a to z fold to capitals under code page %d\n",
+        page->Number());
+  }
+  const bool soundWanted = travo::sound::SoundWanted(arguments, std::getenv("TRAVO_SOUND"));
   std::optional<travo::DiskFileSystem> drives = PrepareDrives(home, problem);
   if (!drives) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
     return 2;
   }
   if (!windowArgument.empty())
-    return RunInWindow(windowArgument, std::move(*drives), commandLine, soundWanted);
-  return RunInTerminal(std::move(*drives), commandLine, soundWanted);
+    return RunInWindow(windowArgument, std::move(*drives), *page, commandLine, soundWanted);
+  return RunInTerminal(std::move(*drives), *page, commandLine, soundWanted);
 }

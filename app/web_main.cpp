@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/web_exchange.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/system_clock.h"
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
     travo_page_program_ended(2, "The page is incomplete: its font is missing. Reload it.");
     return 2;
   }
-  travo::WebFrontEnd frontEnd(*font, &travo::ServePageExchanges);
+  // The glyph table is made for code page 437, so the page runs on it.
+  const travo::CodePage page = travo::MakeDefaultCodePage();
+  travo::WebFrontEnd frontEnd(*font, page, &travo::ServePageExchanges);
   travo::BrowserDrives::Mount();
   travo::SystemClock clock;
   travo::PageMemory memory;
@@ -73,8 +76,9 @@ int main(int argc, char** argv) {
   travo::WebSpeaker speaker(notes, &travo::SystemClock::Monotonic,
                             [&frontEnd](double deadline) { frontEnd.WaitUntil(deadline); });
   std::string farewell;
-  const int status = travo::RunTrainer(travo::Platform{frontEnd, frontEnd, clock, speaker, files, memory},
-                                       CommandLine(argc, argv), &farewell);
+  const int status =
+      travo::RunTrainer(travo::Platform{frontEnd, frontEnd, clock, speaker, files, memory, page},
+                        CommandLine(argc, argv), &farewell);
   frontEnd.Present();
   travo_page_program_ended(status, farewell.c_str());
   return status;

@@ -1,6 +1,7 @@
 // Prints one table of the trainer's figures:
 //   travo_bench          every figure
 //   travo_bench sound    the sound figures alone (about half a minute)
+//   travo_bench codepages  the code pages' start-up costs alone (seconds)
 // It runs build/travo in a pseudo-terminal on a scratch copy of the sample
 // lists, and times the list file routines in this process. Takes about five
 // minutes, the idle screen coming only after two; exits with status 1,
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_page_figures.h"
 #include "editor_figures.h"
 #include "exchange_figures.h"
 #include "flash_timing.h"
@@ -100,6 +102,27 @@ int AddSoundFigures(const std::string& folder, FigureTable& table) {
             "in the terminal, before the 275 ms tone (sound card)");
   table.Add("bell to the Exit box, TRAVO_SOUND=off", Format("%.1f ms", path.bellToExitBoxMs),
             "the beep's time in bell mode (250 ms asked)");
+  return 0;
+}
+
+int AddCodePageFigures(FigureTable& table) {
+  std::fprintf(stderr, "travo_bench: code pages...\n");
+  std::vector<CodePageFigures> pages;
+  bool fontsMeasured = false;
+  std::string failure;
+  if (!MeasureCodePages(kListRepetitions, pages, fontsMeasured, failure))
+    return Failed("code pages", failure);
+  for (const CodePageFigures& page : pages) {
+    table.Add(Format("code page %d, table made at start-up", page.number), Format("%.3f ms", page.makeMs),
+              Format("iconv and the capitals, best of %d", page.repetitions));
+    if (fontsMeasured) {
+      table.Add(Format("code page %d, window's glyphs", page.number), Format("%.1f ms", page.fontMs),
+                Format("both font files, best of %d; %d of 256 from Unifont", page.repetitions,
+                       page.glyphsFromUnifont));
+    }
+  }
+  if (!fontsMeasured)
+    table.Add("window's glyphs per code page", "not measured", "the fonts are not installed");
   return 0;
 }
 
@@ -207,6 +230,8 @@ int Run(bool soundOnly) {
   table.Add("travo export, whole command", Format("%.3f ms", exchange.exportMs),
             exchangeDetail + Format(", conversion alone %.3f ms", exchange.exportConversionMs));
 
+  if (const int status = AddCodePageFigures(table); status != 0) return status;
+
   ImportMemoryFigures memory;
   if (!MeasureImportPeakMemory(kLongLineBytes, memory, failure)) return Failed("import memory", failure);
   table.Add("peak memory, travo import of one long line", Format("%.1f MB", memory.peakMegabytes),
@@ -219,9 +244,17 @@ int Run(bool soundOnly) {
 
 }  // namespace
 
+int RunCodePagesOnly() {
+  FigureTable table;
+  if (const int status = AddCodePageFigures(table); status != 0) return status;
+  table.Print();
+  return 0;
+}
+
 }  // namespace travo::bench
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "codepages") return travo::bench::RunCodePagesOnly();
   const bool soundOnly = argc > 1 && std::string_view(argv[1]) == "sound";
   return travo::bench::Run(soundOnly);
 }

@@ -104,11 +104,12 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
       return false;
     }
 
+    const CodePage page = MakeDefaultCodePage();
     start = std::chrono::steady_clock::now();
-    const ImportReport imported = ImportList(text, {}, "pairs.tsv");
+    const ImportReport imported = ImportList(text, {}, page, "pairs.tsv");
     const double importConversionMs = MillisecondsSince(start);
     start = std::chrono::steady_clock::now();
-    const ExportReport exported = ExportList(imported.listBytes, {}, "PAIRS.LST");
+    const ExportReport exported = ExportList(imported.listBytes, {}, page, "PAIRS.LST");
     const double exportConversionMs = MillisecondsSince(start);
     if (exported.text != text) {
       failure = "ImportList and ExportList did not give back the pairs";

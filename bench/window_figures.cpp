@@ -49,7 +49,8 @@ void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
     frames.fetch_add(1);
   };
   std::string problem;
-  auto window = DesktopWindow::Open(options, problem);
+  const CodePage page = MakeDefaultCodePage();
+  auto window = DesktopWindow::Open(options, page, problem);
   if (!window) {
     const std::string line = "window: " + problem;
     static_cast<void>(::write(out, line.data(), line.size()));
@@ -86,7 +87,7 @@ void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
     Sleep(0.3);
     PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
   });
-  Machine machine(*window, false);
+  Machine machine(*window, false, page);
   const int status = RunTrainer(machine.Parts(), "");
   driver.join();
   char line[256];

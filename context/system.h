@@ -26,7 +26,8 @@ struct System {
         clock(machine.clock),
         speaker(machine.speaker),
         files(machine.files),
-        memory(machine.memory) {}
+        memory(machine.memory),
+        codePage(machine.codePage) {}
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
@@ -37,6 +38,7 @@ struct System {
   Speaker& speaker;
   FileSystem& files;
   MemoryMeter& memory;
+  const CodePage& codePage;
   ProgramState state;
   ColourScheme colours;
   WordList words;

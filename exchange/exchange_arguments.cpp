@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "exchange/text_header.h"
+#include "platform/code_page_setting.h"
 
 namespace travo {
 
@@ -34,12 +35,15 @@ constexpr std::string_view kImportHelp =
     "  --from-charset NAME    read FILE in that character set (WINDOWS-1252, LATIN1,\n"
     "                         MACINTOSH, ... as iconv names them) instead of UTF-8\n"
     "  --skip                 write the good lines even when others have problems\n"
-    "  --translit             replace characters code page 437 lacks where iconv\n"
-    "                         knows a replacement (\xC5\x82 to l, \xE2\x80\x9C to \")\n"
+    "  --codepage N           write the list in code page N, as the trainer started\n"
+    "                         with --codepage N shows it (default: TRAVO_CODEPAGE,\n"
+    "                         else 437); travo --help names them\n"
+    "  --translit             replace characters the code page lacks where iconv\n"
+    "                         knows a replacement (\xC5\x82 to l in 437, \xE2\x80\x9C to \")\n"
     "  --force                replace the list when one of that name exists (in any case)\n"
     "  -h, --help             show this text\n"
     "\n"
-    "Every field that cannot be a list entry (a character code page 437 lacks, a\n"
+    "Every field that cannot be a list entry (a character the code page lacks, a\n"
     "word too long, a control character, a main word that is empty or begins with\n"
     "^ or a blank) is reported on standard error as FILE:LINE: field N \"text\":\n"
     "reason. Nothing is written then, unless --skip.\n"
@@ -62,6 +66,8 @@ constexpr std::string_view kExportHelp =
     "                     terminal or a pipe is written to, a device is refused\n"
     "  --csv              comma-separated, fields quoted where needed\n"
     "  --no-header        leave out the header lines\n"
+    "  --codepage N       read the list in code page N (default: TRAVO_CODEPAGE,\n"
+    "                     else 437); travo --help names them\n"
     "  --force            replace FILE when it exists (the file a link leads to)\n"
     "  -h, --help         show this text\n"
     "\n"
@@ -161,6 +167,14 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
       problem = needValue(parsed.output);
     } else if (name == "--force") {
       problem = flag(parsed.replace);
+    } else if (name == "--codepage") {
+      std::string value;
+      problem = needValue(value);
+      if (problem.empty()) {
+        const CodePageSetting setting = ParseCodePageSetting({"--codepage", value}, nullptr);
+        parsed.codePage = setting.number;
+        problem = setting.problem;
+      }
     } else if (importing && name == "--separator") {
       std::string value;
       problem = needValue(value);

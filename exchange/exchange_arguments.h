@@ -19,6 +19,7 @@ struct ExchangeArguments {
   std::string output;       // empty: the default (import) or standard output (export); "-" standard output
   std::string fromCharset;  // the input's character set when it is not UTF-8
   bool replace = false;
+  int codePage = 0;  // --codepage; 0 when not given
   ImportOptions import;
   ExportOptions exportOptions;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "exchange/charset_conversion.h"
 #include "exchange/exchange_arguments.h"
@@ -9,6 +11,7 @@
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
 #include "platform/ascii_case.h"
+#include "platform/code_page_setting.h"
 #include "platform/cp437.h"
 
 namespace travo {
@@ -75,14 +78,17 @@ StandardStream StandardStreamNamed(std::string_view name) {
 
 class ExchangeRun {
  public:
-  ExchangeRun(const fs::path& folder, CommandOutput& output, int standardInput)
-      : folder_(folder), output_(output), standardInput_(standardInput) {}
+  ExchangeRun(const fs::path& folder, CommandOutput& output, int standardInput, const char* codePageVariable)
+      : folder_(folder),
+        output_(output),
+        standardInput_(standardInput),
+        codePageVariable_(codePageVariable) {}
 
   int Run(const std::vector<std::string>& arguments);
 
  private:
-  int Import();
-  int Export();
+  int Import(const CodePage& page);
+  int Export(const CodePage& page);
   // Reads the input; false (with the message given) when it cannot be read.
   bool ReadInput(std::string& bytes, int& status);
   // Looks the output up before any work; false (with the message given) when it cannot be written.
@@ -90,7 +96,9 @@ class ExchangeRun {
   // Writes to the prepared output; the status.
   int WriteOut(const std::string& output, std::string_view bytes, const std::string& done);
   int Refuse(int status, const std::string& message) {
-    output_.err += command_ + ": " + message + "\n";
+    output_.err += command_ + ": " + message;
+    // A message that ends in a list (the code pages) has its own line end.
+    if (message.empty() || message.back() != '\n') output_.err += "\n";
     return status;
   }
   fs::path Path(const std::string& given) const { return folder_ / given; }
@@ -98,6 +106,7 @@ class ExchangeRun {
   fs::path folder_;
   CommandOutput& output_;
   int standardInput_;
+  const char* codePageVariable_;
   std::string command_;
   ExchangeArguments arguments_;
   StandardStream stream_ = StandardStream::kNone;
@@ -181,7 +190,7 @@ int ExchangeRun::WriteOut(const std::string& output, std::string_view bytes, con
   return kDone;
 }
 
-int ExchangeRun::Import() {
+int ExchangeRun::Import(const CodePage& page) {
   int status = kDone;
   std::string bytes;
   if (!ReadInput(bytes, status)) return status;
@@ -218,7 +227,7 @@ int ExchangeRun::Import() {
 
   if (!PrepareOutput(output, "list", status)) return status;
   const std::string inputName = arguments_.input == "-" ? "standard input" : arguments_.input;
-  const ImportReport report = ImportList(bytes, arguments_.import, inputName);
+  const ImportReport report = ImportList(bytes, arguments_.import, page, inputName);
   bytes.clear();
   bytes.shrink_to_fit();
   for (const std::string& problem : report.problems) output_.err += problem + "\n";
@@ -234,7 +243,7 @@ int ExchangeRun::Import() {
           "a refused line has a quoted field that runs over several lines; check its quotes, for --skip "
           "would leave all those lines out";
     } else if (!arguments_.import.transliterate) {
-      hint += ", --translit replaces characters code page 437 lacks";
+      hint += ", --translit replaces characters code page " + std::to_string(page.Number()) + " lacks";
     }
     return Refuse(kDataProblem, Count(report.badLines, "line", "lines") + " with problems, " +
                                     Count(report.goodLines, "line", "lines") + " fine; nothing written (" +
@@ -248,13 +257,13 @@ int ExchangeRun::Import() {
   return status;
 }
 
-int ExchangeRun::Export() {
+int ExchangeRun::Export(const CodePage& page) {
   int status = kDone;
   const std::string output = arguments_.output.empty() ? "-" : arguments_.output;
   std::string bytes;
   if (!ReadInput(bytes, status)) return status;
   if (!PrepareOutput(output, "file", status)) return status;
-  const ExportReport report = ExportList(bytes, arguments_.exportOptions,
+  const ExportReport report = ExportList(bytes, arguments_.exportOptions, page,
                                          arguments_.input == "-" ? "standard input" : arguments_.input);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
   for (const std::string& problem : report.problems) output_.err += problem + "\n";
@@ -274,13 +283,22 @@ int ExchangeRun::Run(const std::vector<std::string>& arguments) {
   command_ = "travo " + arguments.front();
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (const std::string problem = ParseExchangeArguments(kind, rest, arguments_); !problem.empty()) {
-    return Refuse(kCannotRun, problem + "; see " + command_ + " --help");
+    return Refuse(kCannotRun, problem.back() == '\n' ? problem : problem + "; see " + command_ + " --help");
   }
   if (arguments_.help) {
     output_.out += ExchangeHelp(kind);
     return kDone;
   }
-  return kind == ExchangeKind::kImport ? Import() : Export();
+  int number = arguments_.codePage;
+  if (number == 0) {
+    const CodePageSetting setting = ParseCodePageSetting({}, codePageVariable_);
+    if (setting.number == 0) return Refuse(kCannotRun, setting.problem);
+    number = setting.number;
+  }
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(number, problem);
+  if (!page) return Refuse(kCannotRun, problem);
+  return kind == ExchangeKind::kImport ? Import(*page) : Export(*page);
 }
 
 }  // namespace
@@ -290,16 +308,16 @@ bool IsExchangeCommand(std::string_view firstArgument) {
 }
 
 int RunExchangeCommand(const std::vector<std::string>& arguments, const fs::path& folder,
-                       CommandOutput& output, int standardInput) {
-  return ExchangeRun(folder, output, standardInput).Run(arguments);
+                       CommandOutput& output, int standardInput, const char* codePageVariable) {
+  return ExchangeRun(folder, output, standardInput, codePageVariable).Run(arguments);
 }
 
-int RunExchangeMain(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+int RunExchangeMain(const std::vector<std::string>& arguments) {
+  const char* codePageVariable = std::getenv("TRAVO_CODEPAGE");
   std::error_code failure;
   const fs::path folder = fs::current_path(failure);
   CommandOutput output;
-  int status = RunExchangeCommand(arguments, failure ? fs::path(".") : folder, output);
+  int status = RunExchangeCommand(arguments, failure ? fs::path(".") : folder, output, 0, codePageVariable);
   std::fwrite(output.err.data(), 1, output.err.size(), stderr);
   if (std::fwrite(output.out.data(), 1, output.out.size(), stdout) != output.out.size() ||
       std::fflush(stdout) != 0) {

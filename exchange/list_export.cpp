@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "context/word_list.h"
-#include "exchange/cp437_encoder.h"
+#include "exchange/code_page_encoder.h"
 #include "exchange/delimited_text_writer.h"
 #include "exchange/list_import.h"
 #include "exchange/text_header.h"
@@ -27,8 +27,11 @@ std::optional<std::uint8_t> ControlCode(std::string_view entry) {
 
 class Exporter {
  public:
-  Exporter(const ExportOptions& options, std::string_view fileName)
-      : separator_(options.csv ? ',' : '\t'), headerLines_(options.headerLines), fileName_(fileName) {
+  Exporter(const ExportOptions& options, const CodePage& page, std::string_view fileName)
+      : page_(page),
+        separator_(options.csv ? ',' : '\t'),
+        headerLines_(options.headerLines),
+        fileName_(fileName) {
     if (headerLines_) {
       report_.text = options.csv ? "#separator:comma\n" : "#separator:tab\n";
       report_.text += "#html:false\n";
@@ -43,6 +46,7 @@ class Exporter {
   void Flush();
   std::string Where() const { return fileName_ + ": entry " + std::to_string(report_.entries); }
 
+  const CodePage& page_;
   char separator_;
   bool headerLines_;
   std::size_t headerLength_ = 0;
@@ -62,19 +66,19 @@ void Exporter::Flush() {
 void Exporter::TakeEntry(std::string_view entry) {
   ++report_.entries;
   if (const auto code = ControlCode(entry)) {
-    report_.problems.push_back(Where() + " \"" + ShownText(Cp437ToUtf8(entry)) +
+    report_.problems.push_back(Where() + " \"" + ShownText(page_.ToUtf8(entry)) +
                                "\": holds the control code " + std::to_string(*code) +
                                ", which a text file cannot carry; retype it in the editor");
     return;
   }
   if (entry.find('\xFF') != std::string_view::npos) {
     report_.warnings.push_back(
-        Where() + " \"" + ShownText(Cp437ToUtf8(entry)) +
+        Where() + " \"" + ShownText(page_.ToUtf8(entry)) +
         "\" holds code 255, a no-break space, which travo import reads back as a blank");
   }
   if (entry.front() != '^') {
     Flush();
-    main_ = Cp437ToUtf8(entry);
+    main_ = page_.ToUtf8(entry);
     return;
   }
   if (entry.size() == 1) {
@@ -82,7 +86,7 @@ void Exporter::TakeEntry(std::string_view entry) {
     report_.warnings.push_back(Where() + " is a \"^\" without an alternate word; it is left out");
     return;
   }
-  const std::string alternate = Cp437ToUtf8(entry.substr(1));
+  const std::string alternate = page_.ToUtf8(entry.substr(1));
   if (main_) {
     AppendDelimitedLine(report_.text, {*main_, alternate}, separator_);
     main_.reset();
@@ -131,8 +135,9 @@ ExportReport Exporter::Run(std::string_view bytes) {
 
 }  // namespace
 
-ExportReport ExportList(std::string_view listBytes, const ExportOptions& options, std::string_view fileName) {
-  return Exporter(options, fileName).Run(listBytes);
+ExportReport ExportList(std::string_view listBytes, const ExportOptions& options, const CodePage& page,
+                        std::string_view fileName) {
+  return Exporter(options, page, fileName).Run(listBytes);
 }
 
 }  // namespace travo

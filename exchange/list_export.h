@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace travo {
 
 struct ExportOptions {
@@ -24,7 +26,9 @@ struct ExportReport {
 // spreadsheets read: the entries the trainer would load and Save List would
 // write, a main word with its alternate (without the "^") on each line, an
 // alternate with no main word before it on a line of its own with an empty
-// first field. `fileName` names the list in the problems.
-ExportReport ExportList(std::string_view listBytes, const ExportOptions& options, std::string_view fileName);
+// first field; each byte is the character of code page `page`. `fileName`
+// names the list in the problems.
+ExportReport ExportList(std::string_view listBytes, const ExportOptions& options, const CodePage& page,
+                        std::string_view fileName);
 
 }  // namespace travo

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "exchange/cp437_encoder.h"
+#include "exchange/code_page_encoder.h"
 #include "exchange/delimited_text_reader.h"
 #include "exchange/html_text.h"
 #include "exchange/text_header.h"
@@ -145,8 +145,8 @@ constexpr std::size_t kBytesKept = 64;
 
 class Importer {
  public:
-  Importer(const ImportOptions& options, std::string_view fileName)
-      : options_(options), fileName_(fileName), encoder_(options.transliterate) {}
+  Importer(const ImportOptions& options, const CodePage& page, std::string_view fileName)
+      : options_(options), page_(page), fileName_(fileName), encoder_(page, options.transliterate) {}
 
   ImportReport Run(std::string_view bytes);
 
@@ -162,8 +162,9 @@ class Importer {
   }
 
   const ImportOptions& options_;
+  const CodePage& page_;
   std::string fileName_;
-  Cp437Encoder encoder_;
+  CodePageEncoder encoder_;
   ImportReport report_;
   bool continuedAlternates_ = false;
   bool entityPointedOut_ = true;  // until the file leaves HTML unsaid
@@ -227,7 +228,7 @@ void Importer::TakeWord(int line, const Word& word, std::size_t longest, std::st
     Report(line, word, "a main word cannot begin with \"^\" (the list would take it for an alternate)");
   } else if (encoded.length > longest) {
     // After a transliteration, the text that was measured.
-    const std::string measured = Cp437ToUtf8(encoded.bytes);
+    const std::string measured = page_.ToUtf8(encoded.bytes);
     const std::string shown =
         measured == word.text ? "" : " once transliterated (\"" + ShownText(measured) + "\")";
     Report(line, word,
@@ -290,7 +291,7 @@ ImportReport Importer::Run(std::string_view bytes) {
   }
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   if (!encoder_.Ready()) {
-    report_.failure = "cannot transliterate: this system's iconv has no CP437";
+    report_.failure = "cannot transliterate: this system's iconv has no CP" + std::to_string(page_.Number());
     return report_;
   }
   if (const Utf8Check check = CheckUtf8(bytes); check.notUtf8) {
@@ -388,8 +389,9 @@ ImportReport Importer::Run(std::string_view bytes) {
 
 }  // namespace
 
-ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, std::string_view fileName) {
-  return Importer(options, fileName).Run(fileBytes);
+ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, const CodePage& page,
+                        std::string_view fileName) {
+  return Importer(options, page, fileName).Run(fileBytes);
 }
 
 }  // namespace travo

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace travo {
 
 inline constexpr int kListCapacity = 5000;  // the most entries a word list holds
@@ -38,8 +40,10 @@ struct ImportReport {
 };
 
 // Turns the bytes of a UTF-8 TSV or CSV file into the bytes of a list file:
-// a main word of up to 16 bytes of code page 437 per line, and its alternate
-// of up to 15 with a "^" before it. `fileName` names the file in the problems.
-ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, std::string_view fileName);
+// a main word of up to 16 bytes of code page `page` per line, and its
+// alternate of up to 15 with a "^" before it. `fileName` names the file in
+// the problems.
+ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, const CodePage& page,
+                        std::string_view fileName);
 
 }  // namespace travo

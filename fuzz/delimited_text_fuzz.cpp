@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,8 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.skipBadLines = (choice & 16) != 0;
   options.titleLine = (choice & 32) != 0;
   if ((choice & 64) != 0) options.mainColumn = 2, options.alternateColumn = 1;
+  // 866 as one page whose letters above 127 are not 437's.
+  std::string problem;
+  const travo::CodePage page =
+      (choice & 128) != 0 ? *travo::MakeCodePage(866, problem) : travo::MakeDefaultCodePage();
 
-  const travo::ImportReport imported = travo::ImportList(text, options, "fuzz.tsv");
+  const travo::ImportReport imported = travo::ImportList(text, options, page, "fuzz.tsv");
   if (!imported.writable) {
     Require(imported.listBytes.empty());
     return 0;
@@ -102,9 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool csv : {false, true}) {
     travo::ExportOptions exportOptions;
     exportOptions.csv = csv;
-    const travo::ExportReport exported = travo::ExportList(imported.listBytes, exportOptions, "FUZZ.LST");
+    const travo::ExportReport exported =
+        travo::ExportList(imported.listBytes, exportOptions, page, "FUZZ.LST");
     Require(exported.writable && exported.warnings.empty());
-    const travo::ImportReport back = travo::ImportList(exported.text, {}, "back.tsv");
+    const travo::ImportReport back = travo::ImportList(exported.text, {}, page, "back.tsv");
     Require(back.writable && back.listBytes == imported.listBytes);
   }
   return 0;

@@ -25,7 +25,8 @@ void Drain(travo::KeyDecoder& decoder, double now) {
 // of 1/128 s, so pauses fall on both sides of the Esc delay and the times
 // add up exactly.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  travo::KeyDecoder decoder;
+  const travo::CodePage page = travo::MakeDefaultCodePage();
+  travo::KeyDecoder decoder(page);
   double now = 0;
   std::size_t at = 0;
   while (at < size) {

@@ -9,11 +9,11 @@ namespace travo {
 
 namespace {
 
-bool Accepts(EditMode mode, int& code) {
+bool Accepts(const CodePage& page, EditMode mode, int& code) {
   if (code < 13) return false;
   switch (mode) {
     case EditMode::kCapitals:
-    case EditMode::kContinue: code = UpperAscii(code); return true;
+    case EditMode::kContinue: code = page.UpperCase(static_cast<std::uint8_t>(code)); return true;
     case EditMode::kNumber: return code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9');
     case EditMode::kFileName:
       code = UpperAscii(code);
@@ -55,7 +55,7 @@ void EditLine(System& sys, std::string& text, std::int16_t maxLen, EditMode mode
     }
     int code = press.text.size() == 1 ? static_cast<std::uint8_t>(press.text[0]) : 0;
     // The field can only hold what a 16-bit length allows; a negative length holds nothing.
-    if (!Accepts(mode, code) || static_cast<int>(text.size()) >= maxLen) {
+    if (!Accepts(sys.codePage, mode, code) || static_cast<int>(text.size()) >= maxLen) {
       sys.speaker.Beep();
       continue;
     }

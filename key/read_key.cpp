@@ -6,7 +6,6 @@
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/poll_deadline.h"
-#include "platform/ascii_case.h"
 #include "sub1/clock_text.h"
 #include "sub1/midnight_timer.h"
 
@@ -158,7 +157,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
   if (altHeld) {
     ApplyAlternateKey(sys, press);
   } else if (!options.keepCase && press.text.size() == 1) {
-    press.ascii = static_cast<std::int16_t>(UpperAscii(press.ascii));
+    press.ascii = static_cast<std::int16_t>(sys.codePage.UpperCase(static_cast<std::uint8_t>(press.ascii)));
     press.text[0] = static_cast<char>(press.ascii);
   }
   ShowCursor(sys, false);

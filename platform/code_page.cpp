@@ -152,6 +152,13 @@ std::string CodePage::UpperCase(std::string_view text) const {
   return upper;
 }
 
+bool CodePage::FoldsBeyondAscii() const {
+  for (int code = 128; code < 256; ++code) {
+    if (upper_[code] != code) return true;
+  }
+  return false;
+}
+
 bool CodePage::EqualIgnoringCase(std::string_view a, std::string_view b) const {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [this](char x, char y) { return UpperCase(x) == UpperCase(y); });
@@ -188,6 +195,11 @@ std::optional<CodePage> MakeCodePage(int number, std::string& problem) {
   if (!tables) return std::nullopt;
   const UnicodeCapitals capitals;
   return CodePage(number, *tables, capitals.Mapping());
+}
+
+CodePage MakeDefaultCodePage() {
+  std::string problem;
+  return *MakeCodePage(kDefaultCodePage, problem);
 }
 
 }  // namespace travo

@@ -48,6 +48,9 @@ class CodePage {
   std::uint8_t UpperCase(std::uint8_t code) const { return upper_[code]; }
   char UpperCase(char c) const { return static_cast<char>(upper_[static_cast<std::uint8_t>(c)]); }
   std::string UpperCase(std::string_view text) const;
+  // Some letter above 127 has a capital: false under 437, and where the C
+  // library could give no capitals (no UTF-8 locale installed).
+  bool FoldsBeyondAscii() const;
 
   // Equal once both are folded to capitals.
   bool EqualIgnoringCase(std::string_view a, std::string_view b) const;
@@ -72,5 +75,8 @@ std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& prob
 // Code page `number` (one of kCodePageNumbers), made once at start-up. 437
 // never fails: without iconv it is the program's own table.
 std::optional<CodePage> MakeCodePage(int number, std::string& problem);
+
+// Code page 437, which every machine has.
+CodePage MakeDefaultCodePage();
 
 }  // namespace travo

@@ -17,8 +17,9 @@ std::unique_ptr<Speaker> LoadedSoundCard(std::function<void()> bell, std::functi
 
 }  // namespace
 
-Machine::Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives)
+Machine::Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives, const CodePage& page)
     : frontEnd_(frontEnd),
+      page_(page),
       files_(std::move(drives)),
       speaker_(sound::MakeSpeaker(
           soundWanted, LoadedSoundCard, [&frontEnd] { frontEnd.Bell(); },
@@ -27,10 +28,10 @@ Machine::Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives)
       presentingFiles_(frontEnd, files_) {}
 
 Platform Machine::Parts() {
-  return Platform{frontEnd_, frontEnd_, clock_, presentingSpeaker_, presentingFiles_, memory_};
+  return Platform{frontEnd_, frontEnd_, clock_, presentingSpeaker_, presentingFiles_, memory_, page_};
 }
 
-Machine::Machine(FrontEnd& frontEnd, bool soundWanted)
-    : Machine(frontEnd, soundWanted, DiskFileSystem::FromEnvironment()) {}
+Machine::Machine(FrontEnd& frontEnd, bool soundWanted, const CodePage& page)
+    : Machine(frontEnd, soundWanted, DiskFileSystem::FromEnvironment(), page) {}
 
 }  // namespace travo

@@ -17,9 +17,11 @@ namespace travo {
 // front end must outlive it.
 class Machine {
  public:
-  Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives);
+  // `page` is the machine's code page, made once at start-up; it must outlive
+  // the machine.
+  Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives, const CodePage& page);
   // The drives of the environment.
-  Machine(FrontEnd& frontEnd, bool soundWanted);
+  Machine(FrontEnd& frontEnd, bool soundWanted, const CodePage& page);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -27,6 +29,7 @@ class Machine {
 
  private:
   FrontEnd& frontEnd_;
+  const CodePage& page_;
   ProcessMemory memory_;
   SystemClock clock_;
   DiskFileSystem files_;

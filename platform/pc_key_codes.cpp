@@ -94,7 +94,7 @@ PcKey FunctionPcKey(int number, Modifiers modifiers) {
   return ExtendedKey(Pick(kFunctionScans[number - 1], modifiers), modifiers.alt);
 }
 
-std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers) {
+std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers, const CodePage& page) {
   if (modifiers.alt) {
     if (IsAsciiLetter(c)) return ExtendedKey(kAltLetterScans[(c | 0x20) - U'a'], true);
     for (const AltScan& entry : kAltOtherScans) {
@@ -112,7 +112,7 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers) {
     return CharacterKey(static_cast<std::uint8_t>(c), modifiers.alt);
   }
   // Glyphs of the control codes would arrive as Ctrl keys; they are not typed.
-  const auto code = Cp437FromUnicode(c);
+  const auto code = page.FromUnicode(c);
   if (!code || *code < 128) return std::nullopt;
   return CharacterKey(*code, modifiers.alt);
 }

@@ -36,7 +36,7 @@ enum class NavigationKey {
 PcKey NavigationPcKey(NavigationKey key, Modifiers modifiers);
 // `number` 1 to 12.
 PcKey FunctionPcKey(int number, Modifiers modifiers);
-// A character typed with modifiers; nothing when the code page lacks it.
-std::optional<PcKey> CharacterPcKey(char32_t character, Modifiers modifiers);
+// A character typed with modifiers; nothing when `page` lacks it.
+std::optional<PcKey> CharacterPcKey(char32_t character, Modifiers modifiers, const CodePage& page);
 
 }  // namespace travo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/code_page.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
@@ -19,6 +20,8 @@ struct Platform {
   Speaker& speaker;
   FileSystem& files;
   MemoryMeter& memory;
+  // How a byte becomes a character and back, and which letters fold.
+  const CodePage& codePage;
 };
 
 }  // namespace travo

@@ -11,6 +11,7 @@
 namespace travo {
 
 struct WindowOptions;
+class CodePage;
 
 // The parts that need SDL (the sound card and the desktop window) live in a
 // module of their own, loaded the first time one of them is wanted, so that
@@ -18,7 +19,8 @@ struct WindowOptions;
 // them to run at all.
 struct SdlModule {
   std::unique_ptr<Speaker> (*makeSpeaker)(std::function<void()> bell, std::function<void(double)> wait);
-  std::unique_ptr<FrontEnd> (*openWindow)(const WindowOptions& options, std::string& problem);
+  std::unique_ptr<FrontEnd> (*openWindow)(const WindowOptions& options, const CodePage& page,
+                                          std::string& problem);
 };
 
 // The function of the module that fills an SdlModule.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -7,13 +8,18 @@
 
 #include "platform/code_page.h"
 #include "platform/cp437.h"
+#include "support/shell_command.h"
 
 namespace travo {
 namespace {
 
-std::string SourceText(const std::string& name) {
-  std::ifstream in(std::string(TRAVO_SOURCE_DIR) + "/samples/sources/" + name, std::ios::binary);
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string SourceText(const std::string& name) {
+  return ReadBytes(std::string(TRAVO_SOURCE_DIR) + "/samples/sources/" + name);
 }
 
 // Every character of `utf8` lies in [first, last].
@@ -64,6 +70,40 @@ TEST(SampleSourcesTest, EveryPairFitsAListEntryOfItsCodePage) {
       ++pairs;
     }
     EXPECT_EQ(pairs, 20) << source.name;
+  }
+}
+
+// The bundled foreign-language lists are what travo import makes of their
+// sources, byte for byte: an edit of a source, or a change of the import or
+// of a code page's table, shows here. TRAVO_SAMPLES_UPDATE=1 writes the lists
+// anew (then look at the diff before committing it).
+TEST(SampleSourcesTest, TheForeignListsAreTheirSourcesImportedInTheirCodePage) {
+  struct Sample {
+    const char* source;
+    const char* list;
+    const char* codePage;
+    const char* firstWord;  // its bytes in the list, with its alternate
+  };
+  const Sample samples[] = {
+      {"RUSSIAN.tsv", "RUSSIAN.LST", "866", "\xAA\xAE\xE8\xAA\xA0\x01^cat\x01"},  // кошка
+      {"GREEK.tsv", "GREEK.LST", "737", "\x9A\xE1\xAB\x98\x01^cat\x01"},          // γάτα
+  };
+  const char* update = std::getenv("TRAVO_SAMPLES_UPDATE");
+  const bool updating = update != nullptr && std::string_view(update) == "1";
+  for (const Sample& sample : samples) {
+    const std::string source = std::string(TRAVO_SOURCE_DIR) + "/samples/sources/" + sample.source;
+    const std::string listPath = std::string(TRAVO_SOURCE_DIR) + "/samples/" + sample.list;
+    const auto [made, status] =
+        testing::RunShellCommand("env -u TRAVO_CODEPAGE '" TRAVO_EXECUTABLE "' import '" + source +
+                                 "' --codepage " + sample.codePage + " -o -");
+    ASSERT_EQ(status, 0) << sample.source;
+    EXPECT_EQ(made.substr(0, std::string_view(sample.firstWord).size()), sample.firstWord) << sample.source;
+    if (updating) {
+      std::ofstream(listPath, std::ios::binary) << made;
+      continue;
+    }
+    EXPECT_EQ(ReadBytes(listPath), made) << sample.list << " is not what travo import makes of "
+                                         << sample.source << " (TRAVO_SAMPLES_UPDATE=1 writes it anew)";
   }
 }
 

@@ -51,7 +51,7 @@ class MemoryFiles : public FileSystem {
 // so the error handler's wait for one ends at once.
 class FilesOnlyPlatform : public Display, public Keyboard, public Clock, public Speaker, public MemoryMeter {
  public:
-  Platform Parts() { return Platform{*this, *this, *this, *this, files_, *this}; }
+  Platform Parts() { return Platform{*this, *this, *this, *this, files_, *this, page_}; }
   FileSystem& Files() { return files_; }
 
   VideoMemory& Video() override { return video_; }
@@ -72,6 +72,7 @@ class FilesOnlyPlatform : public Display, public Keyboard, public Clock, public 
  private:
   VideoMemory video_;
   MemoryFiles files_;
+  CodePage page_ = MakeDefaultCodePage();
 };
 
 }  // namespace travo::fuzzing

@@ -16,19 +16,20 @@ constexpr std::size_t kLongestSequence = 40;
 
 struct Parsed {
   // kOverlong: a control sequence too long to be a key; the rest of it is skipped.
-  enum class Kind { kKey, kNothing, kIncomplete, kOverlong } kind = Kind::kNothing;
+  // kCharacter: a character typed, a key if the code page has it.
+  enum class Kind { kKey, kCharacter, kNothing, kIncomplete, kOverlong } kind = Kind::kNothing;
   std::size_t length = 0;
   PcKey key;
+  char32_t character = 0;
+  Modifiers modifiers;
 };
 
-Parsed Key(PcKey key, std::size_t length) { return {Parsed::Kind::kKey, length, std::move(key)}; }
-Parsed Nothing(std::size_t length) { return {Parsed::Kind::kNothing, length, {}}; }
-Parsed Incomplete() { return {Parsed::Kind::kIncomplete, 0, {}}; }
-Parsed Overlong(std::size_t length) { return {Parsed::Kind::kOverlong, length, {}}; }
-
+Parsed Key(PcKey key, std::size_t length) { return {Parsed::Kind::kKey, length, std::move(key), 0, {}}; }
+Parsed Nothing(std::size_t length) { return {Parsed::Kind::kNothing, length, {}, 0, {}}; }
+Parsed Incomplete() { return {Parsed::Kind::kIncomplete, 0, {}, 0, {}}; }
+Parsed Overlong(std::size_t length) { return {Parsed::Kind::kOverlong, length, {}, 0, {}}; }
 Parsed FromCharacter(char32_t c, Modifiers modifiers, std::size_t length) {
-  auto key = CharacterPcKey(c, modifiers);
-  return key ? Key(std::move(*key), length) : Nothing(length);
+  return {Parsed::Kind::kCharacter, length, {}, c, modifiers};
 }
 
 std::optional<NavigationKey> NavigationOfFinal(char final) {
@@ -303,6 +304,11 @@ void KeyDecoder::Decode(bool timedOut) {
     if (parsed.kind == Parsed::Kind::kIncomplete) {
       if (!timedOut) break;
       parsed = ResolveTimedOut(rest);
+    }
+    if (parsed.kind == Parsed::Kind::kCharacter) {
+      auto key = CharacterPcKey(parsed.character, parsed.modifiers, page_);
+      parsed.kind = key ? Parsed::Kind::kKey : Parsed::Kind::kNothing;
+      if (key) parsed.key = std::move(*key);
     }
     // Past a full buffer the bytes are still decoded, so that the next key
     // kept starts where a key starts.

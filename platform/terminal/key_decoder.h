@@ -13,6 +13,9 @@ namespace travo {
 // caller feeds bytes with the monotonic time they arrived and asks for keys.
 class KeyDecoder {
  public:
+  // Typed characters become the bytes of `page`, which must outlive the decoder.
+  explicit KeyDecoder(const CodePage& page) : page_(page) {}
+
   // An Esc with nothing after it for this long is the Esc key itself, not the
   // start of a sequence or an Alt prefix.
   static constexpr double kEscapeDelay = 0.025;
@@ -33,6 +36,7 @@ class KeyDecoder {
  private:
   void Decode(bool timedOut);
 
+  const CodePage& page_;
   std::string pending_;
   bool skippingSequence_ = false;
   double lastByteTime_ = 0;

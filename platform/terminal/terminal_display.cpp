@@ -12,7 +12,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/cp437.h"
 #include "platform/terminal/cell_writer.h"
 
 // Last: curses defines macros with common names.
@@ -62,17 +61,17 @@ int CursorModeOf(const VideoMemory& video) {
 
 }  // namespace
 
-std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& problem) {
+std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(const CodePage& page, std::string& problem) {
   UseUtf8Locale();
   // The handlers go in before curses starts, so curses leaves them alone.
   auto restore = std::make_unique<TerminalRestore>(STDOUT_FILENO);
-  auto display = std::make_unique<TerminalDisplay>(OpenKey{}, std::move(restore));
+  auto display = std::make_unique<TerminalDisplay>(OpenKey{}, std::move(restore), page);
   if (!display->Start(problem)) return nullptr;
   return display;
 }
 
-TerminalDisplay::TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> restore)
-    : restore_(std::move(restore)), screen_(std::make_unique<TerminalScreen>()) {}
+TerminalDisplay::TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> restore, const CodePage& page)
+    : restore_(std::move(restore)), page_(page), screen_(std::make_unique<TerminalScreen>()) {}
 
 TerminalDisplay::~TerminalDisplay() {
   if (screen_->screen == nullptr) return;
@@ -223,7 +222,7 @@ void TerminalDisplay::DrawCell(int cellNumber, Cell cell) {
   const int row = cellNumber / kColumns;
   const int column = cellNumber % kColumns;
   const bool lastCell = row == rows_ - 1 && column == columns_ - 1;
-  writer_->Put(row, column, LookOf(cell.attr, depth_), GlyphOf(cell.code), lastCell);
+  writer_->Put(row, column, LookOf(cell.attr, depth_), page_.GlyphOf(cell.code), lastCell);
 }
 
 void TerminalDisplay::Send(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/terminal_restore.h"
@@ -25,10 +26,11 @@ class TerminalDisplay {
   };
 
  public:
-  TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> restore);
-  // Takes over the terminal on standard input and output; nothing when it
+  TerminalDisplay(OpenKey, std::unique_ptr<TerminalRestore> restore, const CodePage& page);
+  // Takes over the terminal on standard input and output, showing each cell
+  // as `page` has its code (`page` must outlive the display); nothing when it
   // cannot be driven (`problem` says why).
-  static std::unique_ptr<TerminalDisplay> Open(std::string& problem);
+  static std::unique_ptr<TerminalDisplay> Open(const CodePage& page, std::string& problem);
   ~TerminalDisplay();
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -52,6 +54,7 @@ class TerminalDisplay {
   static void Send(std::string_view bytes);
 
   std::unique_ptr<TerminalRestore> restore_;
+  const CodePage& page_;
   std::unique_ptr<TerminalScreen> screen_;
   std::unique_ptr<CellWriter> writer_;
   ColourDepth depth_ = ColourDepth::kMonochrome;

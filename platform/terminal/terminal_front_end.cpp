@@ -35,14 +35,14 @@ void HangUp() { ::raise(SIGHUP); }
 
 }  // namespace
 
-std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(std::string& problem) {
-  auto display = TerminalDisplay::Open(problem);
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(const CodePage& page, std::string& problem) {
+  auto display = TerminalDisplay::Open(page, problem);
   if (!display) return nullptr;
-  return std::make_unique<TerminalFrontEnd>(OpenKey{}, std::move(display));
+  return std::make_unique<TerminalFrontEnd>(OpenKey{}, std::move(display), page);
 }
 
-TerminalFrontEnd::TerminalFrontEnd(OpenKey, std::unique_ptr<TerminalDisplay> display)
-    : display_(std::move(display)) {
+TerminalFrontEnd::TerminalFrontEnd(OpenKey, std::unique_ptr<TerminalDisplay> display, const CodePage& page)
+    : display_(std::move(display)), decoder_(page) {
   linuxConsole_ = IsLinuxConsole(STDIN_FILENO);
   if (display_->Depth() == ColourDepth::kMonochrome) {
     video_.videoMode = 7;

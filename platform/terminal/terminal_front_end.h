@@ -20,9 +20,10 @@ class TerminalFrontEnd : public FrontEnd {
   };
 
  public:
-  TerminalFrontEnd(OpenKey, std::unique_ptr<TerminalDisplay> display);
-  // Nothing when the terminal cannot be driven; `problem` says why.
-  static std::unique_ptr<TerminalFrontEnd> Open(std::string& problem);
+  TerminalFrontEnd(OpenKey, std::unique_ptr<TerminalDisplay> display, const CodePage& page);
+  // The terminal, shown and typed in `page` (which must outlive it); nothing
+  // when the terminal cannot be driven, and `problem` says why.
+  static std::unique_ptr<TerminalFrontEnd> Open(const CodePage& page, std::string& problem);
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;

@@ -55,7 +55,9 @@ class VirtualPlatform : public Display,
 
   // Every part of the machine is this one object, its speaker and files
   // presenting the screen first as a real machine's do.
-  Platform Parts() { return Platform{*this, *this, *this, presentingSpeaker_, presentingFiles_, *this}; }
+  Platform Parts() {
+    return Platform{*this, *this, *this, presentingSpeaker_, presentingFiles_, *this, page_};
+  }
 
   // --- Display
   VideoMemory& Video() override { return video_; }
@@ -131,6 +133,8 @@ class VirtualPlatform : public Display,
   // --- Machine
   void SetMemory(MemoryFigures figures) { memory_ = figures; }
   void SetFreeTableSpace(std::int64_t bytes) { memory_.freeTableSpace = bytes; }
+  // The machine's code page (437 until set); a system made before sees it too.
+  void SetCodePage(CodePage page) { page_ = std::move(page); }
   // How often the program told the memory meter how deep its stack was.
   int StackNotes() const { return stackNotes_; }
   void UseFileSystem(FileSystem* files) { fileOverride_ = files; }
@@ -175,6 +179,7 @@ class VirtualPlatform : public Display,
   long long dateOffsetDays_ = 0;
   std::vector<SoundEvent> sounds_;
   MemoryFigures memory_{100000, 60000, 500000};
+  CodePage page_ = MakeDefaultCodePage();
   int stackNotes_ = 0;
   std::filesystem::path root_;
   std::unique_ptr<DiskFileSystem> disk_;

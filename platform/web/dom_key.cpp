@@ -92,7 +92,7 @@ std::optional<int> FunctionNumber(std::string_view code) {
 
 }  // namespace
 
-std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event) {
+std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event, const CodePage& page) {
   const Modifiers held{event.shift, event.alt && !event.altGraph, event.ctrl && !event.altGraph};
   const std::string_view code = event.code;
   const char32_t typed = SingleCharacter(event.key);
@@ -111,20 +111,20 @@ std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event) {
   const char32_t usCharacter = UsCharacterOf(code);
   if (usCharacter == U'\t' && held.shift && !held.alt && !held.ctrl) return ExtendedKey(15);  // Shift-Tab
   if (usCharacter == U'\r' || usCharacter == 27 || usCharacter == 8 || usCharacter == U'\t') {
-    return CharacterPcKey(usCharacter, held);
+    return CharacterPcKey(usCharacter, held, page);
   }
   if (held.alt) {
     // Alt with a letter goes by the letter the layout puts on the key.
     const bool letter = (typed >= U'a' && typed <= U'z') || (typed >= U'A' && typed <= U'Z');
     const char32_t c = letter ? typed : usCharacter;
     if (c == 0) return std::nullopt;
-    return CharacterPcKey(c, held);
+    return CharacterPcKey(c, held, page);
   }
   if (held.ctrl) {
     const char32_t c =
         (typed >= U'a' && typed <= U'z') || (typed >= U'A' && typed <= U'Z') ? typed : usCharacter;
-    if (c >= U'a' && c <= U'z') return CharacterPcKey(c, held);
-    if (c >= U'A' && c <= U'Z') return CharacterPcKey(c, held);
+    if (c >= U'a' && c <= U'z') return CharacterPcKey(c, held, page);
+    if (c >= U'A' && c <= U'Z') return CharacterPcKey(c, held, page);
     return std::nullopt;
   }
   // Touch keyboards and some layouts name these by their key only.
@@ -135,7 +135,7 @@ std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event) {
     if (event.key == "Tab") return CharacterKey(9);
   }
   if (typed == 0) return std::nullopt;
-  return CharacterPcKey(typed, {});
+  return CharacterPcKey(typed, {}, page);
 }
 
 }  // namespace travo

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/keyboard.h"
 
 namespace travo {
@@ -24,6 +25,6 @@ struct DomKeyEvent {
 // character typed (into code page 437), the others and every key held with
 // Alt or Ctrl by the key's place. Nothing for keys a PC program never sees
 // (Shift alone, the lock keys, dead keys, characters the code page lacks).
-std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event);
+std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event, const CodePage& page);
 
 }  // namespace travo

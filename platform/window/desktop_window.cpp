@@ -2,8 +2,9 @@
 
 namespace travo {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& problem) {
-  auto frontEnd = WindowFrontEnd::Open(options, problem);
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, const CodePage& page,
+                                                   std::string& problem) {
+  auto frontEnd = WindowFrontEnd::Open(options, page, problem);
   if (!frontEnd) return nullptr;
   return std::make_unique<DesktopWindow>(OpenKey{}, std::move(frontEnd));
 }

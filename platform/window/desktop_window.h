@@ -18,8 +18,10 @@ class DesktopWindow : public FrontEnd {
 
  public:
   DesktopWindow(OpenKey, std::unique_ptr<WindowFrontEnd> frontEnd);
-  // Nothing when the window cannot be opened; `problem` says why in one line.
-  static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, std::string& problem);
+  // The window in `page`, which must outlive it. Nothing when the window
+  // cannot be opened; `problem` says why in one line.
+  static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, const CodePage& page,
+                                             std::string& problem);
   ~DesktopWindow() override;
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;

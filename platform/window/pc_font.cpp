@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "platform/cp437.h"
 #include "platform/window/psf_font.h"
 #include "platform/window/unifont_hex.h"
 
@@ -30,16 +29,14 @@ std::optional<std::string> ReadMaybeGzipped(const std::string& path) {
   return bytes;
 }
 
-bool IsScreenCharacter(char32_t character) { return Cp437FromUnicode(character).has_value(); }
-
 }  // namespace
 
 std::optional<PcFont> CombineFonts(const UnicodeGlyphs& vgaFont, const UnicodeGlyphs& unifont,
-                                   std::string& problem) {
+                                   const CodePage& page, std::string& problem) {
   PcFont font;
   std::string missing;
   for (int code = 0; code < 256; ++code) {
-    const char32_t character = GlyphOf(static_cast<std::uint8_t>(code));
+    const char32_t character = page.GlyphOf(static_cast<std::uint8_t>(code));
     if (const auto found = vgaFont.find(character); found != vgaFont.end()) {
       font.glyphs[code] = found->second;
       font.sources[code] = GlyphSource::kVgaFont;
@@ -51,13 +48,14 @@ std::optional<PcFont> CombineFonts(const UnicodeGlyphs& vgaFont, const UnicodeGl
     }
   }
   if (!missing.empty()) {
-    problem = "the fonts have no glyph for the codes " + missing;
+    problem =
+        "the fonts have no glyph for the codes " + missing + " of code page " + std::to_string(page.Number());
     return std::nullopt;
   }
   return font;
 }
 
-std::optional<PcFont> LoadPcFont(const FontPaths& paths, std::string& problem) {
+std::optional<PcFont> LoadPcFont(const FontPaths& paths, const CodePage& page, std::string& problem) {
   const auto vgaBytes = ReadMaybeGzipped(paths.vgaFont);
   if (!vgaBytes) {
     problem = "cannot read the font " + paths.vgaFont + " (Debian package console-setup-linux)";
@@ -74,8 +72,10 @@ std::optional<PcFont> LoadPcFont(const FontPaths& paths, std::string& problem) {
     problem = "cannot read the font " + paths.unifont + " (Debian package unifont)";
     return std::nullopt;
   }
-  const UnicodeGlyphs unifont = ParseUnifontHex(*hexText, IsScreenCharacter);
-  auto font = CombineFonts(*vgaFont, unifont, why);
+  // Only the page's characters are kept of Unifont's sixty thousand.
+  const auto onScreen = [&page](char32_t character) { return page.FromUnicode(character).has_value(); };
+  const UnicodeGlyphs unifont = ParseUnifontHex(*hexText, onScreen);
+  auto font = CombineFonts(*vgaFont, unifont, page, why);
   if (!font) problem = why + " (" + paths.vgaFont + ", " + paths.unifont + ")";
   return font;
 }

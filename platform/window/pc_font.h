@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/window/glyphs.h"
 
 namespace travo {
@@ -22,15 +23,17 @@ struct FontPaths {
   std::string unifont = "/usr/share/unifont/unifont.hex";
 };
 
-// Each code takes the glyph of its character from the VGA-shaped console font
-// when that has one, else from Unifont: the console font looks like a PC, but
-// lacks some of the symbols of codes 1 to 31 and 127 and a few blocks.
-// Nothing when a code is in neither; `problem` names the codes.
+// Each code takes the glyph of the character `page` shows for it from the
+// VGA-shaped console font when that has one, else from Unifont: the console
+// font looks like a PC, but lacks some of the symbols of codes 1 to 31 and
+// 127, a few blocks and some letters of the other code pages. Nothing when a
+// code is in neither; `problem` names the codes and the code page.
 std::optional<PcFont> CombineFonts(const UnicodeGlyphs& vgaFont, const UnicodeGlyphs& unifont,
-                                   std::string& problem);
+                                   const CodePage& page, std::string& problem);
 
-// Reads both font files (gzip'd or plain). Nothing when one cannot be read or
-// a code has no glyph; `problem` is one line naming the file and its package.
-std::optional<PcFont> LoadPcFont(const FontPaths& paths, std::string& problem);
+// Reads both font files (gzip'd or plain) for `page`. Nothing when one cannot
+// be read or a code has no glyph; `problem` is one line naming the file and
+// its package.
+std::optional<PcFont> LoadPcFont(const FontPaths& paths, const CodePage& page, std::string& problem);
 
 }  // namespace travo

@@ -12,8 +12,8 @@ std::unique_ptr<travo::Speaker> MakeSdlSpeaker(std::function<void()> bell, std::
 }
 
 std::unique_ptr<travo::FrontEnd> OpenDesktopWindow(const travo::WindowOptions& options,
-                                                   std::string& problem) {
-  return travo::DesktopWindow::Open(options, problem);
+                                                   const travo::CodePage& page, std::string& problem) {
+  return travo::DesktopWindow::Open(options, page, problem);
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ PixelSize UsableRoom() {
 
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& options, std::string& problem) {
-  const auto font = LoadPcFont(options.fonts, problem);
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& options, const CodePage& page,
+                                                     std::string& problem) {
+  const auto font = LoadPcFont(options.fonts, page, problem);
   if (!font) return nullptr;
   const auto isSet = [](const char* name) {
     const char* value = std::getenv(name);
@@ -61,13 +62,14 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& option
     problem = "no display can be opened for the window (no X11 or Wayland display found)";
     return nullptr;
   }
-  auto frontEnd = std::make_unique<WindowFrontEnd>(OpenKey{}, options, *font);
+  auto frontEnd = std::make_unique<WindowFrontEnd>(OpenKey{}, options, *font, page);
   if (!frontEnd->Create(problem)) return nullptr;
   return frontEnd;
 }
 
-WindowFrontEnd::WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font)
-    : options_(options), renderer_(font), openedAt_(SystemClock::Monotonic()) {}
+WindowFrontEnd::WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font,
+                               const CodePage& page)
+    : options_(options), renderer_(font), keyboard_(page), openedAt_(SystemClock::Monotonic()) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
   window_.reset();

@@ -29,10 +29,12 @@ class WindowFrontEnd {
  public:
   static constexpr const char* kTitle = "travo - drill trainer";
 
-  // Nothing when the fonts cannot be read or no display opens; `problem` is
-  // one line saying why.
-  static std::unique_ptr<WindowFrontEnd> Open(const WindowOptions& options, std::string& problem);
-  WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font);
+  // The window, drawn and typed in `page` (which must outlive it). Nothing
+  // when the fonts cannot be read or no display opens; `problem` is one line
+  // saying why.
+  static std::unique_ptr<WindowFrontEnd> Open(const WindowOptions& options, const CodePage& page,
+                                              std::string& problem);
+  WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font, const CodePage& page);
   ~WindowFrontEnd();
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;

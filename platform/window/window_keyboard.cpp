@@ -157,7 +157,7 @@ void WindowKeyboard::TakeKeyDown(const SDL_Keysym& keysym) {
     return;
   }
   if (const char32_t c = KeypadOperatorOf(sym); c != 0) {
-    if (auto key = CharacterPcKey(c, held)) keys_.push_back(std::move(*key));
+    if (auto key = CharacterPcKey(c, held, page_)) keys_.push_back(std::move(*key));
     dropNextText_ = true;
     return;
   }
@@ -172,7 +172,7 @@ void WindowKeyboard::TakeKeyDown(const SDL_Keysym& keysym) {
   if (const char32_t c = ControlCharacterOf(sym); c != 0) {
     if (c == U'\t' && held.shift && !held.alt && !held.ctrl) {
       keys_.push_back(ExtendedKey(15));  // Shift-Tab
-    } else if (auto key = CharacterPcKey(c, held)) {
+    } else if (auto key = CharacterPcKey(c, held, page_)) {
       keys_.push_back(std::move(*key));
     }
     return;
@@ -180,7 +180,7 @@ void WindowKeyboard::TakeKeyDown(const SDL_Keysym& keysym) {
   if (held.alt) {
     const char32_t c = AltCharacterOf(keysym);
     if (c == 0) return;
-    auto key = CharacterPcKey(c, held);
+    auto key = CharacterPcKey(c, held, page_);
     if (!key) return;
     dropNextText_ = true;
     if (IsRightAltAlone(modifiers)) {
@@ -192,7 +192,7 @@ void WindowKeyboard::TakeKeyDown(const SDL_Keysym& keysym) {
     return;
   }
   if (held.ctrl && sym >= SDLK_a && sym <= SDLK_z) {
-    if (auto key = CharacterPcKey(static_cast<char32_t>(sym), held)) keys_.push_back(std::move(*key));
+    if (auto key = CharacterPcKey(static_cast<char32_t>(sym), held, page_)) keys_.push_back(std::move(*key));
     dropNextText_ = true;
   }
   // Everything else (Pause and Break, Print Screen, the lock and shift keys)
@@ -223,7 +223,7 @@ void WindowKeyboard::TakeText(const char* utf8) {
   while (!text.empty()) {
     const Utf8Step step = DecodeUtf8(text);
     if (step.kind == Utf8Step::Kind::kCharacter) {
-      if (auto key = CharacterPcKey(step.codePoint, {})) keys_.push_back(std::move(*key));
+      if (auto key = CharacterPcKey(step.codePoint, {}, page_)) keys_.push_back(std::move(*key));
     }
     text.remove_prefix(std::min(text.size(), std::max<std::size_t>(step.length, 1)));
   }

@@ -18,6 +18,9 @@ namespace travo {
 // Alt or Ctrl, is taken from the key event and its scan code.
 class WindowKeyboard {
  public:
+  // Typed characters become the bytes of `page`, which must outlive the keyboard.
+  explicit WindowKeyboard(const CodePage& page) : page_(page) {}
+
   void Take(const SDL_Event& event);
   // The events that came together are all in: a key held back to see whether
   // it typed a character is settled.
@@ -33,6 +36,7 @@ class WindowKeyboard {
   void TakeText(const char* utf8);
   void SettlePending();
 
+  const CodePage& page_;
   std::deque<PcKey> keys_;
   // The text event SDL sends after a key already taken from its key event.
   bool dropNextText_ = false;

@@ -71,6 +71,34 @@ TEST_F(ExchangeEndToEndTest, ABundledListGoesOutAndComesBackTheSame) {
   EXPECT_EQ(Read("COPY.LST"), Read("STATES.LST"));
 }
 
+// The Russian sample goes out as Cyrillic and comes back the same under
+// 866, whether the page is given before the command, after it or by
+// TRAVO_CODEPAGE; a page the program does not know is a usage error.
+TEST_F(ExchangeEndToEndTest, TheRussianListGoesOutAndComesBackUnderItsCodePage) {
+  fs::copy_file(fs::path(TRAVO_SOURCE_DIR) / "samples" / "RUSSIAN.LST", folder_ / "RUSSIAN.LST");
+  std::string out;
+  ::unsetenv("TRAVO_CODEPAGE");
+  struct Unset {
+    ~Unset() { ::unsetenv("TRAVO_CODEPAGE"); }
+  } unsetAtEnd;
+  ASSERT_EQ(Run("--codepage 866 export RUSSIAN.LST -o ru.tsv", out), 0) << err_;
+  const std::string text = Read("ru.tsv");
+  EXPECT_NE(text.find("\xD0\xBA\xD0\xBE\xD1\x88\xD0\xBA\xD0\xB0\tcat\n"), std::string::npos)
+      << text;  // кошка
+  ASSERT_EQ(Run("import ru.tsv -o COPY.LST --codepage=866", out), 0) << err_;
+  EXPECT_EQ(Read("COPY.LST"), Read("RUSSIAN.LST"));
+  ::setenv("TRAVO_CODEPAGE", "866", 1);
+  ASSERT_EQ(Run("import ru.tsv -o COPY2.LST", out), 0) << err_;
+  EXPECT_EQ(Read("COPY2.LST"), Read("RUSSIAN.LST"));
+  ::setenv("TRAVO_CODEPAGE", "1251", 1);
+  EXPECT_EQ(Run("export RUSSIAN.LST", out), 2);
+  EXPECT_NE(err_.find("866  Cyrillic: Russian, Bulgarian"), std::string::npos) << err_;
+  ::unsetenv("TRAVO_CODEPAGE");
+  EXPECT_EQ(Run("--codepage 1251 import ru.tsv", out), 2);
+  EXPECT_NE(err_.find("737  Greek"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(folder_ / "RU.LST"));
+}
+
 TEST_F(ExchangeEndToEndTest, ExitStatusesSayWhatWentWrong) {
   Write("bad.csv", "ok,fine\n\xE6\x97\xA5,sun\n");
   std::string out;

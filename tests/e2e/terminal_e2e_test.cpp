@@ -403,5 +403,96 @@ TEST_F(TerminalEndToEndTest, KeysArriveThroughTheDecoder) {
   EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0));
 }
 
+// The UTF-8 capital of a Russian word's small letters.
+std::string RussianCapitals(std::string_view word) {
+  std::string upper;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(word[i]);
+    if ((lead == 0xD0 || lead == 0xD1) && i + 1 < word.size()) {
+      char32_t c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(word[++i]) & 0x3Fu);
+      if (c >= 0x0430 && c <= 0x044F) c -= 0x20;
+      if (c == 0x0451) c = 0x0401;
+      upper.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      upper.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      upper.push_back(word[i]);
+    }
+  }
+  return upper;
+}
+
+// On a Russian machine the Cyrillic sample list shows in the editor as
+// Cyrillic, and a word typed in small Cyrillic letters on a Russian layout
+// (UTF-8 from the terminal) is the right answer to its capitals in the drill.
+TEST_F(TerminalEndToEndTest, UnderCodePage866TheRussianListIsShownEditedAndDrilledInCyrillic) {
+  fs::copy_file(fs::path(TRAVO_SOURCE_DIR) / "samples/RUSSIAN.LST", drive_ / "RUSSIAN.LST");
+  std::vector<std::pair<std::string, std::string>> pairs;  // the source's words, UTF-8
+  {
+    std::ifstream source(fs::path(TRAVO_SOURCE_DIR) / "samples/sources/RUSSIAN.tsv");
+    for (std::string line; std::getline(source, line);) {
+      const std::size_t tab = line.find('\t');
+      if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+      pairs.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+  }
+  ASSERT_EQ(pairs.size(), 20u);
+  PtyTerminal::Options options = OptionsForDrive();
+  options.environment.emplace_back("TRAVO_CODEPAGE", "866");
+  PtyTerminal terminal(TRAVO_EXECUTABLE, options);
+  ASSERT_TRUE(terminal.WaitFor([&] { return IsWaiting(terminal); }, 10)) << terminal.ScreenText();
+  terminal.Send("L");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "RUSSIAN"); }, 10)) << terminal.ScreenText();
+  terminal.Send("\r");  // the list, then all its words whatever their length
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Size of words to load"); }, 10))
+      << terminal.ScreenText();
+  terminal.Send("\r");
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return IsWaiting(terminal) && Shows(terminal, "Q - Quit Program"); }, 10))
+      << terminal.ScreenText();
+
+  terminal.Send("E");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Edit/Add List"); }, 10))
+      << terminal.ScreenText();
+  terminal.Pump(0.2);
+  for (const auto& [main, english] : pairs)
+    EXPECT_TRUE(Shows(terminal, main)) << main << "\n" << terminal.ScreenText();
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Q - Quit Program"); }, 10))
+      << terminal.ScreenText();
+
+  terminal.Send("B");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Drill with how many words (1 - 20)"); }, 10))
+      << terminal.ScreenText();
+  terminal.Send("\r");
+  // The drill flashes a word in capitals (the upper-case option is the default).
+  std::string flashed;
+  const auto aWordFlashes = [&] {
+    for (const auto& [main, english] : pairs) {
+      if (Shows(terminal, "  " + RussianCapitals(main) + "  ")) flashed = main;
+    }
+    return !flashed.empty();
+  };
+  ASSERT_TRUE(terminal.WaitFor(aWordFlashes, 10)) << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Enter word:"); }, 10)) << terminal.ScreenText();
+  const int bellsBefore = terminal.Bells();
+  terminal.Send(flashed);  // small letters, as a Russian keyboard types them
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Enter word:" + RussianCapitals(flashed)); }, 10))
+      << flashed << "\n"
+      << terminal.ScreenText();
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Left   19"); }, 10)) << terminal.ScreenText();
+  EXPECT_TRUE(Shows(terminal, "Missed 0")) << terminal.ScreenText();
+  EXPECT_EQ(terminal.Bells(), bellsBefore) << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Enter word:"); }, 10)) << terminal.ScreenText();
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Exit Drill (Y/N):"); }, 10))
+      << terminal.ScreenText();
+  terminal.Send("Y");
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Q - Quit Program"); }, 10))
+      << terminal.ScreenText();
+  terminal.Send("QY");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
+}
+
 }  // namespace
 }  // namespace travo

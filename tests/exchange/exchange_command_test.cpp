@@ -28,9 +28,9 @@ class ExchangeCommandTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  int Run(std::vector<std::string> arguments) {
+  int Run(std::vector<std::string> arguments, const char* codePageVariable = nullptr) {
     output_ = {};
-    return RunExchangeCommand(arguments, folder_, output_);
+    return RunExchangeCommand(arguments, folder_, output_, 0, codePageVariable);
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
@@ -458,6 +458,56 @@ TEST_F(ExchangeCommandTest, AnUnclosedQuoteLosesOnlyItsLine) {
   EXPECT_NE(output_.err.find("check its quotes, for --skip would leave all those lines out"),
             std::string::npos)
       << output_.err;
+}
+
+// The code page comes from --codepage, else from TRAVO_CODEPAGE, else 437;
+// a character the page lacks is named with the page, and --translit goes
+// through iconv into that page.
+TEST_F(ExchangeCommandTest, TheCodePageOfTheListIsTheOptionsTheEnvironmentsOr437) {
+  const std::string russian = "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB0\twater\n";  // вода
+  const std::string inPage866 = "\xA2\xAE\xA4\xA0\x01^water\x01";
+  Write("ru.tsv", russian);
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* variable;
+    int status;
+    std::string list;
+  };
+  const Case cases[] = {
+      {{"import", "ru.tsv", "-o", "-", "--codepage", "866"}, nullptr, 0, inPage866},
+      {{"import", "ru.tsv", "-o", "-", "--codepage=866"}, "437", 0, inPage866},
+      {{"import", "ru.tsv", "-o", "-"}, "866", 0, inPage866},
+      {{"import", "ru.tsv", "-o", "-"}, nullptr, 1, ""},
+      {{"import", "ru.tsv", "-o", "-"}, "", 1, ""},
+      {{"import", "ru.tsv", "-o", "-", "--codepage", "1251"}, nullptr, 2, ""},
+      {{"import", "ru.tsv", "-o", "-"}, "koi8", 2, ""},
+      {{"import", "ru.tsv", "-o", "-", "--codepage"}, nullptr, 2, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments, c.variable), c.status) << c.arguments.back() << " " << output_.err;
+    EXPECT_EQ(output_.out, c.list) << c.arguments.back();
+    // A refused page is answered with the pages there are.
+    if (c.status == 2 && c.arguments.back() != "--codepage") {
+      EXPECT_NE(output_.err.find("  866  Cyrillic: Russian, Bulgarian\n"), std::string::npos) << output_.err;
+    }
+  }
+  EXPECT_EQ(Run({"import", "ru.tsv", "-o", "-"}), 1);
+  EXPECT_NE(output_.err.find("which code page 437 lacks"), std::string::npos) << output_.err;
+
+  Write("pl.tsv",
+        "\xC5\x82\xC3\xB3"
+        "d\xC5\xBA\tboat\n");  // łódź
+  EXPECT_EQ(Run({"import", "pl.tsv", "-o", "-", "--codepage", "866"}), 1);
+  EXPECT_NE(output_.err.find("which code page 866 lacks"), std::string::npos) << output_.err;
+  EXPECT_NE(output_.err.find("--translit replaces characters code page 866 lacks"), std::string::npos);
+  EXPECT_EQ(Run({"import", "pl.tsv", "-o", "-", "--codepage", "866", "--translit"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "lodz\x01^boat\x01");
+
+  Write("RU.LST", inPage866);
+  EXPECT_EQ(Run({"export", "RU.LST", "--no-header"}, "866"), 0) << output_.err;
+  EXPECT_EQ(output_.out, russian);
+  EXPECT_EQ(Run({"export", "RU.LST", "--no-header", "--codepage", "437"}, "866"), 0) << output_.err;
+  EXPECT_EQ(output_.out, "\xC3\xB3\xC2\xAB\xC3\xB1\xC3\xA1\twater\n");  // the same bytes in 437
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ ExportOptions Csv() {
 }
 
 TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* name;
     std::string list;
@@ -63,7 +64,7 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
       {"an empty list", "", {}, "#separator:tab\n#html:false\n"},
   };
   for (const Case& c : cases) {
-    const ExportReport report = ExportList(c.list, c.options, "L.LST");
+    const ExportReport report = ExportList(c.list, c.options, page, "L.LST");
     EXPECT_TRUE(report.writable) << c.name;
     EXPECT_EQ(report.text, c.expected) << c.name;
     EXPECT_TRUE(report.problems.empty()) << c.name;
@@ -71,7 +72,8 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
 }
 
 TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
-  const ExportReport control = ExportList("ok\x01tab\there\x01^x\x7F\x01", {}, "L.LST");
+  const CodePage page = MakeDefaultCodePage();
+  const ExportReport control = ExportList("ok\x01tab\there\x01^x\x7F\x01", {}, page, "L.LST");
   EXPECT_FALSE(control.writable);
   EXPECT_TRUE(control.text.empty());
   ASSERT_EQ(control.problems.size(), 2u);
@@ -81,14 +83,14 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
       "retype it in the editor");
   EXPECT_EQ(control.problems[1].rfind("L.LST: entry 3 ", 0), 0u);
 
-  const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, "L.LST");
+  const ExportReport leftOut = ExportList("main\x01^\x01^two\x01tail", {}, page, "L.LST");
   EXPECT_TRUE(leftOut.writable);
   EXPECT_EQ(leftOut.text, "#separator:tab\n#html:false\n#continued alternates:true\nmain\t\n\ttwo\n");
   ASSERT_EQ(leftOut.warnings.size(), 2u);
   const ExportReport noBreak = ExportList(
       "a\xFF"
       "b\x01",
-      {}, "L.LST");
+      {}, page, "L.LST");
   ASSERT_EQ(noBreak.warnings.size(), 1u);
   EXPECT_EQ(noBreak.warnings[0],
             "L.LST: entry 1 \"a\xC2\xA0"
@@ -101,14 +103,15 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
 }
 
 TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
+  const CodePage page = MakeDefaultCodePage();
   for (const char* name : {"FRENCH.LST", "STATES.LST", "SPELLING.LST"}) {
     const std::string list = SampleBytes(name);
     ASSERT_FALSE(list.empty()) << name;
     for (const ExportOptions& options : {ExportOptions{}, Csv(), ExportOptions{false, false}}) {
-      const ExportReport exported = ExportList(list, options, name);
+      const ExportReport exported = ExportList(list, options, page, name);
       ASSERT_TRUE(exported.writable) << name;
       EXPECT_TRUE(exported.warnings.empty()) << name;
-      const ImportReport imported = ImportList(exported.text, {}, "exported");
+      const ImportReport imported = ImportList(exported.text, {}, page, "exported");
       EXPECT_TRUE(imported.problems.empty()) << name << ": " << imported.problems.at(0);
       EXPECT_EQ(imported.listBytes, list) << name << (options.csv ? " as CSV" : " as TSV");
     }
@@ -116,14 +119,50 @@ TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
 }
 
 TEST(ListExportTest, ImportThenExportOfACleanTsvGivesBackTheSamePairs) {
+  const CodePage page = MakeDefaultCodePage();
   const std::string tsv =
       "#separator:tab\n#html:false\n#continued alternates:true\n"
       "maison\thouse\n\tsecond alt\n\xC3\xA9t\xC3\xA9\tsummer\nalone\t\n"
       "\"#tag\"\t\"a \"\"quote\"\"\"\ntwo\t\" lead\"\n";
-  const ImportReport imported = ImportList(tsv, {}, "clean.tsv");
+  const ImportReport imported = ImportList(tsv, {}, page, "clean.tsv");
   ASSERT_TRUE(imported.writable) << (imported.problems.empty() ? imported.failure : imported.problems[0]);
-  const ExportReport exported = ExportList(imported.listBytes, {}, "CLEAN.LST");
+  const ExportReport exported = ExportList(imported.listBytes, {}, page, "CLEAN.LST");
   EXPECT_EQ(exported.text, tsv);
+}
+
+// A list made under another code page holds that page's bytes, and its
+// export gives back the same text.
+TEST(ListExportTest, ImportAndExportRoundTripsThroughOtherCodePages) {
+  struct Case {
+    int codePage;
+    std::string tsv;
+    std::string list;
+  };
+  const Case cases[] = {
+      {852,
+       "#separator:tab\n#html:false\n\xC5\x82\xC3\xB3"
+       "d\xC5\xBA\tboat\n\xC5\x98"
+       "eka\triver\n\xC5\x91\to\n",
+       "\x88\xA2"
+       "d\xAB\x01^boat\x01\xFC"
+       "eka\x01^river\x01\x8B\x01^o\x01"},  // łódź, Řeka, ő
+      {866,
+       "#separator:tab\n#html:false\n\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB0\twater\n\xD1\x91\xD0\xB6\thedgehog\n",
+       "\xA2\xAE\xA4\xA0\x01^water\x01\xF1\xA6\x01^hedgehog\x01"},  // вода, ёж
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.codePage, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    const ImportReport imported = ImportList(c.tsv, {}, *page, "in.tsv");
+    ASSERT_TRUE(imported.writable) << c.codePage << ": "
+                                   << (imported.problems.empty() ? imported.failure : imported.problems[0]);
+    EXPECT_EQ(imported.listBytes, c.list) << c.codePage;
+    const ExportReport exported = ExportList(imported.listBytes, {}, *page, "IN.LST");
+    EXPECT_EQ(exported.text, c.tsv) << c.codePage;
+    // The same bytes read under 437 are other characters.
+    EXPECT_NE(ExportList(imported.listBytes, {}, MakeDefaultCodePage(), "IN.LST").text, c.tsv) << c.codePage;
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ ImportOptions Options(void (*change)(ImportOptions&)) {
 }
 
 TEST(ListImportTest, ReadsEveryLayoutIntoTheSameEntries) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* name;
     std::string text;
@@ -93,7 +94,7 @@ TEST(ListImportTest, ReadsEveryLayoutIntoTheSameEntries) {
        {"abcdefghijklmnop", "^abcdefghijklmno"}},
   };
   for (const Case& c : cases) {
-    const ImportReport report = ImportList(c.text, c.options, "in.tsv");
+    const ImportReport report = ImportList(c.text, c.options, page, "in.tsv");
     EXPECT_TRUE(report.writable) << c.name;
     EXPECT_TRUE(report.problems.empty())
         << c.name << ": " << (report.problems.empty() ? "" : report.problems[0]);
@@ -103,6 +104,7 @@ TEST(ListImportTest, ReadsEveryLayoutIntoTheSameEntries) {
 }
 
 TEST(ListImportTest, ObeysTheHeaderLinesOfFlashCardPrograms) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* name;
     std::string text;
@@ -139,13 +141,14 @@ TEST(ListImportTest, ObeysTheHeaderLinesOfFlashCardPrograms) {
       {"a quoted # word is data", "\"#1\"\tfirst\n", {}, {"#1", "^first"}},
   };
   for (const Case& c : cases) {
-    const ImportReport report = ImportList(c.text, c.options, "deck.txt");
+    const ImportReport report = ImportList(c.text, c.options, page, "deck.txt");
     EXPECT_TRUE(report.writable) << c.name << ": " << report.failure;
     EXPECT_EQ(EntriesOf(report.listBytes), c.expected) << c.name;
   }
 }
 
 TEST(ListImportTest, ReportsEachFieldThatCannotBeAnEntryWithItsLineAndReason) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     std::string text;
     ImportOptions options;
@@ -205,7 +208,7 @@ TEST(ListImportTest, ReportsEachFieldThatCannotBeAnEntryWithItsLineAndReason) {
       {"x\ty\tz\n", Options([](ImportOptions& o) { o.mainColumn = 3, o.alternateColumn = 1; }), nullptr},
   };
   for (const Case& c : cases) {
-    const ImportReport report = ImportList(c.text, c.options, "in.csv");
+    const ImportReport report = ImportList(c.text, c.options, page, "in.csv");
     if (c.problem == nullptr) {
       EXPECT_TRUE(report.problems.empty()) << c.text;
       continue;
@@ -219,8 +222,9 @@ TEST(ListImportTest, ReportsEachFieldThatCannotBeAnEntryWithItsLineAndReason) {
 }
 
 TEST(ListImportTest, ReportsBothFieldsOfALineAndCountsTheFineLines) {
+  const CodePage page = MakeDefaultCodePage();
   const std::string text = "good\tfine\n\xE2\x99\xA5\t\xE6\x97\xA5\nmore\tok\n";
-  const ImportReport report = ImportList(text, {}, "f");
+  const ImportReport report = ImportList(text, {}, page, "f");
   ASSERT_EQ(report.problems.size(), 2u);
   EXPECT_EQ(report.problems[0].rfind("f:2: field 1 ", 0), 0u) << report.problems[0];
   EXPECT_EQ(report.problems[1].rfind("f:2: field 2 ", 0), 0u) << report.problems[1];
@@ -230,45 +234,47 @@ TEST(ListImportTest, ReportsBothFieldsOfALineAndCountsTheFineLines) {
 
   ImportOptions skip;
   skip.skipBadLines = true;
-  const ImportReport skipped = ImportList(text, skip, "f");
+  const ImportReport skipped = ImportList(text, skip, page, "f");
   EXPECT_EQ(skipped.problems.size(), 2u);
   EXPECT_TRUE(skipped.writable);
   EXPECT_EQ(EntriesOf(skipped.listBytes), (Entries{"good", "^fine", "more", "^ok"}));
 }
 
 TEST(ListImportTest, TransliteratesWhatItCanAndReportsTheRest) {
+  const CodePage page = MakeDefaultCodePage();
   ImportOptions options;
   options.transliterate = true;
   const ImportReport report = ImportList(
       "\xC5\x82\xC3\xB3"
       "d\xC5\xBA\t\xE2\x80\x9C"
       "boat\xE2\x80\x9D\nx\t\xE6\x97\xA5\n",
-      options, "f");
+      options, page, "f");
   ASSERT_EQ(report.problems.size(), 1u);
   EXPECT_EQ(report.problems[0].rfind("f:2: field 2 ", 0), 0u);
   options.skipBadLines = true;
   EXPECT_EQ(EntriesOf(ImportList("\xC5\x82\xC3\xB3"
                                  "d\xC5\xBA\t\xE2\x80\x9C"
                                  "boat\xE2\x80\x9D\n",
-                                 options, "f")
+                                 options, page, "f")
                           .listBytes),
             (Entries{"l\xA2"
                      "dz",
                      "^\"boat\""}));
   // An em space becomes a blank, which an entry does not keep at its end.
-  EXPECT_EQ(EntriesOf(ImportList("x\xE2\x80\x83\ty\n", options, "f").listBytes), (Entries{"x", "^y"}));
+  EXPECT_EQ(EntriesOf(ImportList("x\xE2\x80\x83\ty\n", options, page, "f").listBytes), (Entries{"x", "^y"}));
 }
 
 TEST(ListImportTest, RefusesMoreEntriesThanAListHoldsAndFilesThatCannotBeFollowed) {
+  const CodePage page = MakeDefaultCodePage();
   std::string full;
   for (int i = 0; i < kListCapacity / 2; ++i) full += "w" + std::to_string(i) + "\ta\n";
-  const ImportReport fits = ImportList(full, {}, "f");
+  const ImportReport fits = ImportList(full, {}, page, "f");
   EXPECT_TRUE(fits.writable);
   EXPECT_EQ(fits.entries, kListCapacity);
 
   ImportOptions skip;
   skip.skipBadLines = true;
-  const ImportReport over = ImportList(full + "one\n", skip, "f");
+  const ImportReport over = ImportList(full + "one\n", skip, page, "f");
   EXPECT_FALSE(over.writable);
   EXPECT_TRUE(over.listBytes.empty());
   EXPECT_EQ(over.failure, "gives 5001 entries, more than the 5000 a word list holds; split the file");
@@ -293,13 +299,13 @@ TEST(ListImportTest, RefusesMoreEntriesThanAListHoldsAndFilesThatCannotBeFollowe
       {"\xE6\x97\xA5\n", skip, "has no line that can be imported"},
   };
   for (const Case& c : cases) {
-    const ImportReport report = ImportList(c.text, c.options, "f");
+    const ImportReport report = ImportList(c.text, c.options, page, "f");
     EXPECT_EQ(report.failure, c.failure) << c.text;
     EXPECT_FALSE(report.writable) << c.text;
   }
   ImportOptions given;
   given.separator = '\t';
-  EXPECT_TRUE(ImportList("#separator:dash\na\tb\n", given, "f").writable);
+  EXPECT_TRUE(ImportList("#separator:dash\na\tb\n", given, page, "f").writable);
 }
 
 }  // namespace

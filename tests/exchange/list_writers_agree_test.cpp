@@ -16,6 +16,7 @@ class ListWritersAgree : public ScreenTest {};
 // saving it again: the exporter leaves out what Save List leaves out, and an
 // alternate stays with its word in both.
 TEST_F(ListWritersAgree, ExportingAFileMatchesLoadingAndSavingIt) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* name;
     std::string file;
@@ -40,14 +41,14 @@ TEST_F(ListWritersAgree, ExportingAFileMatchesLoadingAndSavingIt) {
   bare.headerLines = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ExportReport direct = ExportList(c.file, bare, "IN.LST");
+    const ExportReport direct = ExportList(c.file, bare, page, "IN.LST");
     EXPECT_EQ(direct.text, c.exported);
 
     WriteFile('C', "IN.LST", c.file);
     ClearWordList(sys);
     sys.words.SetCount(ReadListFile(sys, "IN.LST", 0));
     ASSERT_EQ(WriteListFile(sys, "OUT.LST"), 0);
-    EXPECT_EQ(ExportList(ReadFile('C', "OUT.LST"), bare, "OUT.LST").text, direct.text);
+    EXPECT_EQ(ExportList(ReadFile('C', "OUT.LST"), bare, page, "OUT.LST").text, direct.text);
   }
 }
 

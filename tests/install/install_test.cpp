@@ -34,6 +34,8 @@ const std::set<std::string> kInstalledFiles = {
     "share/man/man1/travo.1",
     "share/travo/samples/FRENCH.ALT",
     "share/travo/samples/FRENCH.LST",
+    "share/travo/samples/GREEK.LST",
+    "share/travo/samples/RUSSIAN.LST",
     "share/travo/samples/SPELLING.LST",
     "share/travo/samples/STATES.LST",
 };
@@ -97,7 +99,8 @@ TEST_F(InstalledProgramTest, PrefixHoldsExactlyTheProgramsFiles) {
     if (!entry.is_directory()) found.insert(fs::relative(entry.path(), Prefix()).string());
   }
   EXPECT_EQ(found, kInstalledFiles);
-  for (const char* sample : {"FRENCH.ALT", "FRENCH.LST", "SPELLING.LST", "STATES.LST"}) {
+  for (const char* sample :
+       {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"}) {
     EXPECT_EQ(Contents(Prefix() / "share/travo/samples" / sample),
               Contents(kSourceFolder / "samples" / sample))
         << sample;
@@ -178,7 +181,8 @@ TEST_F(InstalledProgramTest, HomeStartSeedsTheUsersFolderOnceAndKeepsTheirFiles)
     EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
   };
   runToMenuAndQuit();
-  for (const char* sample : {"FRENCH.ALT", "FRENCH.LST", "SPELLING.LST", "STATES.LST"}) {
+  for (const char* sample :
+       {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"}) {
     EXPECT_EQ(Contents(home / sample), Contents(kSourceFolder / "samples" / sample)) << sample;
   }
   std::ofstream(home / "FRENCH.LST", std::ios::binary) << "mine\x01";

@@ -64,6 +64,24 @@ TEST_F(EditLineTest, ModesAcceptWhatTheyShould) {
   }
 }
 
+// Capitals mode folds the letters of the machine's code page; a file name
+// stays within "0" to "Z" whatever the page.
+TEST_F(EditLineTest, CapitalsFollowTheMachinesCodePage) {
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(866, problem);
+  ASSERT_TRUE(page.has_value()) << problem;
+  vp.SetCodePage(*page);
+  EXPECT_EQ(Edit(EditMode::kCapitals, 16, Then(Chars("\xAA\xAEt"), keys::kEnter)).text, "\x8A\x8ET");
+  EXPECT_EQ(Edit(EditMode::kContinue, 16, Then(Chars("\xE8"), keys::kEnter), "\x8A").text, "\x8A\x98");
+  EXPECT_EQ(Edit(EditMode::kAnyCase, 16, Then(Chars("\xAA"), keys::kEnter)).text, "\xAA");
+  const Outcome name = Edit(EditMode::kFileName, 8,
+                            Then(Chars("\xAA"
+                                       "a"),
+                                 keys::kEnter));
+  EXPECT_EQ(name.text, "A");
+  EXPECT_EQ(name.beeps, 1);
+}
+
 TEST_F(EditLineTest, EchoesFoldedCharactersAtTheCursor) {
   Outcome o = Edit(EditMode::kFileName, 8, Then(Chars("rep"), keys::kEnter));
   EXPECT_EQ(Text(12, 10, 4), "REP ");

@@ -41,6 +41,33 @@ TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
   }
 }
 
+TEST_F(ReadKeyTest, FoldsTheSmallLettersOfTheMachinesCodePage) {
+  struct Case {
+    int codePage;
+    const char* typed;
+    const char* text;
+  };
+  const Case cases[] = {
+      {866, "\xAA", "\x8A"},  // к to К
+      {866, "\xE8", "\x98"},  // ш to Ш
+      {866, "\xF1", "\xF0"},  // ё to Ё
+      {866, "\xB0", "\xB0"},  // a shade is no letter
+      {737, "\x9A", "\x82"},  // γ to Γ
+      {850, "\x82", "\x90"},  // é to É
+      {437, "\x82", "\x82"},  // only a to z, as 437 always had it
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.codePage, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    vp.SetCodePage(*page);
+    vp.Type(c.typed);
+    EXPECT_EQ(ReadKey(sys, {}, 0).text, c.text) << c.codePage << " " << ::testing::PrintToString(c.typed);
+    vp.Type(c.typed);
+    EXPECT_EQ(ReadKey(sys, {.keepCase = true}, 0).text, c.typed) << c.codePage;
+  }
+}
+
 TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
   vp.Press(keys::Scan(key::kDown));
   KeyPress press = ReadKey(sys, {}, 0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/code_page_names.h"
 
 namespace travo {
@@ -67,6 +70,26 @@ TEST(CodePageSettingTest, TheListNamesEachPageOnItsOwnLine) {
   for (const char c : list) lines += c == '\n' ? 1 : 0;
   EXPECT_EQ(lines, kCodePages.size());
   EXPECT_EQ(list.back(), '\n');
+}
+
+std::string SourceFile(const std::string& name) {
+  std::ifstream in(std::string(TRAVO_SOURCE_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// --help prints DescribeCodePages(); the README and the manual page are
+// written by hand and must not fall behind the program.
+TEST(CodePageSettingTest, TheReadmeAndTheManualNameEveryPageWithItsLanguages) {
+  const std::string readme = SourceFile("README.md");
+  const std::string manual = SourceFile("packaging/travo.1");
+  ASSERT_FALSE(readme.empty());
+  ASSERT_FALSE(manual.empty());
+  for (const CodePageName& page : kCodePages) {
+    const std::string number = std::to_string(page.number);
+    const std::string languages(page.languages);
+    EXPECT_NE(readme.find("| " + number + " | " + languages + " |\n"), std::string::npos) << number;
+    EXPECT_NE(manual.find(".B " + number + "\n" + languages + "\n"), std::string::npos) << number;
+  }
 }
 
 }  // namespace

@@ -220,6 +220,20 @@ TEST(CodePageTest, Utf8RoundTripsAndRefusals) {
   EXPECT_EQ(Page(866).FromUtf8("Café"), std::nullopt);
 }
 
+TEST(CodePageTest, WhetherAPageFoldsLettersBeyondAscii) {
+  std::string problem;
+  EXPECT_FALSE(MakeDefaultCodePage().FoldsBeyondAscii());
+  for (const int number : {737, 850, 852, 857, 860, 863, 865, 866}) {
+    const std::optional<CodePage> page = MakeCodePage(number, problem);
+    ASSERT_TRUE(page) << problem;
+    EXPECT_TRUE(page->FoldsBeyondAscii()) << number;
+    // Without the C library's capitals (no UTF-8 locale), only a to z.
+    const std::optional<CodePage::Tables> tables = ReadCodePageTables(number, problem);
+    ASSERT_TRUE(tables) << problem;
+    EXPECT_FALSE(CodePage(number, *tables, {}).FoldsBeyondAscii()) << number;
+  }
+}
+
 TEST(CodePageTest, UnknownPagesAreRefused) {
   std::string problem;
   EXPECT_FALSE(MakeCodePage(1252, problem).has_value());

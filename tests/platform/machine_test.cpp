@@ -55,7 +55,8 @@ TEST(MachineTest, TheScreenIsPresentedBeforeEverySoundAndEveryFileStep) {
   };
   for (const Case& c : cases) {
     RecordingFrontEnd frontEnd;
-    Machine machine(frontEnd, false);
+    const CodePage page = MakeDefaultCodePage();
+    Machine machine(frontEnd, false, page);
     Platform parts = machine.Parts();
     c.step(parts);
     EXPECT_EQ(frontEnd.log, c.log) << c.what;

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "context/system.h"
 #include "key/read_key.h"
+#include "platform/code_page.h"
 #include "platform/virtual/virtual_platform.h"
 #include "travo/shell/start_up.h"
 
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 
 // The keys a user can reach every screen with, weighted towards what moves
 // through the screens (letters of the menu, Enter, Esc, arrows).
-PcKey RandomKey(std::mt19937_64& random) {
+PcKey RandomKey(std::mt19937_64& random, bool highBytes) {
   static constexpr std::array<int, 14> kScans = {key::kF1,   key::kF2,   key::kF5,    key::kF10,  key::kUp,
                                                  key::kDown, key::kLeft, key::kRight, key::kHome, key::kEnd,
                                                  key::kIns,  key::kDel,  key::kPgUp,  key::kPgDn};
@@ -30,6 +32,8 @@ PcKey RandomKey(std::mt19937_64& random) {
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   int pick = static_cast<int>(random() % 1000);
   if (pick < 130) return keys::Char(kMenuLetters[random() % kMenuLetters.size()]);
+  if (pick < 310 && highBytes && random() % 2 == 0)
+    return keys::Char(static_cast<char>(0x80 + random() % 128));
   if (pick < 310) return keys::Char(kLetters[random() % kLetters.size()]);
   if (pick < 410) return keys::Char(static_cast<char>('0' + random() % 10));
   if (pick < 540) return keys::kEnter;
@@ -144,6 +148,13 @@ class KeyStream {
 
   KeyStreamReport Run() {
     VirtualPlatform vp;
+    std::string problem;
+    std::optional<CodePage> page = MakeCodePage(options_.codePage, problem);
+    if (!page) {
+      report_.failure = problem;
+      return report_;
+    }
+    vp.SetCodePage(std::move(*page));
     PrepareDrives(vp);
     vp.SetIdleLimit(1e9);
     vp.OnScriptEmpty([this](VirtualPlatform& p) { return NextKey(p); });
@@ -231,7 +242,7 @@ class KeyStream {
     if (random_() % 5000 == 0) {
       ++report_.idlePeriods;
       lastKeyAt_ = p.MonotonicSeconds() + 400;
-      p.PressAt(p.MonotonicSeconds() + 400, RandomKey(random_));
+      p.PressAt(p.MonotonicSeconds() + 400, RandomKey(random_, options_.codePage != 437));
       ++report_.keysSent;
       return true;
     }
@@ -240,7 +251,7 @@ class KeyStream {
 
   bool SendRandom(VirtualPlatform& p) {
     ++report_.keysPerScreen[ScreenName(p.Video())];
-    p.Press(RandomKey(random_));
+    p.Press(RandomKey(random_, options_.codePage != 437));
     ++report_.keysSent;
     lastKeyAt_ = p.MonotonicSeconds();
     return true;
@@ -299,7 +310,7 @@ class KeyStream {
     ++report_.floods;
     const std::uint64_t count = 1000 + random_() % 4000;
     report_.keysPerScreen[ScreenName(p.Video())] += count;
-    for (std::uint64_t i = 0; i < count; ++i) p.Press(RandomKey(random_));
+    for (std::uint64_t i = 0; i < count; ++i) p.Press(RandomKey(random_, options_.codePage != 437));
     report_.keysSent += count;
     lastKeyAt_ = p.MonotonicSeconds();
     return true;

@@ -9,6 +9,9 @@ namespace travo::stress {
 struct KeyStreamOptions {
   std::uint64_t keys = 100000;
   std::uint64_t seed = 1;
+  // The machine's code page; under any but 437 half the letters typed are
+  // bytes above 127, the page's own letters among them.
+  int codePage = 437;
   bool verbose = false;
 };
 

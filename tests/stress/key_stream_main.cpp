@@ -1,5 +1,5 @@
 // A long seeded stream of random keys against the whole program:
-//   travo_key_stream [--keys N] [--seed S]
+//   travo_key_stream [--keys N] [--seed S] [--codepage N]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     std::string_view flag = argv[i];
     if (flag == "--keys") options.keys = std::strtoull(argv[i + 1], nullptr, 10);
     if (flag == "--seed") options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (flag == "--codepage") options.codePage = std::atoi(argv[i + 1]);
   }
   const auto start = std::chrono::steady_clock::now();
   travo::stress::KeyStreamReport report = travo::stress::RunKeyStream(options);

@@ -70,7 +70,7 @@ std::optional<char32_t> SingleCharacter(std::string_view text) {
   return step.codePoint;
 }
 
-std::optional<PcKey> NamedKey(std::string_view name) {
+std::optional<PcKey> NamedKey(std::string_view name, const CodePage& page) {
   Modifiers modifiers;
   for (bool more = true; more;) {
     more = false;
@@ -79,7 +79,7 @@ std::optional<PcKey> NamedKey(std::string_view name) {
     if (TakePrefix(name, "Alt-")) more = modifiers.alt = true;
   }
   for (const auto& named : kNamedCharacters) {
-    if (SameName(name, named.name)) return CharacterPcKey(named.character, modifiers);
+    if (SameName(name, named.name)) return CharacterPcKey(named.character, modifiers, page);
   }
   for (const auto& named : kNavigation) {
     if (SameName(name, named.name)) return NavigationPcKey(named.key, modifiers);
@@ -91,7 +91,7 @@ std::optional<PcKey> NamedKey(std::string_view name) {
     if (*end == '\0' && number >= 1 && number <= 12)
       return FunctionPcKey(static_cast<int>(number), modifiers);
   }
-  if (auto character = SingleCharacter(name)) return CharacterPcKey(*character, modifiers);
+  if (auto character = SingleCharacter(name)) return CharacterPcKey(*character, modifiers, page);
   return std::nullopt;
 }
 
@@ -107,6 +107,8 @@ std::optional<double> WaitSeconds(std::string_view name) {
 }  // namespace
 
 KeyScript ParseKeyScript(std::string_view text) {
+  // The screen cases are typed on a machine of code page 437.
+  const CodePage page = MakeDefaultCodePage();
   KeyScript script;
   script.batches.emplace_back();
   double pause = 0;
@@ -137,7 +139,7 @@ KeyScript ParseKeyScript(std::string_view text) {
       const std::string_view name = text.substr(i + 1, close - i - 1);
       if (auto seconds = WaitSeconds(name)) {
         pause += *seconds;
-      } else if (auto key = NamedKey(name)) {
+      } else if (auto key = NamedKey(name, page)) {
         press(std::move(*key));
       } else {
         return fail("no key is called <" + std::string(name) + ">");
@@ -146,7 +148,7 @@ KeyScript ParseKeyScript(std::string_view text) {
     } else {
       const Utf8Step step = DecodeUtf8(text.substr(i));
       if (step.kind != Utf8Step::Kind::kCharacter) return fail("not UTF-8");
-      auto key = CharacterPcKey(step.codePoint, Modifiers{});
+      auto key = CharacterPcKey(step.codePoint, Modifiers{}, page);
       if (!key)
         return fail("code page 437 has no key for '" + std::string(text.substr(i, step.length)) + "'");
       press(std::move(*key));

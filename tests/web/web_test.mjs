@@ -218,8 +218,13 @@ const cases = [
     // Deleted in the picker: gone from the browser's storage before the program goes on.
     check(await storedInBrowser(page, '/drives/C/PETS.LST'), 'PETS.LST is not in IndexedDB');
     await page.key('L');
-    await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
-    await page.key('ArrowDown');
+    const picker = await page.waitForScreen((shown) => shown.includes('Select file name to load'), 'the picker');
+    // The names stand sorted, column by column: as many steps down as names come before PETS.
+    const grid = picker.slice(picker.indexOf('Select file name to load'), picker.indexOf('[F10]'));
+    const names = grid.split(/[\s\u2502\u2591]+/).filter((word) => /^[A-Z0-9]+$/.test(word));
+    check(names.includes('PETS'), `the picker lacks PETS:\n${picker}`);
+    const before = names.filter((other) => other < 'PETS').length;
+    for (let step = 0; step < before; step++) await page.key('ArrowDown');
     await page.key('F10');
     await page.waitForScreen((shown) => shown.includes('Are You Sure'), 'the question to delete');
     await page.key('Y');

@@ -2,7 +2,6 @@
 
 #include "context/system.h"
 #include "formats/trim.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -25,8 +24,8 @@ DrillWord ReadDrillWord(const System& sys, int pos) {
     word.hasAlternate = !word.alternate.empty();
   }
   if (!sys.state.answerLowercase) {
-    word.main = UpperAscii(word.main);
-    word.alternate = UpperAscii(word.alternate);
+    word.main = sys.codePage.UpperCase(word.main);
+    word.alternate = sys.codePage.UpperCase(word.alternate);
   }
   return word;
 }

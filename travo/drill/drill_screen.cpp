@@ -6,7 +6,6 @@
 #include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
-#include "platform/ascii_case.h"
 #include "screen/prompt_rows.h"
 #include "travo/drill/answer_check.h"
 #include "travo/drill/drill_range.h"
@@ -105,7 +104,7 @@ void ShowMissedList(System& sys, const std::string& marks) {
              kSpellingSlot);
   ColourAttr colour = sys.colours.dataColour[kSpellingSlot];
   auto asShown = [&](const std::string& entry) {
-    return !sys.state.answerLowercase ? UpperAscii(entry) : entry;
+    return !sys.state.answerLowercase ? sys.codePage.UpperCase(entry) : entry;
   };
   int row = 5;
   // Past row 20 the list keeps writing on its two bottom rows.

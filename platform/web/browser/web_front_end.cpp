@@ -37,8 +37,11 @@ constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCa
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const PcFont& font, std::function<void()> betweenWaits)
-    : renderer_(font), betweenWaits_(std::move(betweenWaits)), openedAt_(SystemClock::Monotonic()) {}
+WebFrontEnd::WebFrontEnd(const PcFont& font, const CodePage& page, std::function<void()> betweenWaits)
+    : page_(page),
+      renderer_(font),
+      betweenWaits_(std::move(betweenWaits)),
+      openedAt_(SystemClock::Monotonic()) {}
 
 void WebFrontEnd::Present() { Draw(); }
 
@@ -57,7 +60,7 @@ void WebFrontEnd::Draw() {
       }
     }
     travo_page_draw(staging_.data(), changed.x, changed.y, changed.width, changed.height);
-    std::string text = ScreenText(video_);
+    std::string text = ScreenText(video_, page_);
     if (text != shownText_) {
       shownText_ = std::move(text);
       travo_page_set_text(shownText_.c_str());
@@ -79,7 +82,7 @@ void WebFrontEnd::TakeEvents() {
     event.alt = (flags & kAlt) != 0;
     event.ctrl = (flags & kCtrl) != 0;
     event.altGraph = (flags & kAltGraph) != 0;
-    if (auto key = PcKeyFromDom(event)) keys_.Push(std::move(*key));
+    if (auto key = PcKeyFromDom(event, page_)) keys_.Push(std::move(*key));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/front_end.h"
 #include "platform/web/type_ahead.h"
 #include "platform/window/vga_renderer.h"
@@ -22,7 +23,8 @@ class WebFrontEnd final : public FrontEnd {
   // `betweenWaits` runs whenever a wait wakes, on the program's own stack: the
   // page's requests run there, as nothing may call into the program while a
   // wait has unwound it.
-  WebFrontEnd(const PcFont& font, std::function<void()> betweenWaits);
+  // The code page must outlive the front end.
+  WebFrontEnd(const PcFont& font, const CodePage& page, std::function<void()> betweenWaits);
 
   VideoMemory& Video() override { return video_; }
   void Present() override;
@@ -37,6 +39,7 @@ class WebFrontEnd final : public FrontEnd {
   void Draw();
   void Wait(double deadline, bool endOnKey);
 
+  const CodePage& page_;
   VideoMemory video_;
   VgaRenderer renderer_;
   TypeAhead keys_;

@@ -27,9 +27,14 @@ std::string Describe(const Expected& e) {
   return (e.extended ? "ext " : "chr ") + std::to_string(e.code) + (e.alt ? " alt" : "");
 }
 
-// Everything the bytes give once the escape delay has passed.
-std::vector<std::string> DecodeAll(std::string_view bytes) {
-  KeyDecoder decoder;
+// Everything the bytes give once the escape delay has passed, on a machine
+// of code page `codePage`.
+std::vector<std::string> DecodeAll(std::string_view bytes, int codePage = 437) {
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(codePage, problem);
+  EXPECT_TRUE(page.has_value()) << problem;
+  if (!page) return {};
+  KeyDecoder decoder(*page);
   decoder.Feed(bytes, 0.0);
   std::vector<std::string> keys;
   while (auto key = decoder.Next(1.0)) {
@@ -44,11 +49,12 @@ struct Case {
   std::vector<Expected> keys;
 };
 
-void Check(const std::vector<Case>& cases) {
+void Check(const std::vector<Case>& cases, int codePage = 437) {
   for (const Case& c : cases) {
     std::vector<std::string> expected;
     for (const Expected& e : c.keys) expected.push_back(Describe(e));
-    EXPECT_EQ(DecodeAll(c.bytes), expected) << "bytes " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(DecodeAll(c.bytes, codePage), expected)
+        << "bytes " << testing::PrintToString(c.bytes) << " in " << codePage;
   }
 }
 
@@ -216,7 +222,28 @@ TEST(KeyDecoderTest, Utf8CharactersTheCodePageHasAndLacks) {
       {"\xe2\x98\xba", {}},                      // the glyph of code 1 is not Ctrl-A
       {"\xf0\x9f\x98\x80x", {Ch('x')}},
       {"\x1b[233u", {Ch(130)}},
+      {"\xd0\xba", {}},  // Cyrillic ka
   });
+}
+
+TEST(KeyDecoderTest, Utf8CharactersArriveAsTheBytesOfTheMachinesCodePage) {
+  Check(
+      {
+          {"\xd0\xba\xd0\x9a", {Ch(0xAA), Ch(0x8A)}},  // ka, Ka
+          {"\xd1\x91", {Ch(0xF1)}},                    // yo
+          {"\xe2\x95\x94", {Ch(0xC9)}},                // a double frame corner, where 437 has it
+          {"\xc3\xa9", {}},                            // e acute, which 866 lacks
+          {"\x1b\xd0\xba", {Ch(0xAA, true)}},
+      },
+      866);
+  Check(
+      {
+          {"\xce\xb3\xce\x93", {Ch(0x9A), Ch(0x82)}},  // gamma, Gamma
+          {"\xce\xac", {Ch(0xE1)}},                    // alpha with tonos
+          {"\xce\xb2", {Ch(0x99)}},                    // beta is beta here, not the sharp s
+      },
+      737);
+  Check({{"\xc5\x82\xc5\xbc", {Ch(0x88), Ch(0xBE)}}}, 852);  // l stroke, z dot
 }
 
 TEST(KeyDecoderTest, GarbageIsDroppedAndDecodingGoesOn) {
@@ -248,7 +275,8 @@ TEST(KeyDecoderTest, GarbageIsDroppedAndDecodingGoesOn) {
 }
 
 TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("\x1b", 10.0);
   EXPECT_FALSE(decoder.Next(10.0).has_value());
   EXPECT_FALSE(decoder.HasKey(10.02));
@@ -263,7 +291,8 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
 }
 
 TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("\x1b", 0.0);
   decoder.Feed("[", 0.01);
   decoder.Feed("1;5", 0.02);
@@ -281,7 +310,8 @@ TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
 }
 
 TEST(KeyDecoderTest, ByteAfterTheDelayDoesNotMakeAnAltKey) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("\x1b", 0.0);
   decoder.Feed("x", 0.5);  // nobody asked in between
   std::vector<std::string> keys;
@@ -299,7 +329,8 @@ std::vector<std::string> Take(KeyDecoder& decoder, double now) {
 // keys at a time, and the keys after it are read as usual.
 TEST(KeyDecoderTest, TypeAheadIsBounded) {
   const std::vector<std::string> full(KeyDecoder::kTypeAhead, "chr 97");
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed(std::string(100000, 'a'), 0.0);
   EXPECT_EQ(decoder.KeysWaiting(), KeyDecoder::kTypeAhead);
   EXPECT_EQ(Take(decoder, 1.0), full);
@@ -316,7 +347,8 @@ TEST(KeyDecoderTest, TypeAheadIsBounded) {
 }
 
 TEST(KeyDecoderTest, KeysAfterAMarkCanBeDropped) {
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   decoder.Feed("ab", 0.0);
   const std::size_t kept = decoder.KeysWaiting();
   decoder.Feed("cd\x1b", 0.0);
@@ -329,7 +361,8 @@ TEST(KeyDecoderTest, KeysAfterAMarkCanBeDropped) {
 
 TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
   std::mt19937 random(7);
-  KeyDecoder decoder;
+  const CodePage page = MakeDefaultCodePage();
+  KeyDecoder decoder(page);
   double now = 0;
   for (int round = 0; round < 2000; ++round) {
     std::string bytes;

@@ -46,6 +46,7 @@ void Put(VideoMemory& video, int row, int column, int code, int attribute) {
 }
 
 TEST(TerminalDisplayTest, CellsShowAsGlyphsInTheirColours) {
+  const CodePage page = MakeDefaultCodePage();
   SeenCell escape, zero, shade, blinking, corner, blackOnGrey;
   std::string problem;
   bool opened = false;
@@ -53,7 +54,7 @@ TEST(TerminalDisplayTest, CellsShowAsGlyphsInTheirColours) {
   {
     RedirectedTerminal terminal("xterm-256color");
     ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(problem);
+    auto display = TerminalDisplay::Open(page, problem);
     opened = display != nullptr;
     if (opened) {
       depth = display->Depth();
@@ -95,6 +96,7 @@ TEST(TerminalDisplayTest, CellsShowAsGlyphsInTheirColours) {
 }
 
 TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
+  const CodePage page = MakeDefaultCodePage();
   std::string problem;
   std::string full, unchanged, oneCell, cursorOnly;
   SeenCell changed;
@@ -103,7 +105,7 @@ TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
   {
     RedirectedTerminal terminal("xterm-256color");
     ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(problem);
+    auto display = TerminalDisplay::Open(page, problem);
     opened = display != nullptr;
     if (opened) {
       VideoMemory video;
@@ -138,6 +140,7 @@ TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
 // The screen never scrolls, so curses must not turn rows that moved into
 // scroll regions: on a busy screen that costs far more than the cells.
 TEST(TerminalDisplayTest, RowsThatMoveAreRewrittenNotScrolled) {
+  const CodePage page = MakeDefaultCodePage();
   // Rows 3 to 22 take the text of the row below; the rest stay.
   const auto textOf = [](int row, int column, int shift) {
     const int source = row >= 3 && row <= 22 ? row + shift : row;
@@ -150,7 +153,7 @@ TEST(TerminalDisplayTest, RowsThatMoveAreRewrittenNotScrolled) {
   {
     RedirectedTerminal terminal("xterm-256color");
     ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(problem);
+    auto display = TerminalDisplay::Open(page, problem);
     opened = display != nullptr;
     if (opened) {
       VideoMemory video;
@@ -183,6 +186,7 @@ TEST(TerminalDisplayTest, RowsThatMoveAreRewrittenNotScrolled) {
 }
 
 TEST(TerminalDisplayTest, ColourDepthFollowsTheTerminal) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* type;
     ColourDepth depth;
@@ -197,8 +201,8 @@ TEST(TerminalDisplayTest, ColourDepthFollowsTheTerminal) {
     {
       RedirectedTerminal terminal(c.type);
       ASSERT_TRUE(terminal.ok());
-      if (auto platform = TerminalFrontEnd::Open(problem)) videoMode = platform->Video().videoMode;
-      if (auto display = TerminalDisplay::Open(problem)) depth = display->Depth();
+      if (auto platform = TerminalFrontEnd::Open(page, problem)) videoMode = platform->Video().videoMode;
+      if (auto display = TerminalDisplay::Open(page, problem)) depth = display->Depth();
       terminal.Drain();
     }
     ASSERT_TRUE(depth.has_value()) << c.type << ": " << problem;
@@ -208,6 +212,7 @@ TEST(TerminalDisplayTest, ColourDepthFollowsTheTerminal) {
 }
 
 TEST(TerminalDisplayTest, ClosingGivesBackTheTerminalSettings) {
+  const CodePage page = MakeDefaultCodePage();
   std::string problem;
   termios before{}, during{}, after{};
   std::string output;
@@ -217,7 +222,7 @@ TEST(TerminalDisplayTest, ClosingGivesBackTheTerminalSettings) {
     ASSERT_TRUE(terminal.ok());
     ::tcgetattr(terminal.slave(), &before);
     {
-      auto display = TerminalDisplay::Open(problem);
+      auto display = TerminalDisplay::Open(page, problem);
       opened = display != nullptr;
       if (opened) {
         display->Present(VideoMemory{});
@@ -241,6 +246,7 @@ TEST(TerminalDisplayTest, ClosingGivesBackTheTerminalSettings) {
 // shape comes back when the display closes. Nothing goes to a terminal that
 // is not known to take a shape.
 TEST(TerminalDisplayTest, CursorShapeIsSetWhereTheTerminalTakesOneAndGivenBack) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* type;
     const char* block;      // for scan lines 0 to 13
@@ -265,7 +271,7 @@ TEST(TerminalDisplayTest, CursorShapeIsSetWhereTheTerminalTakesOneAndGivenBack) 
       RedirectedTerminal terminal(c.type);
       ASSERT_TRUE(terminal.ok());
       {
-        auto display = TerminalDisplay::Open(problem);
+        auto display = TerminalDisplay::Open(page, problem);
         opened = display != nullptr;
         if (opened) {
           VideoMemory video;

@@ -34,12 +34,13 @@ std::vector<std::string> ReadKeys(TerminalFrontEnd& platform, std::size_t count,
 // it returns: while it runs, test output would go to the pty.
 testing::AssertionResult WithPlatform(
     const std::function<void(TerminalFrontEnd&, RedirectedTerminal&)>& body) {
+  const CodePage page = MakeDefaultCodePage();
   std::string problem;
   bool opened = false;
   {
     RedirectedTerminal terminal("xterm-256color");
     if (!terminal.ok()) return testing::AssertionFailure() << "no pseudo-terminal";
-    if (auto platform = TerminalFrontEnd::Open(problem)) {
+    if (auto platform = TerminalFrontEnd::Open(page, problem)) {
       opened = true;
       body(*platform, terminal);
     }

@@ -76,7 +76,8 @@ TEST(DomKeyTest, BrowserKeysBecomeTheKeysOfAPc) {
       {"two characters at once", Event("ab", "KeyA"), "none"},
       {"invalid UTF-8", Event("\xC3", "KeyA"), "none"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Describe(PcKeyFromDom(c.event)), c.expected) << c.what;
+  const CodePage page = MakeDefaultCodePage();
+  for (const Case& c : cases) EXPECT_EQ(Describe(PcKeyFromDom(c.event, page)), c.expected) << c.what;
 }
 
 TEST(TypeAheadTest, KeepsFifteenKeysInOrderAndDropsTheRest) {

@@ -86,7 +86,7 @@ TEST(ScreenTextTest, RowsAreUnicodeLinesWithoutTrailingBlanks) {
   video.Put(3, {0x01, 7});   // ☺
   video.Put(79, {0xFF, 7});  // no-break space at the end of the row
   video.Put(24 * 80 + 79, {0xDB, 7});
-  const std::string text = ScreenText(video);
+  const std::string text = ScreenText(video, MakeDefaultCodePage());
   const std::string lastRow = std::string(79, ' ') + "█\n";
   EXPECT_EQ(text, "┌A ☺\n" + std::string(23, '\n') + lastRow);
 }

@@ -1,11 +1,13 @@
 #include "platform/window/pc_font.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/code_page_names.h"
 #include "platform/cp437.h"
 #include "platform/window/psf_font.h"
 #include "platform/window/unifont_hex.h"
@@ -114,7 +116,7 @@ TEST(UnifontHexTest, TakesNarrowGlyphsOfTheWantedCharactersOnly) {
 TEST(PcFontTest, EveryCodeHasAGlyphAndTheVgaFontComesFirst) {
   if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
   std::string problem;
-  const auto font = LoadPcFont(FontPaths{}, problem);
+  const auto font = LoadPcFont(FontPaths{}, MakeDefaultCodePage(), problem);
   ASSERT_TRUE(font) << problem;
   // The console font lacks these symbols and blocks; Unifont gives them.
   const std::u32string fromUnifont = U"☺☻♥♣♠◘○◙♂♀♪♫☼►◄↕▬↨∟↔⌂▓▄▌▐▀";
@@ -141,10 +143,82 @@ TEST(PcFontTest, AMissingFileIsOneLineNamingItsPackage) {
   for (const auto& [paths, package] :
        {std::pair{noVga, "console-setup-linux"}, std::pair{noUnifont, "unifont"}}) {
     std::string problem;
-    EXPECT_FALSE(LoadPcFont(paths, problem));
+    EXPECT_FALSE(LoadPcFont(paths, MakeDefaultCodePage(), problem));
     EXPECT_NE(problem.find(std::string("package ") + package), std::string::npos) << problem;
     EXPECT_EQ(problem.find('\n'), std::string::npos);
   }
+}
+
+// The console font's glyphs by character, read from its file.
+UnicodeGlyphs VgaFontFile() {
+  std::string bytes;
+  if (gzFile file = gzopen(FontPaths{}.vgaFont.c_str(), "rb")) {
+    char buffer[65536];
+    for (int got; (got = gzread(file, buffer, sizeof buffer)) > 0;)
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    gzclose(file);
+  }
+  std::string problem;
+  return ParsePsfFont(bytes, problem).value_or(UnicodeGlyphs{});
+}
+
+// Each code page draws its own letters where 437 has others, from the console
+// font where it has them and from Unifont for the rest; every code of every
+// page has a glyph.
+TEST(PcFontTest, EachCodePageDrawsItsOwnLettersFromTheFontFiles) {
+  if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
+  const UnicodeGlyphs vga = VgaFontFile();
+  ASSERT_FALSE(vga.empty());
+  struct Case {
+    int codePage;
+    std::uint8_t code;
+    char32_t character;
+  };
+  const Case cases[] = {
+      {866, 0xAA, U'\x043A'},  // к, where 437 has ¬
+      {866, 0x80, U'\x0410'},  // А
+      {866, 0xF0, U'\x0401'},  // Ё
+      {737, 0x9A, U'\x03B3'},  // γ, where 437 has Ü
+      {737, 0xEA, U'\x0386'},  // Ά
+      {852, 0x88, U'\x0142'},  // ł
+      {857, 0x8D, U'\x0131'},  // dotless i
+  };
+  std::string problem437;
+  const std::optional<PcFont> font437 = LoadPcFont(FontPaths{}, MakeDefaultCodePage(), problem437);
+  ASSERT_TRUE(font437) << problem437;
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.codePage, problem);
+    ASSERT_TRUE(page) << problem;
+    ASSERT_EQ(page->GlyphOf(c.code), c.character) << c.codePage;
+    const std::optional<PcFont> font = LoadPcFont(FontPaths{}, *page, problem);
+    ASSERT_TRUE(font) << c.codePage << ": " << problem;
+    const auto inVga = vga.find(c.character);
+    const Glyph expected = inVga != vga.end() ? inVga->second : UnifontLine(c.character).value_or(Glyph{});
+    EXPECT_EQ(font->glyphs[c.code], expected) << c.codePage << " code " << int{c.code};
+    EXPECT_EQ(font->sources[c.code], inVga != vga.end() ? GlyphSource::kVgaFont : GlyphSource::kUnifont);
+    EXPECT_NE(font->glyphs[c.code], font437->glyphs[c.code]) << c.codePage << " code " << int{c.code};
+    // The frames stay where every page has them.
+    EXPECT_EQ(font->glyphs[0xC9], font437->glyphs[0xC9]) << c.codePage;
+  }
+  for (const CodePageName& name : kCodePages) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(name.number, problem);
+    ASSERT_TRUE(page) << problem;
+    EXPECT_TRUE(LoadPcFont(FontPaths{}, *page, problem)) << name.number << ": " << problem;
+  }
+}
+
+TEST(PcFontTest, ACodeInNeitherFontIsNamedWithItsCodePage) {
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(866, problem);
+  ASSERT_TRUE(page) << problem;
+  UnicodeGlyphs most;
+  for (int code = 0; code < 256; ++code) {
+    if (code != 0xAA) most[page->GlyphOf(static_cast<std::uint8_t>(code))] = Filled(1);
+  }
+  EXPECT_FALSE(CombineFonts(most, {}, *page, problem));
+  EXPECT_EQ(problem, "the fonts have no glyph for the codes 170 of code page 866");
 }
 
 }  // namespace

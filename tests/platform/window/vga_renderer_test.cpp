@@ -19,7 +19,7 @@ class VgaRendererTest : public ::testing::Test {
       GTEST_SKIP() << "console-setup-linux or unifont is not installed";
     }
     std::string problem;
-    auto loaded = LoadPcFont(paths, problem);
+    auto loaded = LoadPcFont(paths, MakeDefaultCodePage(), problem);
     ASSERT_TRUE(loaded) << problem;
     font_ = *loaded;
     renderer_ = std::make_unique<VgaRenderer>(font_);

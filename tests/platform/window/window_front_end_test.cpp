@@ -34,10 +34,11 @@ class WindowFrontEndTest : public ::testing::Test {
     if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string problem;
-    frontEnd_ = WindowFrontEnd::Open(WindowOptions{}, problem);
+    frontEnd_ = WindowFrontEnd::Open(WindowOptions{}, page_, problem);
     ASSERT_TRUE(frontEnd_) << problem;
   }
 
+  const CodePage page_ = MakeDefaultCodePage();
   std::unique_ptr<WindowFrontEnd> frontEnd_;
 };
 
@@ -147,7 +148,8 @@ TEST(DesktopWindowTest, ItsBellShowsWhatWasDrawnAndFlashesTheBorder) {
   if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string problem;
-  auto window = DesktopWindow::Open(WindowOptions{}, problem);
+  const CodePage page = MakeDefaultCodePage();
+  auto window = DesktopWindow::Open(WindowOptions{}, page, problem);
   ASSERT_TRUE(window) << problem;
   window->Video().borderColour = 4;
   window->Video().Put(0, {0xDB, 0x0E});
@@ -231,10 +233,11 @@ class WindowProgramTest : public ::testing::Test {
     ::setenv("TRAVO_DRIVE_C", drive_.c_str(), 1);
     ::alarm(60);  // a key that went astray leaves the program waiting: fail, do not hang
     std::string problem;
-    auto window = DesktopWindow::Open(WindowOptions{}, problem);
+    const CodePage page = MakeDefaultCodePage();
+    auto window = DesktopWindow::Open(WindowOptions{}, page, problem);
     if (!window) _exit(90);
     push();
-    Machine machine(*window, false);
+    Machine machine(*window, false, page);
     const int status = RunTrainer(machine.Parts(), "");
     _exit(status);
   }

@@ -29,7 +29,8 @@ SDL_Event Text(const char* utf8) {
 
 // The keys one batch of events gives.
 std::vector<PcKey> KeysOf(const std::vector<SDL_Event>& events) {
-  WindowKeyboard keyboard;
+  const CodePage page = MakeDefaultCodePage();
+  WindowKeyboard keyboard(page);
   for (const SDL_Event& event : events) keyboard.Take(event);
   keyboard.EndOfBatch();
   std::vector<PcKey> keys;

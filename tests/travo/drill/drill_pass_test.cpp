@@ -51,6 +51,23 @@ TEST_F(DrillMissedPass, MissedWordsAreReviewedAndDrilledAgainInEntryOrder) {
   EXPECT_EQ(TuneCount(vp), 1);
 }
 
+// The review shows the missed words as the drill flashed them: in capitals
+// of the machine's code page under the upper-case option.
+TEST_F(DrillMissedPass, TheMissedListFoldsTheLettersOfTheMachinesCodePage) {
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(866, problem);
+  ASSERT_TRUE(page.has_value()) << problem;
+  vp.SetCodePage(*page);
+  LoadWords({"\xAA\xAE\xE2", "^cat"});  // кот
+  AnswerWith([](const DrillPrompt&) -> std::string { return "X\r"; });
+  script->SetReplies({"Y", "N"});
+  Drill();
+  const std::vector<DrillPrompt> drillAgain = script->PromptsOf("Drill missed words (Y/N):");
+  ASSERT_EQ(drillAgain.size(), 1u);
+  EXPECT_EQ(At(drillAgain[0], 5, 4, 4), "\x8A\x8E\x92 ");  // КОТ
+  EXPECT_EQ(At(drillAgain[0], 6, 4, 5), "^CAT ");
+}
+
 TEST_F(DrillMissedPass, LongMissedListKeepsWritingOnItsBottomRows) {
   std::vector<std::string> pairs;
   for (int i = 1; i <= 10; ++i) {

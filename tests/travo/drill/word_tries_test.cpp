@@ -180,5 +180,37 @@ TEST_F(DrillWordTries, LetterCaseAndFlashWordOptions) {
   }
 }
 
+// UPPERCASE folds the small letters the machine's code page pairs with
+// capitals, in the list and in what is typed; under 437 only a to z.
+TEST_F(DrillWordTries, UppercaseFoldsTheLettersOfTheMachinesCodePage) {
+  struct Case {
+    int codePage;
+    std::string entry;
+    std::string answer;
+    std::string flashed;
+  };
+  const Case cases[] = {
+      {866, "\xAA\xAE\xE8\xAA\xA0", "\xAA\xAE\xE8\xAA\xA0", "\x8A\x8E\x98\x8A\x80"},  // кошка, КОШКА
+      {866, "\x8A\x8E\x98\x8A\x80", "\xAA\xAE\xE8\xAA\xA0", "\x8A\x8E\x98\x8A\x80"},
+      {737, "\x9A\xE1\xAB\x98", "\x9A\xE1\xAB\x98", "\x82\xEA\x92\x80"},  // γάτα, ΓΆΤΑ
+      {852, "\xBE\xA2\x88w", "\xBD\xE0\x9DW", "\xBD\xE0\x9DW"},           // żółw, ŻÓŁW
+      {437, "\x82t\x82", "\x82t\x82", "\x82T\x82"},                       // été
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.codePage, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    vp.SetCodePage(*page);
+    UseList({c.entry});
+    SetOption(3, 1);
+    NewScript();
+    AnswerWith([&c](const DrillPrompt& prompt) { return prompt.flashes == 1 ? c.answer + "\r" : ""; });
+    Drill();
+    ASSERT_FALSE(script->Flashes().empty()) << c.codePage;
+    EXPECT_EQ(script->Flashes()[0].word, c.flashed) << c.codePage;
+    EXPECT_FALSE(script->PromptsOf("Perfect!!!").empty()) << c.codePage;
+  }
+}
+
 }  // namespace
 }  // namespace travo

@@ -1,4 +1,4 @@
-#include "exchange/cp437_encoder.h"
+#include "exchange/code_page_encoder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,33 +33,35 @@ std::string Character(char32_t codePoint) {
 
 // Why a control character, or a glyph that stands for a control code, cannot
 // go into a list entry.
-std::string ControlProblem(char32_t codePoint, std::uint8_t code) {
+std::string ControlProblem(char32_t codePoint, std::uint8_t code, int pageNumber) {
   if (codePoint == 1) return "holds the byte 1, which separates the entries of a list file";
   if (IsControl(codePoint)) return "holds the control character " + CodePointName(codePoint);
   if (code == 1) {
-    return "holds " + Character(codePoint) +
-           ", code 1 of code page 437, which separates the entries of a list file";
+    return "holds " + Character(codePoint) + ", code 1 of code page " + std::to_string(pageNumber) +
+           ", which separates the entries of a list file";
   }
-  return "holds " + Character(codePoint) + ", the control code " + std::to_string(code) + " of code page 437";
+  return "holds " + Character(codePoint) + ", the control code " + std::to_string(code) + " of code page " +
+         std::to_string(pageNumber);
 }
 
 }  // namespace
 
-Cp437Encoder::Cp437Encoder(bool transliterate) : transliterate_(transliterate) {
+CodePageEncoder::CodePageEncoder(const CodePage& page, bool transliterate)
+    : page_(page), transliterate_(transliterate) {
   if (!transliterate_) return;
-  converter_ = ::iconv_open("CP437//TRANSLIT", "UTF-8");
+  converter_ = ::iconv_open(("CP" + std::to_string(page.Number()) + "//TRANSLIT").c_str(), "UTF-8");
   // glibc transliterates by the tables of the thread's locale; the plain C
   // locale has few ("ł" stays "?"). C.UTF-8 has them all and gives the same
   // result whatever the user's own locale is.
   locale_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
 }
 
-Cp437Encoder::~Cp437Encoder() {
+CodePageEncoder::~CodePageEncoder() {
   if (converter_ != kNoConverter) ::iconv_close(converter_);
   if (locale_ != nullptr) ::freelocale(locale_);
 }
 
-bool Cp437Encoder::Transliterate(std::string_view character, std::string& out) {
+bool CodePageEncoder::Transliterate(std::string_view character, std::string& out) {
   if (converter_ == kNoConverter) return false;
   ::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
   std::string input(character);
@@ -82,7 +84,7 @@ bool Cp437Encoder::Transliterate(std::string_view character, std::string& out) {
   return true;
 }
 
-EncodedField Cp437Encoder::Encode(std::string_view utf8, std::size_t keep) {
+EncodedField CodePageEncoder::Encode(std::string_view utf8, std::size_t keep) {
   EncodedField field;
   std::vector<char32_t> lacking;
   bool moreLacking = false;
@@ -96,12 +98,12 @@ EncodedField Cp437Encoder::Encode(std::string_view utf8, std::size_t keep) {
     const std::string_view encoded = rest.substr(0, step.length);
     rest.remove_prefix(step.length);
     if (IsControl(step.codePoint)) {
-      field.problem = ControlProblem(step.codePoint, 0);
+      field.problem = ControlProblem(step.codePoint, 0, page_.Number());
       return field;
     }
-    const auto code = Cp437FromUnicode(step.codePoint);
+    const auto code = page_.FromUnicode(step.codePoint);
     if (code && IsControlCode(*code)) {
-      field.problem = ControlProblem(step.codePoint, *code);
+      field.problem = ControlProblem(step.codePoint, *code, page_.Number());
       return field;
     }
     const std::size_t before = field.bytes.size();
@@ -126,7 +128,7 @@ EncodedField Cp437Encoder::Encode(std::string_view utf8, std::size_t keep) {
       names += Character(lacking[i]) + " (" + CodePointName(lacking[i]) + ")";
     }
     if (moreLacking) names += " and more";
-    field.problem = "holds " + names + ", which code page 437 lacks";
+    field.problem = "holds " + names + ", which code page " + std::to_string(page_.Number()) + " lacks";
   }
   return field;
 }

@@ -6,26 +6,29 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace travo {
 
-// A field in code page 437, or why it cannot be one.
+// A field in the code page, or why it cannot be one.
 struct EncodedField {
   std::string bytes;       // at most the `keep` bytes Encode was given
-  std::size_t length = 0;  // characters of the whole field in code page 437
+  std::size_t length = 0;  // characters of the whole field in the code page
   std::string problem;     // empty when the field converted
 };
 
-// UTF-8 to code page 437 through the program's own table, so that a word
+// UTF-8 to a code page through the table the screens use, so that a word
 // reads back exactly as the screen shows it. With transliteration, a
-// character the code page lacks goes through iconv ("ł" to "l", "“" to "\"").
-// Control characters never pass, nor the glyphs the table gives the codes
-// 1 to 31 and 127 (a list entry cannot hold those codes).
-class Cp437Encoder {
+// character the code page lacks goes through iconv ("ł" to "l" in 437, "“"
+// to "\""). Control characters never pass, nor the glyphs the table gives the
+// codes 1 to 31 and 127 (a list entry cannot hold those codes).
+class CodePageEncoder {
  public:
-  explicit Cp437Encoder(bool transliterate);
-  ~Cp437Encoder();
-  Cp437Encoder(const Cp437Encoder&) = delete;
-  Cp437Encoder& operator=(const Cp437Encoder&) = delete;
+  // `page` must outlive the encoder.
+  CodePageEncoder(const CodePage& page, bool transliterate);
+  ~CodePageEncoder();
+  CodePageEncoder(const CodePageEncoder&) = delete;
+  CodePageEncoder& operator=(const CodePageEncoder&) = delete;
 
   // False when transliteration was asked for and iconv cannot give it.
   bool Ready() const { return !transliterate_ || converter_ != kNoConverter; }
@@ -38,6 +41,7 @@ class Cp437Encoder {
   static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
   bool Transliterate(std::string_view character, std::string& out);
 
+  const CodePage& page_;
   bool transliterate_;
   iconv_t converter_ = kNoConverter;
   locale_t locale_ = nullptr;  // whose transliterations iconv uses

@@ -1,4 +1,4 @@
-#include "exchange/cp437_encoder.h"
+#include "exchange/code_page_encoder.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -30,9 +30,10 @@ std::string GlibcCp437(const std::string& utf8) {
   return std::string(buffer, sizeof buffer - outLeft);
 }
 
-TEST(Cp437EncoderTest, EveryPrintableCodeComesBackAsTheScreenShowsItAndAsGlibcHasIt) {
-  Cp437Encoder plain(false);
-  Cp437Encoder transliterating(true);
+TEST(CodePageEncoderTest, EveryPrintableCodeComesBackAsTheScreenShowsItAndAsGlibcHasIt) {
+  const CodePage page = MakeDefaultCodePage();
+  CodePageEncoder plain(page, false);
+  CodePageEncoder transliterating(page, true);
   ASSERT_TRUE(transliterating.Ready());
   for (int code = 32; code < 256; ++code) {
     if (code == 127) continue;
@@ -44,9 +45,10 @@ TEST(Cp437EncoderTest, EveryPrintableCodeComesBackAsTheScreenShowsItAndAsGlibcHa
   }
 }
 
-TEST(Cp437EncoderTest, ControlCodesAndTheirGlyphsNeverPassAlsoWithTransliteration) {
+TEST(CodePageEncoderTest, ControlCodesAndTheirGlyphsNeverPassAlsoWithTransliteration) {
+  const CodePage page = MakeDefaultCodePage();
   for (bool transliterate : {false, true}) {
-    Cp437Encoder encoder(transliterate);
+    CodePageEncoder encoder(page, transliterate);
     for (int code = 1; code < 32; ++code) {
       const std::string glyph = Utf8Of(kCp437ToUnicode[static_cast<std::size_t>(code)]);
       EXPECT_NE(encoder.Encode("a" + glyph).problem, "") << code;
@@ -59,7 +61,8 @@ TEST(Cp437EncoderTest, ControlCodesAndTheirGlyphsNeverPassAlsoWithTransliteratio
   }
 }
 
-TEST(Cp437EncoderTest, SaysWhyAFieldCannotBeAListEntry) {
+TEST(CodePageEncoderTest, SaysWhyAFieldCannotBeAListEntry) {
+  const CodePage page = MakeDefaultCodePage();
   struct Case {
     const char* utf8;
     bool transliterate;
@@ -96,7 +99,7 @@ TEST(Cp437EncoderTest, SaysWhyAFieldCannotBeAListEntry) {
        "which code page 437 lacks"},
   };
   for (const Case& c : cases) {
-    Cp437Encoder encoder(c.transliterate);
+    CodePageEncoder encoder(page, c.transliterate);
     const EncodedField field = encoder.Encode(c.utf8);
     EXPECT_EQ(field.problem, c.problem) << c.utf8;
     if (field.problem.empty()) {
@@ -105,7 +108,7 @@ TEST(Cp437EncoderTest, SaysWhyAFieldCannotBeAListEntry) {
   }
 }
 
-TEST(Cp437EncoderTest, ShownTextEscapesWhatATerminalMustNotReceiveAndCutsLongFields) {
+TEST(CodePageEncoderTest, ShownTextEscapesWhatATerminalMustNotReceiveAndCutsLongFields) {
   EXPECT_EQ(ShownText("a\tb\x01\xC3\xA9\xFF"), "a\\x09b\\x01\xC3\xA9\\xFF");
   EXPECT_EQ(ShownText(std::string(50, 'x'), 40), std::string(40, 'x') + "...");
   EXPECT_EQ(ShownText("\xC2\x9B[31m"), "\\x9B[31m");
