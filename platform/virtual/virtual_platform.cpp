@@ -149,9 +149,13 @@ bool VirtualPlatform::RefillScript() {
   return false;
 }
 
-void VirtualPlatform::WaitForInput(double deadline, InputWait who) {
+void VirtualPlatform::WaitForInput(double deadline) { Wait(deadline, false); }
+
+void VirtualPlatform::WaitForInputOrClose(double deadline) { Wait(deadline, true); }
+
+void VirtualPlatform::Wait(double deadline, bool endOnClose) {
   Present();
-  waitInKeyReader_ = who == InputWait::kKeyReader;
+  waitInKeyReader_ = endOnClose;
   if (observer_) observer_(*this);
   AdmitCloseRequests();
   if (KeyReady() || (closePending_ && waitInKeyReader_)) return;

@@ -64,7 +64,8 @@ class VirtualPlatform : public Display,
   // --- Keyboard
   std::optional<PcKey> ReadKeyNoWait() override;
   LockState Locks() override { return locks_; }
-  void WaitForInput(double deadline, InputWait who) override;
+  void WaitForInput(double deadline) override;
+  void WaitForInputOrClose(double deadline) override;
   void WaitUntil(double deadline) override;
   bool CloseRequested() override;
   bool TakeCloseRequest() override;
@@ -120,8 +121,9 @@ class VirtualPlatform : public Display,
   // Virtual seconds the program may go on waiting once the script is empty.
   void SetIdleLimit(double seconds) { idleLimit_ = seconds; }
   void SetLocks(LockState locks) { locks_ = locks; }
-  // True while the current wait belongs to the key reader's poll (the one
-  // place where hot keys are served), false for raw waits such as a notice.
+  // True while the program waits for a key or a close request: the key
+  // reader's poll, the one place where hot keys are served; false for raw
+  // waits such as a notice.
   bool WaitingInKeyReader() const { return waitInKeyReader_; }
 
   // --- Clock: the wall clock at monotonic time 0.
@@ -150,6 +152,7 @@ class VirtualPlatform : public Display,
   bool KeyReady() const;
   // Moves a close request that has come to the front of the script into the pending one.
   void AdmitCloseRequests();
+  void Wait(double deadline, bool endOnClose);
   [[noreturn]] void EndScenario();
   bool RefillScript();
   void RecordSound(SoundEvent event);

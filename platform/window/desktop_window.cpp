@@ -18,9 +18,14 @@ std::optional<PcKey> DesktopWindow::ReadKeyNoWait() {
   return frontEnd_->ReadKeyNoWait();
 }
 
-void DesktopWindow::WaitForInput(double deadline, InputWait who) {
+void DesktopWindow::WaitForInput(double deadline) {
   frontEnd_->Present(video_);
-  frontEnd_->WaitForInput(deadline, who);
+  frontEnd_->WaitForInput(deadline);
+}
+
+void DesktopWindow::WaitForInputOrClose(double deadline) {
+  frontEnd_->Present(video_);
+  frontEnd_->WaitForInputOrClose(deadline);
 }
 
 void DesktopWindow::WaitUntil(double deadline) {

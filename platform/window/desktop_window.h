@@ -28,7 +28,8 @@ class DesktopWindow : public FrontEnd {
   void Present() override { frontEnd_->Present(video_); }
   std::optional<PcKey> ReadKeyNoWait() override;
   LockState Locks() override { return frontEnd_->Locks(); }
-  void WaitForInput(double deadline, InputWait who) override;
+  void WaitForInput(double deadline) override;
+  void WaitForInputOrClose(double deadline) override;
   void WaitUntil(double deadline) override;
   // What the program has drawn is shown first, then the border flashes.
   void Bell() override {

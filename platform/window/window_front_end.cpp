@@ -221,9 +221,9 @@ void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey, bool endOnClo
   }
 }
 
-void WindowFrontEnd::WaitForInput(double monotonicDeadline, InputWait who) {
-  Wait(monotonicDeadline, true, who == InputWait::kKeyReader);
-}
+void WindowFrontEnd::WaitForInput(double monotonicDeadline) { Wait(monotonicDeadline, true, false); }
+
+void WindowFrontEnd::WaitForInputOrClose(double monotonicDeadline) { Wait(monotonicDeadline, true, true); }
 
 void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false, false); }
 

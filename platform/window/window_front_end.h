@@ -42,9 +42,10 @@ class WindowFrontEnd {
   void Present(const VideoMemory& video);
   std::optional<PcKey> ReadKeyNoWait();
   LockState Locks();
-  // Monotonic seconds (CLOCK_MONOTONIC): returns when a key is ready, the
-  // deadline has passed or, for the key reader, a close request is pending.
-  void WaitForInput(double monotonicDeadline, InputWait who = InputWait::kKeyReader);
+  // Monotonic seconds (CLOCK_MONOTONIC): returns when a key is ready or the
+  // deadline has passed; the second also when a close request is pending.
+  void WaitForInput(double monotonicDeadline);
+  void WaitForInputOrClose(double monotonicDeadline);
   // Returns at the deadline whatever is typed or asked.
   void WaitUntil(double monotonicDeadline);
   // Flashes the border.

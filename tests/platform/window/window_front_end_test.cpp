@@ -180,18 +180,18 @@ TEST_F(WindowFrontEndTest, AClosingRequestEndsOnlyTheKeyReadersWaitAndWaitsToBeT
   close.window.windowID = 1;
   SDL_PushEvent(&close);
   double before = SystemClock::Monotonic();
-  frontEnd_->WaitForInput(before + 5);
+  frontEnd_->WaitForInputOrClose(before + 5);
   EXPECT_LT(SystemClock::Monotonic() - before, 1.0);
   EXPECT_TRUE(frontEnd_->CloseRequested());
   EXPECT_FALSE(frontEnd_->ReadKeyNoWait()) << "a close is not a key";
   before = SystemClock::Monotonic();
   frontEnd_->WaitUntil(before + 0.15);
-  frontEnd_->WaitForInput(before + 0.3, InputWait::kOther);
+  frontEnd_->WaitForInput(before + 0.3);
   EXPECT_GE(SystemClock::Monotonic() - before, 0.3) << "a notice or a tone keeps its time";
   EXPECT_TRUE(frontEnd_->TakeCloseRequest());
   EXPECT_FALSE(frontEnd_->TakeCloseRequest());
   before = SystemClock::Monotonic();
-  frontEnd_->WaitForInput(before + 0.1);
+  frontEnd_->WaitForInputOrClose(before + 0.1);
   EXPECT_GE(SystemClock::Monotonic() - before, 0.1) << "taken, it ends no wait";
 }
 
@@ -204,7 +204,7 @@ TEST_F(WindowFrontEndTest, AQuitFromTheDesktopEndsWithTheLostDisplaysStatus) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-        frontEnd_->WaitForInput(SystemClock::Monotonic() + 5);
+        frontEnd_->WaitForInputOrClose(SystemClock::Monotonic() + 5);
         _exit(0);
       },
       ::testing::ExitedWithCode(kLostDisplayStatus), "travo: the window's display was lost");
