@@ -3,34 +3,33 @@
 namespace travo {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& problem) {
-  auto frontEnd = WindowFrontEnd::Open(options, problem);
-  if (!frontEnd) return nullptr;
-  return std::make_unique<DesktopWindow>(OpenKey{}, std::move(frontEnd));
+  auto window = SdlWindow::Open(options, problem);
+  if (!window) return nullptr;
+  return std::make_unique<DesktopWindow>(OpenKey{}, std::move(window));
 }
 
-DesktopWindow::DesktopWindow(OpenKey, std::unique_ptr<WindowFrontEnd> frontEnd)
-    : frontEnd_(std::move(frontEnd)) {}
+DesktopWindow::DesktopWindow(OpenKey, std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
 
 DesktopWindow::~DesktopWindow() = default;
 
 std::optional<PcKey> DesktopWindow::ReadKeyNoWait() {
-  frontEnd_->Present(video_);
-  return frontEnd_->ReadKeyNoWait();
+  window_->Present(video_);
+  return window_->ReadKeyNoWait();
 }
 
 void DesktopWindow::WaitForInput(double deadline) {
-  frontEnd_->Present(video_);
-  frontEnd_->WaitForInput(deadline);
+  window_->Present(video_);
+  window_->WaitForInput(deadline);
 }
 
 void DesktopWindow::WaitForInputOrClose(double deadline) {
-  frontEnd_->Present(video_);
-  frontEnd_->WaitForInputOrClose(deadline);
+  window_->Present(video_);
+  window_->WaitForInputOrClose(deadline);
 }
 
 void DesktopWindow::WaitUntil(double deadline) {
-  frontEnd_->Present(video_);
-  frontEnd_->WaitUntil(deadline);
+  window_->Present(video_);
+  window_->WaitUntil(deadline);
 }
 
 }  // namespace travo

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/front_end.h"
-#include "platform/window/window_front_end.h"
+#include "platform/window/sdl_window.h"
 
 namespace travo {
 
@@ -17,7 +17,7 @@ class DesktopWindow : public FrontEnd {
   };
 
  public:
-  DesktopWindow(OpenKey, std::unique_ptr<WindowFrontEnd> frontEnd);
+  DesktopWindow(OpenKey, std::unique_ptr<SdlWindow> window);
   // Nothing when the window cannot be opened; `problem` says why in one line.
   static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, std::string& problem);
   ~DesktopWindow() override;
@@ -25,25 +25,25 @@ class DesktopWindow : public FrontEnd {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   VideoMemory& Video() override { return video_; }
-  void Present() override { frontEnd_->Present(video_); }
+  void Present() override { window_->Present(video_); }
   std::optional<PcKey> ReadKeyNoWait() override;
-  LockState Locks() override { return frontEnd_->Locks(); }
+  LockState Locks() override { return window_->Locks(); }
   void WaitForInput(double deadline) override;
   void WaitForInputOrClose(double deadline) override;
   void WaitUntil(double deadline) override;
   // What the program has drawn is shown first, then the border flashes.
   void Bell() override {
-    frontEnd_->Present(video_);
-    frontEnd_->Bell();
+    window_->Present(video_);
+    window_->Bell();
   }
-  bool CloseRequested() override { return frontEnd_->CloseRequested(); }
-  bool TakeCloseRequest() override { return frontEnd_->TakeCloseRequest(); }
+  bool CloseRequested() override { return window_->CloseRequested(); }
+  bool TakeCloseRequest() override { return window_->TakeCloseRequest(); }
 
-  WindowFrontEnd& FrontEnd() { return *frontEnd_; }
+  SdlWindow& Window() { return *window_; }
 
  private:
   VideoMemory video_;
-  std::unique_ptr<WindowFrontEnd> frontEnd_;
+  std::unique_ptr<SdlWindow> window_;
 };
 
 }  // namespace travo

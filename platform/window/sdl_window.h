@@ -20,9 +20,9 @@ namespace travo {
 // VGA text mode draws it, keys from SDL in their PC form, the lock keys as
 // the keyboard has them. F11 switches between window and full screen; no
 // screen of the program uses it.
-class WindowFrontEnd {
+class SdlWindow {
   class OpenKey {
-    friend class WindowFrontEnd;
+    friend class SdlWindow;
     OpenKey() = default;
   };
 
@@ -31,11 +31,11 @@ class WindowFrontEnd {
 
   // Nothing when the fonts cannot be read or no display opens; `problem` is
   // one line saying why.
-  static std::unique_ptr<WindowFrontEnd> Open(const WindowOptions& options, std::string& problem);
-  WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font);
-  ~WindowFrontEnd();
-  WindowFrontEnd(const WindowFrontEnd&) = delete;
-  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& problem);
+  SdlWindow(OpenKey, const WindowOptions& options, const PcFont& font);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Shows `video` (only what changed is drawn again). Keeps a copy, so the
   // waits go on blinking what was shown last.

@@ -1,4 +1,4 @@
-#include "platform/window/window_front_end.h"
+#include "platform/window/sdl_window.h"
 
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ PixelSize UsableRoom() {
 
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& options, std::string& problem) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& problem) {
   const auto font = LoadPcFont(options.fonts, problem);
   if (!font) return nullptr;
   const auto isSet = [](const char* name) {
@@ -61,20 +61,20 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& option
     problem = "no display can be opened for the window (no X11 or Wayland display found)";
     return nullptr;
   }
-  auto frontEnd = std::make_unique<WindowFrontEnd>(OpenKey{}, options, *font);
+  auto frontEnd = std::make_unique<SdlWindow>(OpenKey{}, options, *font);
   if (!frontEnd->Create(problem)) return nullptr;
   return frontEnd;
 }
 
-WindowFrontEnd::WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font)
+SdlWindow::SdlWindow(OpenKey, const WindowOptions& options, const PcFont& font)
     : options_(options), renderer_(font), openedAt_(SystemClock::Monotonic()) {}
 
-WindowFrontEnd::~WindowFrontEnd() {
+SdlWindow::~SdlWindow() {
   window_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool WindowFrontEnd::Create(std::string& problem) {
+bool SdlWindow::Create(std::string& problem) {
   const PixelSize size = DefaultWindowSize(UsableRoom(), options_.integerScale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -95,14 +95,14 @@ bool WindowFrontEnd::Create(std::string& problem) {
   return true;
 }
 
-double WindowFrontEnd::PhaseClock() const { return SystemClock::Monotonic() - openedAt_; }
+double SdlWindow::PhaseClock() const { return SystemClock::Monotonic() - openedAt_; }
 
-void WindowFrontEnd::Present(const VideoMemory& video) {
+void SdlWindow::Present(const VideoMemory& video) {
   shown_ = video;
   Draw();
 }
 
-void WindowFrontEnd::Draw() {
+void SdlWindow::Draw() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) return;
   const PixelSize surfaceSize{surface->w, surface->h};
@@ -152,7 +152,7 @@ void WindowFrontEnd::Draw() {
   if (options_.framePresented) options_.framePresented(SystemClock::Monotonic());
 }
 
-void WindowFrontEnd::ToggleFullScreen() {
+void SdlWindow::ToggleFullScreen() {
   fullScreen_ = !fullScreen_;
   SDL_SetWindowFullscreen(window_.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // Granted or not, the window's real size decides.
@@ -160,7 +160,7 @@ void WindowFrontEnd::ToggleFullScreen() {
   needsPresent_ = true;
 }
 
-void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
+void SdlWindow::TakeEvent(const SDL_Event& event) {
   switch (event.type) {
     // The desktop itself ends the program: the session or, on Wayland, the
     // display went away. The close button sends only the window event.
@@ -185,23 +185,23 @@ void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
   }
 }
 
-void WindowFrontEnd::TakeEvents() {
+void SdlWindow::TakeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TakeEvent(event);
   keyboard_.EndOfBatch();
 }
 
-std::optional<PcKey> WindowFrontEnd::ReadKeyNoWait() {
+std::optional<PcKey> SdlWindow::ReadKeyNoWait() {
   TakeEvents();
   return keyboard_.Next();
 }
 
-LockState WindowFrontEnd::Locks() {
+LockState SdlWindow::Locks() {
   // As of the last look at the events, which every key read takes.
   return WindowKeyboard::LocksOf(SDL_GetModState());
 }
 
-void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey, bool endOnClose) {
+void SdlWindow::Wait(double monotonicDeadline, bool endOnKey, bool endOnClose) {
   for (;;) {
     TakeEvents();
     Draw();
@@ -221,13 +221,13 @@ void WindowFrontEnd::Wait(double monotonicDeadline, bool endOnKey, bool endOnClo
   }
 }
 
-void WindowFrontEnd::WaitForInput(double monotonicDeadline) { Wait(monotonicDeadline, true, false); }
+void SdlWindow::WaitForInput(double monotonicDeadline) { Wait(monotonicDeadline, true, false); }
 
-void WindowFrontEnd::WaitForInputOrClose(double monotonicDeadline) { Wait(monotonicDeadline, true, true); }
+void SdlWindow::WaitForInputOrClose(double monotonicDeadline) { Wait(monotonicDeadline, true, true); }
 
-void WindowFrontEnd::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false, false); }
+void SdlWindow::WaitUntil(double monotonicDeadline) { Wait(monotonicDeadline, false, false); }
 
-void WindowFrontEnd::Bell() {
+void SdlWindow::Bell() {
   // A window has no bell of its own: the border flashes, as a terminal's
   // visible bell does, and the terminal it was started from rings, if any.
   flashUntil_ = SystemClock::Monotonic() + kFlashSeconds;
