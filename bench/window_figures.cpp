@@ -14,7 +14,7 @@
 
 #include "platform/machine.h"
 #include "platform/posix/system_clock.h"
-#include "platform/window/desktop_window.h"
+#include "platform/window/window_front_end.h"
 #include "support/sdl_key_events.h"
 #include "travo/shell/start_up.h"
 
@@ -49,7 +49,7 @@ void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
     frames.fetch_add(1);
   };
   std::string problem;
-  auto window = DesktopWindow::Open(options, problem);
+  auto window = WindowFrontEnd::Open(options, problem);
   if (!window) {
     const std::string line = "window: " + problem;
     static_cast<void>(::write(out, line.data(), line.size()));

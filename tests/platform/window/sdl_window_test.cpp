@@ -12,7 +12,7 @@
 #include "platform/machine.h"
 #include "platform/pc_key_codes.h"
 #include "platform/posix/system_clock.h"
-#include "platform/window/desktop_window.h"
+#include "platform/window/window_front_end.h"
 #include "support/sdl_key_events.h"
 #include "travo/shell/start_up.h"
 
@@ -143,11 +143,11 @@ TEST_F(SdlWindowTest, TheBellFlashesTheBorderForAMoment) {
   EXPECT_EQ(border(), 0xFF000000u) << "a white border flashes black";
 }
 
-TEST(DesktopWindowTest, ItsBellShowsWhatWasDrawnAndFlashesTheBorder) {
+TEST(WindowFrontEndTest, ItsBellShowsWhatWasDrawnAndFlashesTheBorder) {
   if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string problem;
-  auto window = DesktopWindow::Open(WindowOptions{}, problem);
+  auto window = WindowFrontEnd::Open(WindowOptions{}, problem);
   ASSERT_TRUE(window) << problem;
   window->Video().borderColour = 4;
   window->Video().Put(0, {0xDB, 0x0E});
@@ -231,7 +231,7 @@ class WindowProgramTest : public ::testing::Test {
     ::setenv("TRAVO_DRIVE_C", drive_.c_str(), 1);
     ::alarm(60);  // a key that went astray leaves the program waiting: fail, do not hang
     std::string problem;
-    auto window = DesktopWindow::Open(WindowOptions{}, problem);
+    auto window = WindowFrontEnd::Open(WindowOptions{}, problem);
     if (!window) _exit(90);
     push();
     Machine machine(*window, false);

@@ -10,19 +10,19 @@ namespace travo {
 
 // The program's display and keyboard in a desktop window. Closing the window
 // is a request the program answers (it asks first when something is unsaved).
-class DesktopWindow : public FrontEnd {
+class WindowFrontEnd : public FrontEnd {
   class OpenKey {
-    friend class DesktopWindow;
+    friend class WindowFrontEnd;
     OpenKey() = default;
   };
 
  public:
-  DesktopWindow(OpenKey, std::unique_ptr<SdlWindow> window);
+  WindowFrontEnd(OpenKey, std::unique_ptr<SdlWindow> window);
   // Nothing when the window cannot be opened; `problem` says why in one line.
-  static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, std::string& problem);
-  ~DesktopWindow() override;
-  DesktopWindow(const DesktopWindow&) = delete;
-  DesktopWindow& operator=(const DesktopWindow&) = delete;
+  static std::unique_ptr<WindowFrontEnd> Open(const WindowOptions& options, std::string& problem);
+  ~WindowFrontEnd() override;
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   VideoMemory& Video() override { return video_; }
   void Present() override { window_->Present(video_); }
