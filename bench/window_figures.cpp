@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/machine.h"
+#include "app/machine.h"
 #include "platform/posix/system_clock.h"
 #include "platform/window/window_front_end.h"
 #include "support/sdl_key_events.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/machine.h"
+#include "app/machine.h"
 #include "platform/pc_key_codes.h"
 #include "platform/posix/system_clock.h"
 #include "platform/window/window_front_end.h"

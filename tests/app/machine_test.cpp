@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "app/machine.h"
 
 #include <gtest/gtest.h>
 
