@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/window/window_options.h"
+#include "support/scratch_folder.h"
 #include "support/shell_command.h"
 #include "support/window_manager_close.h"
 
@@ -67,9 +68,6 @@ class XServer {
   // `instance` gives a second server of one test a display of its own: the
   // first one's lock may outlive it for a moment.
   explicit XServer(const std::string& screen = "1920x1080", int instance = 0) {
-    char pattern[] = "/tmp/travo_window_e2e_XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return;
-    folder_ = pattern;
     display_ = ":" + std::to_string(90 + (::getpid() % 400) * 4 + instance);
     server_ = Start("Xvfb " + display_ + " -screen 0 " + screen + "x24 -nolisten tcp >/dev/null 2>&1");
     for (int i = 0; i < 100 && !up_; ++i) {
@@ -86,7 +84,6 @@ class XServer {
   ~XServer() {
     Stop(program_);
     Stop(server_);
-    if (!folder_.empty()) fs::remove_all(folder_);
   }
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -138,7 +135,8 @@ class XServer {
   }
 
  private:
-  fs::path folder_;
+  ScratchFolder scratch_{"travo-window-e2e"};
+  const fs::path& folder_ = scratch_.Path();
   std::string display_;
   pid_t server_ = -1;
   pid_t program_ = -1;

@@ -11,20 +11,7 @@
 
 namespace travo {
 
-namespace {
-
-// The destructor removes this folder, so it must be the machine's own.
-std::filesystem::path MakeTemporaryRoot() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "travo-vp-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "no temporary folder for the virtual drives");
-  }
-  return pattern;
-}
-
-}  // namespace
-
-VirtualPlatform::VirtualPlatform() : root_(MakeTemporaryRoot()) {
+VirtualPlatform::VirtualPlatform() : scratch_("travo-vp"), root_(scratch_.Path()) {
   std::array<std::string, 6> folders;
   for (int i = 0; i < 6; ++i) {
     auto folder = root_ / std::string(1, static_cast<char>('A' + i));
@@ -35,10 +22,7 @@ VirtualPlatform::VirtualPlatform() : root_(MakeTemporaryRoot()) {
   SetClock(2026, 12, 22, 10, 24, 0);
 }
 
-VirtualPlatform::~VirtualPlatform() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
+VirtualPlatform::~VirtualPlatform() = default;
 
 std::filesystem::path VirtualPlatform::DriveFolder(char letter) const {
   return root_ / std::string(1, letter);

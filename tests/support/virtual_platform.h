@@ -12,6 +12,7 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/presenting_parts.h"
 #include "platform/scan_codes.h"
+#include "support/scratch_folder.h"
 
 namespace travo {
 
@@ -179,6 +180,8 @@ class VirtualPlatform : public Display,
   std::vector<SoundEvent> sounds_;
   MemoryFigures memory_{100000, 60000, 500000};
   int stackNotes_ = 0;
+  // Holds the drives; it goes last.
+  ScratchFolder scratch_;
   std::filesystem::path root_;
   std::unique_ptr<DiskFileSystem> disk_;
   FileSystem* fileOverride_ = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/pc_key_codes.h"
 #include "platform/posix/system_clock.h"
 #include "platform/window/window_front_end.h"
+#include "support/scratch_folder.h"
 #include "support/sdl_key_events.h"
 #include "travo/shell/start_up.h"
 
@@ -217,12 +218,6 @@ class WindowProgramTest : public ::testing::Test {
   void SetUp() override {
     if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    char pattern[] = "/tmp/travo_window_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    drive_ = pattern;
-  }
-  void TearDown() override {
-    if (!drive_.empty()) fs::remove_all(drive_);
   }
 
   // Runs the program on a dummy window after `push` queued its events.
@@ -236,10 +231,14 @@ class WindowProgramTest : public ::testing::Test {
     push();
     Machine machine(*window, false);
     const int status = RunTrainer(machine.Parts(), "");
+    // The child ran SetUp too and made a folder of its own; _exit runs no destructor.
+    std::error_code ignored;
+    fs::remove_all(drive_, ignored);
     _exit(status);
   }
 
-  fs::path drive_;
+  ScratchFolder scratch_{"travo-window"};
+  const fs::path& drive_ = scratch_.Path();
 };
 
 TEST_F(WindowProgramTest, MenuLettersAndAltKeysReachTheProgram) {
