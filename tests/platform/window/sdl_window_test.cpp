@@ -9,13 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/machine.h"
 #include "platform/pc_key_codes.h"
 #include "platform/posix/system_clock.h"
-#include "platform/window/window_front_end.h"
-#include "support/scratch_folder.h"
 #include "support/sdl_key_events.h"
-#include "travo/shell/start_up.h"
+#include "support/window_fonts.h"
 
 namespace travo {
 namespace {
@@ -23,16 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PushKey;
 
-bool FontsInstalled() {
-  const FontPaths paths;
-  return fs::exists(paths.vgaFont) && fs::exists(paths.unifont);
-}
-
 // A window that needs no monitor: SDL's dummy video driver draws into memory.
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
+    if (!testing::WindowFontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string problem;
     window_ = SdlWindow::Open(WindowOptions{}, problem);
@@ -144,21 +136,6 @@ TEST_F(SdlWindowTest, TheBellFlashesTheBorderForAMoment) {
   EXPECT_EQ(border(), 0xFF000000u) << "a white border flashes black";
 }
 
-TEST(WindowFrontEndTest, ItsBellShowsWhatWasDrawnAndFlashesTheBorder) {
-  if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::string problem;
-  auto window = WindowFrontEnd::Open(WindowOptions{}, problem);
-  ASSERT_TRUE(window) << problem;
-  window->Video().borderColour = 4;
-  window->Video().Put(0, {0xDB, 0x0E});
-  window->Bell();
-  const VgaRenderer& picture = window->Window().Picture();
-  EXPECT_EQ(picture.PixelAt(0, 0), 0xFFFFFFFFu) << "the border flashes";
-  EXPECT_EQ(picture.PixelAt(VgaRenderer::kBorderX + 4, VgaRenderer::kBorderY + 8), 0xFFFFFF55u)
-      << "the cell drawn before the bell is shown";
-}
-
 TEST_F(SdlWindowTest, TheCursorBlinksWhileTheProgramWaits) {
   VideoMemory video;
   video.cursorVisible = true;
@@ -209,87 +186,6 @@ TEST_F(SdlWindowTest, AQuitFromTheDesktopEndsWithTheLostDisplaysStatus) {
         _exit(0);
       },
       ::testing::ExitedWithCode(kLostDisplayStatus), "travo: the window's display was lost");
-}
-
-// The whole program in a window, driven by pushed key events, in a child
-// process.
-class WindowProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-
-  // Runs the program on a dummy window after `push` queued its events.
-  [[noreturn]] void RunProgram(const std::function<void()>& push) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("TRAVO_DRIVE_C", drive_.c_str(), 1);
-    ::alarm(60);  // a key that went astray leaves the program waiting: fail, do not hang
-    std::string problem;
-    auto window = WindowFrontEnd::Open(WindowOptions{}, problem);
-    if (!window) _exit(90);
-    push();
-    Machine machine(*window, false);
-    const int status = RunTrainer(machine.Parts(), "");
-    // The child ran SetUp too and made a folder of its own; _exit runs no destructor.
-    std::error_code ignored;
-    fs::remove_all(drive_, ignored);
-    _exit(status);
-  }
-
-  ScratchFolder scratch_{"travo-window"};
-  const fs::path& drive_ = scratch_.Path();
-};
-
-TEST_F(WindowProgramTest, MenuLettersAndAltKeysReachTheProgram) {
-  // Esc on the date screen and on the user picker, Alt-M for the memory
-  // window and Esc out of it, then Q and Y: the program quits with status 0
-  // (Y was read as the answer to the question).
-  EXPECT_EXIT(RunProgram([] {
-                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                PushKey(SDLK_m, SDL_SCANCODE_M, KMOD_LALT, "m");
-                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                PushKey(SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, "q");
-                PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
-              }),
-              ::testing::ExitedWithCode(0), "");
-}
-
-void PushClose() {
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = 1;
-  SDL_PushEvent(&close);
-}
-
-TEST_F(WindowProgramTest, ClosingTheWindowWithNothingUnsavedEndsWithStatus0) {
-  EXPECT_EXIT(RunProgram([] {
-                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                PushClose();
-              }),
-              ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(WindowProgramTest, ClosingTheWindowWithAnEditedListAsksFirst) {
-  // The date screen, the user picker, the editor: a word typed makes the list
-  // unsaved. The first close is answered N and the editor goes on (Esc back
-  // to the menu); the second is answered Y. A Y read anywhere else would have
-  // come from a question that did not ask.
-  EXPECT_EXIT(RunProgram([] {
-                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                PushKey(SDLK_e, SDL_SCANCODE_E, KMOD_NONE, "e");
-                PushKey(SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c");
-                PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-                PushClose();
-                PushKey(SDLK_n, SDL_SCANCODE_N, KMOD_NONE, "n");
-                PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-                PushClose();
-                PushKey(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, "y");
-              }),
-              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
