@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/machine.h"
+#include "app/sdl_module_loader.h"
 #include "exchange/exchange_command.h"
 #include "platform/code_page.h"
 #include "platform/code_page_names.h"
 #include "platform/code_page_setting.h"
 #include "platform/executable_folder.h"
-#include "platform/machine.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/drive_folders.h"
 #include "platform/posix/home_folder.h"
-#include "platform/sdl_module.h"
 #include "platform/sound/make_speaker.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/window/window_options.h"

@@ -11,13 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "exchange/exchange_command.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
+#include "support/scratch_folder.h"
 
 namespace travo::bench {
 
@@ -55,32 +58,22 @@ std::string ReadWhole(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    char pattern[] = "/tmp/travo_bench_exchange_XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
+// Nothing, with `failure` set, when no folder can be made.
+std::unique_ptr<ScratchFolder> MakeScratchFolder(std::string& failure) {
+  try {
+    return std::make_unique<ScratchFolder>("travo-bench-exchange");
+  } catch (const std::system_error& error) {
+    failure = error.what();
+    return nullptr;
   }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+}
 
 }  // namespace
 
 bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::string& failure) {
-  TemporaryFolder folder;
-  if (folder.Path().empty()) {
-    failure = "cannot make a temporary folder";
-    return false;
-  }
+  const std::unique_ptr<ScratchFolder> scratch = MakeScratchFolder(failure);
+  if (!scratch) return false;
+  const ScratchFolder& folder = *scratch;
   const std::string text = PairsFile(pairs);
   std::ofstream(folder.Path() / "pairs.tsv", std::ios::binary) << text;
 
@@ -129,11 +122,9 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
 }
 
 bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, std::string& failure) {
-  TemporaryFolder folder;
-  if (folder.Path().empty()) {
-    failure = "cannot make a temporary folder";
-    return false;
-  }
+  const std::unique_ptr<ScratchFolder> scratch = MakeScratchFolder(failure);
+  if (!scratch) return false;
+  const ScratchFolder& folder = *scratch;
   {
     std::ofstream out(folder.Path() / "line.tsv", std::ios::binary);
     const std::string block(1 << 20, 'w');

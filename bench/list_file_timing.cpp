@@ -8,7 +8,7 @@
 
 #include "context/system.h"
 #include "formats/list_file.h"
-#include "platform/virtual/virtual_platform.h"
+#include "support/virtual_platform.h"
 #include "travo/lists/clear_word_list.h"
 #include "travo/lists/sort_word_list.h"
 #include "travo/lists/word_list_file.h"

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "support/scratch_folder.h"
 
 namespace travo::bench {
 
@@ -11,16 +14,15 @@ namespace travo::bench {
 class ScratchDrive {
  public:
   ScratchDrive();
-  ~ScratchDrive();
   ScratchDrive(const ScratchDrive&) = delete;
   ScratchDrive& operator=(const ScratchDrive&) = delete;
 
   // Empty when the folder or the copies could not be made.
   const std::string& Failure() const { return failure_; }
-  std::string Folder() const { return folder_.string(); }
+  std::string Folder() const { return folder_ ? folder_->Path().string() : std::string(); }
 
  private:
-  std::filesystem::path folder_;
+  std::unique_ptr<ScratchFolder> folder_;
   std::string failure_;
 };
 

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/machine.h"
+#include "app/machine.h"
 #include "platform/posix/system_clock.h"
-#include "platform/window/desktop_window.h"
+#include "platform/window/window_front_end.h"
 #include "support/sdl_key_events.h"
 #include "travo/shell/start_up.h"
 
@@ -50,7 +50,7 @@ void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
   };
   std::string problem;
   const CodePage page = MakeDefaultCodePage();
-  auto window = DesktopWindow::Open(options, page, problem);
+  auto window = WindowFrontEnd::Open(options, page, problem);
   if (!window) {
     const std::string line = "window: " + problem;
     static_cast<void>(::write(out, line.data(), line.size()));

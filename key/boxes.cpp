@@ -54,7 +54,7 @@ void ShowNotice(System& sys, std::string_view message, double seconds) {
     if (sys.keyboard.ReadKeyNoWait()) break;
     double now = sys.clock.MonotonicSeconds();
     if (whole > 0 && now >= deadline) break;
-    sys.keyboard.WaitForInput(whole > 0 ? deadline : now + 3600, InputWait::kOther);
+    sys.keyboard.WaitForInput(whole > 0 ? deadline : now + 3600);
   }
   FlushKeys(sys);
 }

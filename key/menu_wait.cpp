@@ -54,7 +54,7 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& id
       } else if (sys.keyboard.CloseRequested()) {
         break;  // the menu comes back, and its key reader answers the request
       } else {
-        sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kAnimationPause, InputWait::kOther);
+        sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kAnimationPause);
       }
     } else {
       MarqueeStep(sys, marqueeText);

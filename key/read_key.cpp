@@ -151,7 +151,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
     if (press.ascii != 0 || press.scan != 0) break;
     // A NUL character is no key at all.
     press = KeyPress{};
-    sys.keyboard.WaitForInput(NextPollDeadline(sys, options), InputWait::kKeyReader);
+    sys.keyboard.WaitForInputOrClose(NextPollDeadline(sys, options));
     if (options.pollOnce) return press;
   }
   if (altHeld) {

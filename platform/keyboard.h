@@ -18,10 +18,6 @@ struct PcKey {
   bool alt = false;
 };
 
-// Who waits: the key reader's poll (where hot keys are served) or any other
-// wait for a key (a notice, the idle screen, the error report).
-enum class InputWait { kKeyReader, kOther };
-
 // The keyboard of a front end, and the waits, because only the front end
 // knows what must go on while the program waits (presenting the screen,
 // window events). Deadlines are monotonic seconds of the Clock.
@@ -33,12 +29,15 @@ class Keyboard {
   virtual std::optional<PcKey> ReadKeyNoWait() = 0;
   virtual LockState Locks() = 0;
   // Presents the screen, then returns when a key is ready or `deadline` has passed.
-  virtual void WaitForInput(double deadline, InputWait who) = 0;
+  virtual void WaitForInput(double deadline) = 0;
+  // As WaitForInput, and a pending close request ends it too: the key
+  // reader's poll, which answers the request, waits so.
+  virtual void WaitForInputOrClose(double deadline) { WaitForInput(deadline); }
   // Presents the screen, then waits until `deadline` whatever is typed.
   virtual void WaitUntil(double deadline) = 0;
 
   // The user asked to close the program's window. The request stays pending
-  // until taken, and it ends the key reader's waits as a key does; the other
+  // until taken, and it ends WaitForInputOrClose as a key does; the other
   // waits go on. A terminal has none: a hang-up ends the program there.
   virtual bool CloseRequested() { return false; }
   // True once for a pending request, which it clears.

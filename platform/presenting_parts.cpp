@@ -19,34 +19,39 @@ void PresentingSpeaker::PlayBackground(std::string_view tune) {
 
 int PresentingFileSystem::ReadFile(std::string_view path, std::string& bytes) {
   display_.Present();
-  return files_.ReadFile(path, bytes);
+  return ForwardingFileSystem::ReadFile(path, bytes);
 }
 
 int PresentingFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength,
                                      const BlockReader& take) {
   display_.Present();
-  return files_.ReadBlocks(path, blockLength, take);
+  return ForwardingFileSystem::ReadBlocks(path, blockLength, take);
 }
 
 int PresentingFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   display_.Present();
-  return files_.ReplaceFile(path, bytes);
+  return ForwardingFileSystem::ReplaceFile(path, bytes);
 }
 
 bool PresentingFileSystem::FileExists(std::string_view path) {
   display_.Present();
-  return files_.FileExists(path);
+  return ForwardingFileSystem::FileExists(path);
+}
+
+int PresentingFileSystem::CreateNewFile(std::string_view path) {
+  display_.Present();
+  return ForwardingFileSystem::CreateNewFile(path);
 }
 
 int PresentingFileSystem::DeleteFile(std::string_view path) {
   display_.Present();
-  return files_.DeleteFile(path);
+  return ForwardingFileSystem::DeleteFile(path);
 }
 
 int PresentingFileSystem::ListNames(std::string_view drive, std::string_view extension,
                                     std::vector<std::string>& names) {
   display_.Present();
-  return files_.ListNames(drive, extension, names);
+  return ForwardingFileSystem::ListNames(drive, extension, names);
 }
 
 }  // namespace travo

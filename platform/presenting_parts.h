@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/speaker.h"
 
 namespace travo {
@@ -29,20 +29,21 @@ class PresentingSpeaker final : public Speaker {
   Speaker& speaker_;
 };
 
-class PresentingFileSystem final : public FileSystem {
+class PresentingFileSystem final : public ForwardingFileSystem {
  public:
-  PresentingFileSystem(Display& display, FileSystem& files) : display_(display), files_(files) {}
+  PresentingFileSystem(Display& display, FileSystem& files)
+      : ForwardingFileSystem(files), display_(display) {}
 
   int ReadFile(std::string_view path, std::string& bytes) override;
   int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override;
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override;
+  int CreateNewFile(std::string_view path) override;
   int DeleteFile(std::string_view path) override;
   int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override;
 
  private:
   Display& display_;
-  FileSystem& files_;
 };
 
 }  // namespace travo

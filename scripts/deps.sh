@@ -1,19 +1,48 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when they are absent.
+# Installs the Debian packages a build needs, when they are absent.
+#   sh scripts/deps.sh            what `cmake -B build && cmake --build build` needs
+#   sh scripts/deps.sh --window   and the fonts of the desktop window (travo --window)
+#   sh scripts/deps.sh --tests    and what the tests run: the fonts, a virtual X server,
+#                                 the install tests' tools, the format check
+# Any other argument is one more package to install.
 set -e
 # The web page's emscripten and chromium are asked for by scripts/web.sh alone.
-needed="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libsdl2-dev libx11-dev zlib1g-dev unifont console-setup-linux xvfb xdotool imagemagick $*"
-# The install tests: the Debian package, the manual page's lint, the desktop entry's check.
-needed="$needed dpkg-dev mandoc man-db desktop-file-utils"
+# The compilers and the libraries; the default build makes the tests and the
+# benchmark too, hence GoogleTest and libvterm.
+needed="cmake make g++ pkg-config libncurses-dev libsdl2-dev libx11-dev zlib1g-dev libgtest-dev libvterm-dev"
+fonts="unifont console-setup-linux"
+# The window's end-to-end test; the install tests: the Debian package, the
+# manual page's lint, the desktop entry's check; the format check.
+tests="$fonts xvfb xdotool imagemagick dpkg-dev mandoc man-db desktop-file-utils clang-format-14"
+for argument in "$@"; do
+  case "$argument" in
+    --window) needed="$needed $fonts" ;;
+    --tests) needed="$needed $tests" ;;
+    -*)
+      echo "deps.sh: unknown option $argument (--window, --tests or package names)" >&2
+      exit 2
+      ;;
+    *) needed="$needed $argument" ;;
+  esac
+done
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "deps.sh: not a Debian system; install the equivalents of: $needed" >&2
+  exit 1
+fi
 missing=""
 for package in $needed; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
 done
 [ -z "$missing" ] && exit 0
-if [ "$(id -u)" != 0 ]; then
-  echo "Missing packages:$missing (run as root, or install them with apt-get)" >&2
+if [ "$(id -u)" = 0 ]; then
+  as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+  echo "deps.sh: installing$missing with sudo" >&2
+  as_root="sudo"
+else
+  echo "deps.sh: missing packages:$missing; as root: apt-get install$missing" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq $missing >/dev/null
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null

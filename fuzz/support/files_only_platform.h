@@ -58,7 +58,7 @@ class FilesOnlyPlatform : public Display, public Keyboard, public Clock, public 
   void Present() override {}
   std::optional<PcKey> ReadKeyNoWait() override { return PcKey{"\r"}; }
   LockState Locks() override { return {}; }
-  void WaitForInput(double, InputWait) override {}
+  void WaitForInput(double) override {}
   void WaitUntil(double) override {}
   double MonotonicSeconds() override { return 0; }
   CivilTime Now() override { return {}; }

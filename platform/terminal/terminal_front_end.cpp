@@ -102,7 +102,7 @@ LockState TerminalFrontEnd::Locks() {
 // the next wait for a key waits for room.
 void TerminalFrontEnd::Present() { display_->Present(video_); }
 
-void TerminalFrontEnd::WaitForInput(double deadline, InputWait /*who*/) {
+void TerminalFrontEnd::WaitForInput(double deadline) {
   PresentScreen();
   for (;;) {
     const double now = SystemClock::Monotonic();

@@ -32,7 +32,7 @@ class TerminalFrontEnd : public FrontEnd {
   void Present() override;
   std::optional<PcKey> ReadKeyNoWait() override;
   LockState Locks() override;
-  void WaitForInput(double deadline, InputWait who) override;
+  void WaitForInput(double deadline) override;
   void WaitUntil(double deadline) override;
   void Bell() override;
 

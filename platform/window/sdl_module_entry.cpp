@@ -3,7 +3,7 @@
 
 #include "platform/sdl_module.h"
 #include "platform/sound/sdl_speaker.h"
-#include "platform/window/desktop_window.h"
+#include "platform/window/window_front_end.h"
 
 namespace {
 
@@ -11,14 +11,14 @@ std::unique_ptr<travo::Speaker> MakeSdlSpeaker(std::function<void()> bell, std::
   return std::make_unique<travo::sound::SdlSpeaker>(std::move(bell), std::move(wait));
 }
 
-std::unique_ptr<travo::FrontEnd> OpenDesktopWindow(const travo::WindowOptions& options,
-                                                   const travo::CodePage& page, std::string& problem) {
-  return travo::DesktopWindow::Open(options, page, problem);
+std::unique_ptr<travo::FrontEnd> OpenWindowFrontEnd(const travo::WindowOptions& options,
+                                                    const travo::CodePage& page, std::string& problem) {
+  return travo::WindowFrontEnd::Open(options, page, problem);
 }
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void TravoSdlModule(travo::SdlModule* parts) {
   parts->makeSpeaker = MakeSdlSpeaker;
-  parts->openWindow = OpenDesktopWindow;
+  parts->openWindow = OpenWindowFrontEnd;
 }

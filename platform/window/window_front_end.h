@@ -1,96 +1,51 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "platform/platform.h"
-#include "platform/video_memory.h"
-#include "platform/window/picture_scaler.h"
-#include "platform/window/vga_renderer.h"
-#include "platform/window/window_keyboard.h"
-#include "platform/window/window_options.h"
+#include "platform/front_end.h"
+#include "platform/window/sdl_window.h"
 
 namespace travo {
 
-// The display and the keyboard of a desktop window: video memory drawn as a
-// VGA text mode draws it, keys from SDL in their PC form, the lock keys as
-// the keyboard has them. F11 switches between window and full screen; no
-// screen of the program uses it.
-class WindowFrontEnd {
+// The program's display and keyboard in a desktop window. Closing the window
+// is a request the program answers (it asks first when something is unsaved).
+class WindowFrontEnd : public FrontEnd {
   class OpenKey {
     friend class WindowFrontEnd;
     OpenKey() = default;
   };
 
  public:
-  static constexpr const char* kTitle = "travo - drill trainer";
-
-  // The window, drawn and typed in `page` (which must outlive it). Nothing
-  // when the fonts cannot be read or no display opens; `problem` is one line
-  // saying why.
+  WindowFrontEnd(OpenKey, std::unique_ptr<SdlWindow> window);
+  // The window in `page`, which must outlive it. Nothing when the window
+  // cannot be opened; `problem` says why in one line.
   static std::unique_ptr<WindowFrontEnd> Open(const WindowOptions& options, const CodePage& page,
                                               std::string& problem);
-  WindowFrontEnd(OpenKey, const WindowOptions& options, const PcFont& font, const CodePage& page);
-  ~WindowFrontEnd();
+  ~WindowFrontEnd() override;
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-  // Shows `video` (only what changed is drawn again). Keeps a copy, so the
-  // waits go on blinking what was shown last.
-  void Present(const VideoMemory& video);
-  std::optional<PcKey> ReadKeyNoWait();
-  LockState Locks();
-  // Monotonic seconds (CLOCK_MONOTONIC): returns when a key is ready, the
-  // deadline has passed or, for the key reader, a close request is pending.
-  void WaitForInput(double monotonicDeadline, InputWait who = InputWait::kKeyReader);
-  // Returns at the deadline whatever is typed or asked.
-  void WaitUntil(double monotonicDeadline);
-  // Flashes the border.
-  void Bell();
+  VideoMemory& Video() override { return video_; }
+  void Present() override { window_->Present(video_); }
+  std::optional<PcKey> ReadKeyNoWait() override;
+  LockState Locks() override { return window_->Locks(); }
+  void WaitForInput(double deadline) override;
+  void WaitForInputOrClose(double deadline) override;
+  void WaitUntil(double deadline) override;
+  // What the program has drawn is shown first, then the border flashes.
+  void Bell() override {
+    window_->Present(video_);
+    window_->Bell();
+  }
+  bool CloseRequested() override { return window_->CloseRequested(); }
+  bool TakeCloseRequest() override { return window_->TakeCloseRequest(); }
 
-  // The user asked to close the window (its close button, the desktop's
-  // Close); pending until taken.
-  bool CloseRequested() const { return closeRequested_; }
-  bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
-  // The picture as last drawn, VgaRenderer::kWidth x kHeight pixels 0xFFRRGGBB,
-  // and as scaled into the window.
-  const VgaRenderer& Picture() const { return renderer_; }
-  const PictureScaler& Scaled() const { return scaler_; }
-  std::uint64_t FramesPresented() const { return framesPresented_; }
+  SdlWindow& Window() { return *window_; }
 
  private:
-  bool Create(std::string& problem);
-  void TakeEvent(const SDL_Event& event);
-  void TakeEvents();
-  void Draw();
-  void Wait(double monotonicDeadline, bool endOnKey, bool endOnClose);
-  void ToggleFullScreen();
-  double PhaseClock() const;
-
-  struct SdlDestroyer {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  };
-
-  WindowOptions options_;
-  VgaRenderer renderer_;
-  WindowKeyboard keyboard_;
-  VideoMemory shown_;
-  std::unique_ptr<SDL_Window, SdlDestroyer> window_;
-  PictureScaler scaler_;
-  double openedAt_ = 0;
-  bool needsPresent_ = true;
-  bool needsRescale_ = true;
-  PixelSize surfaceSize_;
-  // The border shows the bell until then (monotonic seconds).
-  static constexpr double kFlashSeconds = 0.1;
-  double flashUntil_ = 0;
-  bool closeRequested_ = false;
-  bool fullScreen_ = false;
-  std::uint64_t framesPresented_ = 0;
+  VideoMemory video_;
+  std::unique_ptr<SdlWindow> window_;
 };
 
 }  // namespace travo

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "support/shell_command.h"
 
 namespace travo {
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 // The converters run with pipes for standard input and output: no terminal.
 class ExchangeEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/travo_exchange_e2e_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // Runs the program in the folder; gives its standard output, keeps its
   // standard error in err_, and returns the exit status.
   int Run(const std::string& arguments, std::string& out) {
@@ -49,7 +43,8 @@ class ExchangeEndToEndTest : public ::testing::Test {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
 
-  fs::path folder_;
+  ScratchFolder scratch_{"travo-exchange-e2e"};
+  const fs::path& folder_ = scratch_.Path();
   std::string err_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/pty_terminal.h"
+#include "support/scratch_folder.h"
 #include "support/shell_command.h"
 
 namespace travo {
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 
 class TerminalEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/travo_e2e_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    drive_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(drive_); }
-
   PtyTerminal::Options OptionsForDrive() const {
     PtyTerminal::Options options;
     // The bell, whatever sound card the machine has: the tests look for it.
@@ -46,7 +40,8 @@ class TerminalEndToEndTest : public ::testing::Test {
     return false;
   }
 
-  fs::path drive_;
+  ScratchFolder scratch_{"travo-e2e"};
+  const fs::path& drive_ = scratch_.Path();
 };
 
 // The last cursor shape sequence in `bytes`: DECSCUSR or the Linux console's.

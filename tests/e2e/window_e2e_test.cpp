@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/window/window_options.h"
+#include "support/scratch_folder.h"
 #include "support/shell_command.h"
 #include "support/window_manager_close.h"
 
@@ -67,9 +68,6 @@ class XServer {
   // The server picks a free display and names it (-displayfd): suites that
   // run side by side on one machine never share a server.
   explicit XServer(const std::string& screen = "1920x1080") {
-    char pattern[] = "/tmp/travo_window_e2e_XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return;
-    folder_ = pattern;
     const fs::path named = folder_ / "display";
     server_ = Start("Xvfb -displayfd 3 -screen 0 " + screen + "x24 -nolisten tcp >/dev/null 2>&1 3>" +
                     named.string());
@@ -92,7 +90,6 @@ class XServer {
   ~XServer() {
     Stop(program_);
     Stop(server_);
-    if (!folder_.empty()) fs::remove_all(folder_);
   }
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -144,7 +141,8 @@ class XServer {
   }
 
  private:
-  fs::path folder_;
+  ScratchFolder scratch_{"travo-window-e2e"};
+  const fs::path& folder_ = scratch_.Path();
   std::string display_;
   pid_t server_ = -1;
   pid_t program_ = -1;

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <thread>
 
+#include "support/scratch_folder.h"
+
 namespace travo {
 namespace {
 
@@ -21,13 +23,6 @@ namespace fs = std::filesystem;
 
 class ExchangeCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/travo_exchange_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   int Run(std::vector<std::string> arguments, const char* codePageVariable = nullptr) {
     output_ = {};
     return RunExchangeCommand(arguments, folder_, output_, 0, codePageVariable);
@@ -48,7 +43,8 @@ class ExchangeCommandTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  ScratchFolder scratch_{"travo-exchange"};
+  const fs::path& folder_ = scratch_.Path();
   CommandOutput output_;
 };
 

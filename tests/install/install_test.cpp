@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "support/pty_terminal.h"
+#include "support/scratch_folder.h"
 #include "support/shell_command.h"
 
 namespace travo {
@@ -47,12 +49,6 @@ std::string Contents(const fs::path& path) {
   return text.str();
 }
 
-fs::path MakeTemporaryFolder(const char* name) {
-  std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
 void NeedTool(const char* tool, const char* package) {
   const auto [path, status] = RunShellCommand(std::string("command -v ") + tool);
   ASSERT_EQ(status, 0) << tool << " is missing: scripts/deps.sh installs it (Debian " << package << ")";
@@ -70,25 +66,28 @@ class InstalledProgramTest : public ::testing::Test {
   // Installed once per process, into a prefix that is then renamed: nothing
   // may point back at the build folder or at the prefix it was installed to.
   static void SetUpTestSuite() {
-    root_ = MakeTemporaryFolder("travo_install");
+    scratch_ = std::make_unique<ScratchFolder>("travo-install");
+    root_ = scratch_->Path();
     const auto [log, status] = RunShellCommand("cmake --install " + kBuildFolder.string() + " --prefix " +
                                                (root_ / "staged").string() + " 2>&1");
     installLog_ = log;
     installed_ = status == 0;
     fs::rename(root_ / "staged", root_ / "moved");
   }
-  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static void TearDownTestSuite() { scratch_.reset(); }
 
   void SetUp() override { ASSERT_TRUE(installed_) << installLog_; }
 
   static fs::path Prefix() { return root_ / "moved"; }
   static std::string Program() { return (Prefix() / "bin" / "travo").string(); }
 
+  static std::unique_ptr<ScratchFolder> scratch_;
   static fs::path root_;
   static std::string installLog_;
   static bool installed_;
 };
 
+std::unique_ptr<ScratchFolder> InstalledProgramTest::scratch_;
 fs::path InstalledProgramTest::root_;
 std::string InstalledProgramTest::installLog_;
 bool InstalledProgramTest::installed_ = false;
@@ -116,7 +115,8 @@ TEST_F(InstalledProgramTest, PrefixHoldsExactlyTheProgramsFiles) {
 }
 
 TEST_F(InstalledProgramTest, RunFromAnotherFolderItReachesTheMainMenu) {
-  const fs::path folder = MakeTemporaryFolder("travo_elsewhere");
+  const ScratchFolder scratch("travo-elsewhere");
+  const fs::path& folder = scratch.Path();
   std::ofstream(folder / "HERE.LST", std::ios::binary) << "here\x01";
   const fs::path before = fs::current_path();
   fs::current_path(folder);
@@ -138,7 +138,6 @@ TEST_F(InstalledProgramTest, RunFromAnotherFolderItReachesTheMainMenu) {
   const auto [version, status] = RunShellCommand("cd " + folder.string() + " && " + Program() + " --version");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(version, "travo 1.0.0\n");
-  fs::remove_all(folder);
 }
 
 TEST_F(InstalledProgramTest, TheWindowFindsItsModuleOrNamesThePackageInOneLine) {
@@ -150,7 +149,8 @@ TEST_F(InstalledProgramTest, TheWindowFindsItsModuleOrNamesThePackageInOneLine) 
   EXPECT_EQ(found.find("travo-sdl.so"), std::string::npos) << found;
 
   // The program without its module beside it or in its lib/travo.
-  const fs::path lone = MakeTemporaryFolder("travo_lone") / "bin";
+  const ScratchFolder scratch("travo-lone");
+  const fs::path lone = scratch.Path() / "bin";
   fs::create_directories(lone);
   fs::copy_file(Program(), lone / "travo");
   const auto [missing, missingStatus] =
@@ -159,11 +159,11 @@ TEST_F(InstalledProgramTest, TheWindowFindsItsModuleOrNamesThePackageInOneLine) 
   EXPECT_EQ(missing.rfind("travo: the window needs travo-sdl.so", 0), 0u) << missing;
   EXPECT_NE(missing.find("Debian package travo"), std::string::npos) << missing;
   EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 1) << missing;
-  fs::remove_all(lone.parent_path());
 }
 
 TEST_F(InstalledProgramTest, HomeStartSeedsTheUsersFolderOnceAndKeepsTheirFiles) {
-  const fs::path data = MakeTemporaryFolder("travo_xdg");
+  const ScratchFolder scratch("travo-xdg");
+  const fs::path& data = scratch.Path();
   const fs::path home = data / "travo";
   PtyTerminal::Options options;
   options.environment = {{"TRAVO_SOUND", "off"}, {"XDG_DATA_HOME", data.string()}};
@@ -195,7 +195,6 @@ TEST_F(InstalledProgramTest, HomeStartSeedsTheUsersFolderOnceAndKeepsTheirFiles)
       RunShellCommand("XDG_DATA_HOME=" + data.string() + " " + Program() + " --home --help");
   EXPECT_EQ(status, 0);
   EXPECT_NE(help.find("  C:  " + home.string() + "  (--home"), std::string::npos) << help;
-  fs::remove_all(data);
 }
 
 // The options and variables a text lists: "  --name" or "  /X" at the start
@@ -264,7 +263,6 @@ class DebianPackageTest : public ::testing::Test {
   void SetUp() override {
     NeedTool("dpkg-deb", "dpkg");
     NeedTool("dpkg-shlibdeps", "dpkg-dev");
-    folder_ = MakeTemporaryFolder("travo_deb");
     const auto [log, status] =
         RunShellCommand("cpack -G DEB --config " + (kBuildFolder / "CPackConfig.cmake").string() + " -B " +
                         folder_.string() + " 2>&1");
@@ -274,13 +272,13 @@ class DebianPackageTest : public ::testing::Test {
     }
     ASSERT_FALSE(package_.empty()) << log;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::string Field(const std::string& name) const {
     return RunShellCommand("dpkg-deb -f " + package_ + " " + name).first;
   }
 
-  fs::path folder_;
+  ScratchFolder scratch_{"travo-deb"};
+  const fs::path& folder_ = scratch_.Path();
   std::string package_;
 };
 

@@ -1,6 +1,7 @@
 #include "key/read_key.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graphic/screen_ops.h"
 #include "support/screen_fixture.h"
@@ -153,6 +154,17 @@ TEST_F(ReadKeyTest, AHotKeyWindowLeftByAJumpNoLongerCounts) {
   Run([&] { ReadKey(sys, {}, 0); });
   EXPECT_EQ(deepest, kMostHotKeyWindows);
   EXPECT_EQ(vp.BeepCount(), 0);
+}
+
+// The window's close button is answered by the key reader: each of its waits
+// must be one that a close request ends, or the click waits for a key.
+TEST_F(ReadKeyTest, EveryWaitOfItEndsOnACloseRequestToo) {
+  std::vector<bool> closeEndsWait;
+  vp.OnWait([&](VirtualPlatform& p) { closeEndsWait.push_back(p.WaitingInKeyReader()); });
+  vp.TypeAt(1.0, "a");
+  EXPECT_EQ(ReadKey(sys, {}, 0).ascii, 'A');
+  ASSERT_FALSE(closeEndsWait.empty());
+  EXPECT_EQ(std::count(closeEndsWait.begin(), closeEndsWait.end(), false), 0);
 }
 
 TEST_F(ReadKeyTest, FlushKeysDropsEverythingTypedAhead) {

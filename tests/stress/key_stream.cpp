@@ -13,7 +13,7 @@
 #include "context/system.h"
 #include "key/read_key.h"
 #include "platform/code_page.h"
-#include "platform/virtual/virtual_platform.h"
+#include "support/virtual_platform.h"
 #include "travo/shell/start_up.h"
 
 namespace travo::stress {

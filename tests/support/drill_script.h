@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/virtual/virtual_platform.h"
 #include "support/screen_fixture.h"
+#include "support/virtual_platform.h"
 
 namespace travo::testing {
 

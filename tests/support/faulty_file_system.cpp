@@ -13,18 +13,18 @@ void FaultyFileSystem::MayRunOutOfMemory(std::string_view path) const {
 
 int FaultyFileSystem::ReadFile(std::string_view path, std::string& bytes) {
   MayRunOutOfMemory(path);
-  return inner_.ReadFile(path, bytes);
+  return Inner().ReadFile(path, bytes);
 }
 
 int FaultyFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) {
   MayRunOutOfMemory(path);
-  return inner_.ReadBlocks(path, blockLength, take);
+  return Inner().ReadBlocks(path, blockLength, take);
 }
 
 int FaultyFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   ++replaceCalls_;
   switch (fault_) {
-    case WriteFault::kNone: return inner_.ReplaceFile(path, bytes);
+    case WriteFault::kNone: return Inner().ReplaceFile(path, bytes);
     case WriteFault::kDiskFull: return error::kDiskFull;
     case WriteFault::kPermissionDenied: return error::kPermissionDenied;
     case WriteFault::kNotReady: return error::kDiskNotReady;
@@ -45,7 +45,7 @@ int FaultyFileSystem::ReplaceHalfWay(std::string_view path, std::string_view byt
   auto* previous = std::signal(SIGXFSZ, SIG_IGN);
   int result = error::kDeviceIo;
   if (::setrlimit(RLIMIT_FSIZE, &half) == 0) {
-    result = inner_.ReplaceFile(path, bytes);
+    result = Inner().ReplaceFile(path, bytes);
     ::setrlimit(RLIMIT_FSIZE, &saved);
   }
   std::signal(SIGXFSZ, previous);

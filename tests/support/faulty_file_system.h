@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace travo::testing {
 
@@ -21,9 +21,9 @@ enum class WriteFault {
 
 // Another file system, except that every replace fails as set, and reads run
 // out of memory when told to. Everything else passes through.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
-  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit FaultyFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
   void Inject(WriteFault fault) { fault_ = fault; }
   void InjectNumber(int number) {
@@ -37,18 +37,11 @@ class FaultyFileSystem : public FileSystem {
   int ReadFile(std::string_view path, std::string& bytes) override;
   int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override;
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
-  bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
-  int DeleteFile(std::string_view path) override { return inner_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension,
-                std::vector<std::string>& names) override {
-    return inner_.ListNames(drive, extension, names);
-  }
 
  private:
   int ReplaceHalfWay(std::string_view path, std::string_view bytes);
   void MayRunOutOfMemory(std::string_view path) const;
 
-  FileSystem& inner_;
   WriteFault fault_ = WriteFault::kNone;
   int number_ = 0;
   std::string outOfMemoryPath_;

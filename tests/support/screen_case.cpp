@@ -9,10 +9,10 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/virtual/virtual_platform.h"
 #include "support/screen_case_colours.h"
 #include "support/screen_case_keys.h"
 #include "support/screen_case_screen.h"
+#include "support/virtual_platform.h"
 #include "travo/shell/start_up.h"
 
 namespace travo::testing {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "context/system.h"
-#include "platform/virtual/virtual_platform.h"
+#include "support/virtual_platform.h"
 #include "travo/lists/clear_word_list.h"
 
 namespace travo::testing {

@@ -18,7 +18,7 @@ namespace {
   LocateCursor(sys, 1, 1);
   PrintAtCursor(sys, NumberText(error) + " ");
   while (!sys.keyboard.ReadKeyNoWait()) {
-    sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + 1.0, InputWait::kOther);
+    sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + 1.0);
   }
   throw BackToMainMenu{};
 }

@@ -111,7 +111,7 @@ void WebFrontEnd::Wait(double deadline, bool endOnKey) {
   }
 }
 
-void WebFrontEnd::WaitForInput(double deadline, InputWait) { Wait(deadline, true); }
+void WebFrontEnd::WaitForInput(double deadline) { Wait(deadline, true); }
 
 void WebFrontEnd::WaitUntil(double deadline) { Wait(deadline, false); }
 

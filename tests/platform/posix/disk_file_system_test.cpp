@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/scratch_folder.h"
 #include "support/sparse_file.h"
 
 namespace travo {
@@ -24,16 +25,12 @@ namespace fs = std::filesystem;
 class DiskFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/travo_disk_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
     fs::create_directory(root_ / "a");
     fs::create_directory(root_ / "c");
     // B is mapped to a folder that does not exist, D to nothing at all.
     system_ = std::make_unique<DiskFileSystem>(std::array<std::string, 6>{
         (root_ / "a").string(), (root_ / "missing").string(), (root_ / "c").string(), "", "", ""});
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path C(const std::string& name) const { return root_ / "c" / name; }
   static void Write(const fs::path& path, const std::string& bytes) {
@@ -53,7 +50,8 @@ class DiskFileSystemTest : public ::testing::Test {
     return names;
   }
 
-  fs::path root_;
+  ScratchFolder scratch_{"travo-disk"};
+  const fs::path& root_ = scratch_.Path();
   std::unique_ptr<DiskFileSystem> system_;
 };
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace travo {
 namespace {
 
@@ -33,9 +35,6 @@ std::set<std::string> Names(const fs::path& folder) {
 class HomeFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/travo_home_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
     samples_ = root_ / "samples";
     fs::create_directories(samples_ / "folder");
     Write(samples_ / "FRENCH.LST", std::string("chat\x01^cat\x01", 10));
@@ -43,9 +42,9 @@ class HomeFolderTest : public ::testing::Test {
     Write(samples_ / ".hidden", "not a sample");
     ::chmod((samples_ / "FRENCH.LST").c_str(), 0444);  // as installed for root
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  fs::path root_;
+  ScratchFolder scratch_{"travo-home"};
+  const fs::path& root_ = scratch_.Path();
   fs::path samples_;
 };
 
@@ -116,9 +115,8 @@ TEST_F(HomeFolderTest, AFailedCopyLeavesNoHalfSeededFolder) {
 }
 
 TEST(SamplesFolderTest, InstalledSamplesComeFirstThenTheBuildFoldersOwn) {
-  char pattern[] = "/tmp/travo_samples_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path root = pattern;
+  const ScratchFolder scratch("travo-samples");
+  const fs::path& root = scratch.Path();
   fs::create_directories(root / "bin" / "samples");
   EXPECT_EQ(FindSamplesFolder((root / "bin").string()), (root / "bin" / "samples").string());
   fs::create_directories(root / "share" / "travo" / "samples");
@@ -126,7 +124,6 @@ TEST(SamplesFolderTest, InstalledSamplesComeFirstThenTheBuildFoldersOwn) {
             root / "share" / "travo" / "samples");
   fs::create_directories(root / "other" / "bin");
   EXPECT_FALSE(FindSamplesFolder((root / "other" / "bin").string()).has_value());
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::vector<std::string> ReadKeys(TerminalFrontEnd& platform, std::size_t count,
     if (auto key = platform.ReadKeyNoWait()) {
       keys.push_back(Describe(*key));
     } else {
-      platform.WaitForInput(end, InputWait::kOther);
+      platform.WaitForInput(end);
     }
   }
   return keys;
@@ -66,9 +66,9 @@ TEST(TerminalFrontEndTest, LoneEscapeEndsTheWaitOnceTheDelayHasPassed) {
   ASSERT_TRUE(WithPlatform([&](TerminalFrontEnd& platform, RedirectedTerminal& terminal) {
     terminal.Type("\x1b");
     const double start = SystemClock::Monotonic();
-    platform.WaitForInput(start + 0.005, InputWait::kOther);
+    platform.WaitForInput(start + 0.005);
     noKeyBeforeTheDelay = !platform.ReadKeyNoWait().has_value();
-    platform.WaitForInput(start + 30, InputWait::kOther);
+    platform.WaitForInput(start + 30);
     waited = SystemClock::Monotonic() - start;
     keys = ReadKeys(platform, 1, 1);
   }));
@@ -84,7 +84,7 @@ TEST(TerminalFrontEndTest, WaitsLastUntilTheirDeadlineAndTheBellRings) {
   ASSERT_TRUE(WithPlatform([&](TerminalFrontEnd& platform, RedirectedTerminal& terminal) {
     terminal.Drain();
     double start = SystemClock::Monotonic();
-    platform.WaitForInput(start + 0.05, InputWait::kOther);
+    platform.WaitForInput(start + 0.05);
     inputWait = SystemClock::Monotonic() - start;
     keyAfterWait = platform.ReadKeyNoWait().has_value();
 

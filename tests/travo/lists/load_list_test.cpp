@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/forwarding_file_system.h"
 #include "support/screen_fixture.h"
 #include "travo/errors/error_handler.h"
 #include "travo/lists/pick_list_file.h"
@@ -193,27 +194,15 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
 // A long list takes a while to read: the user sees "PLEASE WAIT" while it
 // is read, not only once the read is over.
 TEST_F(LoadListTest, PleaseWaitIsOnTheScreenWhileTheListIsRead) {
-  class WatchedReads final : public FileSystem {
+  class WatchedReads final : public ForwardingFileSystem {
    public:
-    explicit WatchedReads(VirtualPlatform& vp) : vp_(vp) {}
-    int ReadFile(std::string_view path, std::string& bytes) override {
-      return vp_.Disk().ReadFile(path, bytes);
-    }
+    explicit WatchedReads(VirtualPlatform& vp) : ForwardingFileSystem(vp.Disk()), vp_(vp) {}
     int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override {
       std::string row;
       for (int column = 35; column < 46; ++column)
         row.push_back(static_cast<char>(vp_.Presented().At(12, column).code));
       seenWhileReading.push_back(row);
-      return vp_.Disk().ReadBlocks(path, blockLength, take);
-    }
-    int ReplaceFile(std::string_view path, std::string_view bytes) override {
-      return vp_.Disk().ReplaceFile(path, bytes);
-    }
-    bool FileExists(std::string_view path) override { return vp_.Disk().FileExists(path); }
-    int DeleteFile(std::string_view path) override { return vp_.Disk().DeleteFile(path); }
-    int ListNames(std::string_view drive, std::string_view extension,
-                  std::vector<std::string>& names) override {
-      return vp_.Disk().ListNames(drive, extension, names);
+      return ForwardingFileSystem::ReadBlocks(path, blockLength, take);
     }
     std::vector<std::string> seenWhileReading;
 

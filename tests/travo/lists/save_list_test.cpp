@@ -1,6 +1,7 @@
 #include "travo/lists/save_list.h"
 
 #include "graphic/screen_ops.h"
+#include "platform/forwarding_file_system.h"
 #include "support/screen_fixture.h"
 #include "travo/errors/error_handler.h"
 
@@ -10,20 +11,12 @@ namespace {
 using testing::ScreenTest;
 
 // The disk, except that every replace fails with `failure`.
-class FailingReplace : public FileSystem {
+class FailingReplace : public ForwardingFileSystem {
  public:
-  FailingReplace(FileSystem& disk, int failure) : disk_(disk), failure_(failure) {}
-  int ReadFile(std::string_view path, std::string& bytes) override { return disk_.ReadFile(path, bytes); }
+  FailingReplace(FileSystem& disk, int failure) : ForwardingFileSystem(disk), failure_(failure) {}
   int ReplaceFile(std::string_view, std::string_view) override { return failure_; }
-  bool FileExists(std::string_view path) override { return disk_.FileExists(path); }
-  int DeleteFile(std::string_view path) override { return disk_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension,
-                std::vector<std::string>& names) override {
-    return disk_.ListNames(drive, extension, names);
-  }
 
  private:
-  FileSystem& disk_;
   int failure_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/forwarding_file_system.h"
 #include "support/screen_fixture.h"
 #include "support/sparse_file.h"
 
@@ -46,32 +47,20 @@ TEST_F(ListFileTest, WritesTheFiveEntryExampleAsTwentyEightBytesAndReadsItBack) 
 }
 
 // The disk, noting how it is read.
-class WatchedFiles : public FileSystem {
+class WatchedFiles : public ForwardingFileSystem {
  public:
-  explicit WatchedFiles(FileSystem& disk) : disk_(disk) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
   int ReadFile(std::string_view path, std::string& bytes) override {
     ++wholeReads;
-    return disk_.ReadFile(path, bytes);
+    return ForwardingFileSystem::ReadFile(path, bytes);
   }
   int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override {
     longestBlock = std::max(longestBlock, blockLength);
-    return disk_.ReadBlocks(path, blockLength, take);
-  }
-  int ReplaceFile(std::string_view path, std::string_view bytes) override {
-    return disk_.ReplaceFile(path, bytes);
-  }
-  bool FileExists(std::string_view path) override { return disk_.FileExists(path); }
-  int DeleteFile(std::string_view path) override { return disk_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension,
-                std::vector<std::string>& names) override {
-    return disk_.ListNames(drive, extension, names);
+    return ForwardingFileSystem::ReadBlocks(path, blockLength, take);
   }
 
   int wholeReads = 0;
   std::size_t longestBlock = 0;
-
- private:
-  FileSystem& disk_;
 };
 
 TEST_F(ListFileTest, IsReadInBlocksOfAtMost3000BytesNeverWhole) {

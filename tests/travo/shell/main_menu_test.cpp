@@ -1,6 +1,7 @@
 #include "travo/shell/main_menu.h"
 
 #include "graphic/screen_ops.h"
+#include "platform/forwarding_file_system.h"
 #include "support/screen_fixture.h"
 
 namespace travo {
@@ -134,20 +135,10 @@ TEST_F(MainMenuTest, QuitWritesTheColourFileOnlyAfterAChange) {
 }
 
 // A folder that cannot be written must not keep the program from quitting.
-class RefusingFiles : public FileSystem {
+class RefusingFiles : public ForwardingFileSystem {
  public:
-  explicit RefusingFiles(FileSystem& inner) : inner_(inner) {}
-  int ReadFile(std::string_view path, std::string& bytes) override { return inner_.ReadFile(path, bytes); }
+  using ForwardingFileSystem::ForwardingFileSystem;
   int ReplaceFile(std::string_view, std::string_view) override { return error::kPermissionDenied; }
-  bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
-  int DeleteFile(std::string_view path) override { return inner_.DeleteFile(path); }
-  int ListNames(std::string_view drive, std::string_view extension,
-                std::vector<std::string>& names) override {
-    return inner_.ListNames(drive, extension, names);
-  }
-
- private:
-  FileSystem& inner_;
 };
 
 TEST_F(MainMenuTest, QuitEndsEvenWhenNothingCanBeWritten) {

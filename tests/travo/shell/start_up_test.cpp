@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "context/program_state.h"
-#include "platform/virtual/virtual_platform.h"
 #include "support/screen_fixture.h"
+#include "support/virtual_platform.h"
 #include "travo/shell/version.h"
 
 namespace travo {

@@ -1,4 +1,4 @@
-#include "platform/virtual/virtual_platform.h"
+#include "support/virtual_platform.h"
 
 #include <unistd.h>
 
@@ -11,20 +11,7 @@
 
 namespace travo {
 
-namespace {
-
-// The destructor removes this folder, so it must be the machine's own.
-std::filesystem::path MakeTemporaryRoot() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "travo-vp-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "no temporary folder for the virtual drives");
-  }
-  return pattern;
-}
-
-}  // namespace
-
-VirtualPlatform::VirtualPlatform() : root_(MakeTemporaryRoot()) {
+VirtualPlatform::VirtualPlatform() : scratch_("travo-vp"), root_(scratch_.Path()) {
   std::array<std::string, 6> folders;
   for (int i = 0; i < 6; ++i) {
     auto folder = root_ / std::string(1, static_cast<char>('A' + i));
@@ -35,10 +22,7 @@ VirtualPlatform::VirtualPlatform() : root_(MakeTemporaryRoot()) {
   SetClock(2026, 12, 22, 10, 24, 0);
 }
 
-VirtualPlatform::~VirtualPlatform() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
+VirtualPlatform::~VirtualPlatform() = default;
 
 std::filesystem::path VirtualPlatform::DriveFolder(char letter) const {
   return root_ / std::string(1, letter);
@@ -149,9 +133,13 @@ bool VirtualPlatform::RefillScript() {
   return false;
 }
 
-void VirtualPlatform::WaitForInput(double deadline, InputWait who) {
+void VirtualPlatform::WaitForInput(double deadline) { Wait(deadline, false); }
+
+void VirtualPlatform::WaitForInputOrClose(double deadline) { Wait(deadline, true); }
+
+void VirtualPlatform::Wait(double deadline, bool endOnClose) {
   Present();
-  waitInKeyReader_ = who == InputWait::kKeyReader;
+  waitInKeyReader_ = endOnClose;
   if (observer_) observer_(*this);
   AdmitCloseRequests();
   if (KeyReady() || (closePending_ && waitInKeyReader_)) return;

@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "app/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ class RecordingFrontEnd final : public FrontEnd {
   void Present() override { log += "present "; }
   std::optional<PcKey> ReadKeyNoWait() override { return std::nullopt; }
   LockState Locks() override { return {}; }
-  void WaitForInput(double, InputWait) override { log += "wait "; }
+  void WaitForInput(double) override { log += "wait "; }
   void WaitUntil(double) override { log += "wait "; }
   void Bell() override { log += "bell "; }
 

@@ -1,8 +1,8 @@
-#include "platform/machine.h"
+#include "app/machine.h"
 
 #include <utility>
 
-#include "platform/sdl_module.h"
+#include "app/sdl_module_loader.h"
 #include "platform/sound/make_speaker.h"
 
 namespace travo {

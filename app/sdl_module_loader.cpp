@@ -1,4 +1,4 @@
-#include "platform/sdl_module.h"
+#include "app/sdl_module_loader.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

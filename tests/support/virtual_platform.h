@@ -12,6 +12,7 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/presenting_parts.h"
 #include "platform/scan_codes.h"
+#include "support/scratch_folder.h"
 
 namespace travo {
 
@@ -66,7 +67,8 @@ class VirtualPlatform : public Display,
   // --- Keyboard
   std::optional<PcKey> ReadKeyNoWait() override;
   LockState Locks() override { return locks_; }
-  void WaitForInput(double deadline, InputWait who) override;
+  void WaitForInput(double deadline) override;
+  void WaitForInputOrClose(double deadline) override;
   void WaitUntil(double deadline) override;
   bool CloseRequested() override;
   bool TakeCloseRequest() override;
@@ -122,8 +124,9 @@ class VirtualPlatform : public Display,
   // Virtual seconds the program may go on waiting once the script is empty.
   void SetIdleLimit(double seconds) { idleLimit_ = seconds; }
   void SetLocks(LockState locks) { locks_ = locks; }
-  // True while the current wait belongs to the key reader's poll (the one
-  // place where hot keys are served), false for raw waits such as a notice.
+  // True while the program waits for a key or a close request: the key
+  // reader's poll, the one place where hot keys are served; false for raw
+  // waits such as a notice.
   bool WaitingInKeyReader() const { return waitInKeyReader_; }
 
   // --- Clock: the wall clock at monotonic time 0.
@@ -154,6 +157,7 @@ class VirtualPlatform : public Display,
   bool KeyReady() const;
   // Moves a close request that has come to the front of the script into the pending one.
   void AdmitCloseRequests();
+  void Wait(double deadline, bool endOnClose);
   [[noreturn]] void EndScenario();
   bool RefillScript();
   void RecordSound(SoundEvent event);
@@ -181,6 +185,8 @@ class VirtualPlatform : public Display,
   MemoryFigures memory_{100000, 60000, 500000};
   CodePage page_ = MakeDefaultCodePage();
   int stackNotes_ = 0;
+  // Holds the drives; it goes last.
+  ScratchFolder scratch_;
   std::filesystem::path root_;
   std::unique_ptr<DiskFileSystem> disk_;
   FileSystem* fileOverride_ = nullptr;
