@@ -16,6 +16,7 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/drive_folders.h"
 #include "platform/posix/home_folder.h"
+#include "platform/posix/posix_host_files.h"
 #include "platform/sdl_module.h"
 #include "platform/sound/make_speaker.h"
 #include "platform/terminal/terminal_front_end.h"
@@ -146,7 +147,10 @@ int main(int argc, char** argv) {
   // instead of ending the program mid-save with a temporary file left.
   std::signal(SIGXFSZ, SIG_IGN);
   // The converters between list files and text run without a terminal.
-  if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(argc, argv);
+  if (argc > 1 && travo::IsExchangeCommand(argv[1])) {
+    travo::PosixHostFiles files;
+    return travo::RunExchangeMain(argc, argv, files);
+  }
   std::string commandLine;
   std::vector<std::string> arguments;
   std::string_view windowArgument;

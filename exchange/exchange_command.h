@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.h"
+
 namespace travo {
 
 // True for the first arguments that make the program a converter: "import"
@@ -17,14 +19,14 @@ struct CommandOutput {
 };
 
 // Runs "import ..." or "export ..." (`arguments` begin with the word) with
-// relative paths taken from `folder`. Returns the exit status: 0 done, 1 a
-// problem of the data (nothing written), 2 the command cannot run.
-// `standardInput` is read for the file "-".
+// relative paths taken from `folder`, every file reached through `files`
+// (whose standard input is read for the file "-"). Returns the exit status:
+// 0 done, 1 a problem of the data (nothing written), 2 the command cannot run.
 int RunExchangeCommand(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                       CommandOutput& output, int standardInput = 0);
+                       HostFiles& files, CommandOutput& output);
 
 // RunExchangeCommand for main(): the command line, the current folder, the
 // standard streams.
-int RunExchangeMain(int argc, char** argv);
+int RunExchangeMain(int argc, char** argv, HostFiles& files);
 
 }  // namespace travo
