@@ -20,6 +20,7 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/drive_folders.h"
 #include "platform/posix/home_folder.h"
+#include "platform/posix/posix_host_files.h"
 #include "platform/sound/make_speaker.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/window/window_options.h"
@@ -162,7 +163,10 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // The converters between list files and text run without a terminal.
   const std::vector<std::string> allArguments(argv + 1, argv + argc);
-  if (argc > 1 && travo::IsExchangeCommand(argv[1])) return travo::RunExchangeMain(allArguments);
+  if (argc > 1 && travo::IsExchangeCommand(argv[1])) {
+    travo::PosixHostFiles files;
+    return travo::RunExchangeMain(allArguments, files);
+  }
   const travo::CodePageSetting codePage =
       travo::ParseCodePageSetting(allArguments, std::getenv("TRAVO_CODEPAGE"));
   // "travo --codepage 866 import ...": the setting goes to the converter.
@@ -173,7 +177,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> exchange = codePage.otherArguments;
     exchange.insert(exchange.begin() + 1, {"--codepage", std::to_string(codePage.number)});
-    return travo::RunExchangeMain(exchange);
+    travo::PosixHostFiles files;
+    return travo::RunExchangeMain(exchange, files);
   }
   std::string commandLine;
   std::vector<std::string> arguments;

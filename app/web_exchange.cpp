@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/exchange_command.h"
+#include "platform/posix/posix_host_files.h"
 
 // A request is the command line after "travo", one argument a line.
 // clang-format off
@@ -50,7 +51,8 @@ void ServePageExchanges() {
     CommandOutput output;
     int status = 2;
     if (!words.empty() && IsExchangeCommand(words.front())) {
-      status = RunExchangeCommand(words, kFolder, output);
+      PosixHostFiles files;
+      status = RunExchangeCommand(words, kFolder, files, output);
     } else {
       output.err = "not a command of the page\n";
     }

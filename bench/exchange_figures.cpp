@@ -20,6 +20,7 @@
 #include "exchange/exchange_command.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
+#include "platform/posix/posix_host_files.h"
 #include "support/scratch_folder.h"
 
 namespace travo::bench {
@@ -77,11 +78,12 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
   const std::string text = PairsFile(pairs);
   std::ofstream(folder.Path() / "pairs.tsv", std::ios::binary) << text;
 
+  PosixHostFiles files;
   for (int run = 0; run < repetitions; ++run) {
     CommandOutput output;
     auto start = std::chrono::steady_clock::now();
-    int status =
-        RunExchangeCommand({"import", "pairs.tsv", "-o", "PAIRS.LST", "--force"}, folder.Path(), output);
+    int status = RunExchangeCommand({"import", "pairs.tsv", "-o", "PAIRS.LST", "--force"}, folder.Path(),
+                                    files, output);
     const double importMs = MillisecondsSince(start);
     if (status != 0) {
       failure = "import: " + output.err;
@@ -90,7 +92,8 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
 
     output = {};
     start = std::chrono::steady_clock::now();
-    status = RunExchangeCommand({"export", "PAIRS.LST", "-o", "back.tsv", "--force"}, folder.Path(), output);
+    status = RunExchangeCommand({"export", "PAIRS.LST", "-o", "back.tsv", "--force"}, folder.Path(), files,
+                                output);
     const double exportMs = MillisecondsSince(start);
     if (status != 0 || ReadWhole(folder.Path() / "back.tsv") != text) {
       failure = "export did not give back the imported pairs: " + output.err;

@@ -78,11 +78,8 @@ StandardStream StandardStreamNamed(std::string_view name) {
 
 class ExchangeRun {
  public:
-  ExchangeRun(const fs::path& folder, CommandOutput& output, int standardInput, const char* codePageVariable)
-      : folder_(folder),
-        output_(output),
-        standardInput_(standardInput),
-        codePageVariable_(codePageVariable) {}
+  ExchangeRun(const fs::path& folder, HostFiles& files, CommandOutput& output, const char* codePageVariable)
+      : folder_(folder), files_(files), output_(output), codePageVariable_(codePageVariable) {}
 
   int Run(const std::vector<std::string>& arguments);
 
@@ -104,8 +101,8 @@ class ExchangeRun {
   fs::path Path(const std::string& given) const { return folder_ / given; }
 
   fs::path folder_;
+  HostFiles& files_;
   CommandOutput& output_;
-  int standardInput_;
   const char* codePageVariable_;
   std::string command_;
   ExchangeArguments arguments_;
@@ -118,19 +115,20 @@ bool ExchangeRun::ReadInput(std::string& bytes, int& status) {
   std::string input = arguments_.input;
   ReadOutcome outcome = ReadOutcome::kRead;
   if (input == "-") {
-    outcome = ReadBoundedDescriptor(standardInput_, kLargestExchangeFile, bytes, problem);
+    outcome = files_.ReadStandardInput(kLargestExchangeFile, bytes, problem);
     input = "standard input";
   } else {
-    outcome = ReadBoundedFile(Path(input), kLargestExchangeFile, bytes, problem);
+    outcome = files_.ReadFile(Path(input), kLargestExchangeFile, bytes, problem);
     if (outcome == ReadOutcome::kMissing && arguments_.kind == ExchangeKind::kExport) {
       // The trainer finds a list in any case; so does export.
       const fs::path given(input);
       std::string found;
       std::string ignored;
-      if (FindNameInAnyCase(Path(given.parent_path().string()), given.filename().string(), found, ignored) &&
+      if (FindNameInAnyCase(files_, Path(given.parent_path().string()), given.filename().string(), found,
+                            ignored) &&
           found != given.filename().string()) {
         input = (given.parent_path() / found).string();
-        outcome = ReadBoundedFile(Path(input), kLargestExchangeFile, bytes, problem);
+        outcome = files_.ReadFile(Path(input), kLargestExchangeFile, bytes, problem);
       }
     }
   }
@@ -161,7 +159,7 @@ bool ExchangeRun::ReadInput(std::string& bytes, int& status) {
 bool ExchangeRun::PrepareOutput(const std::string& output, std::string_view another, int& status) {
   stream_ = StandardStreamNamed(output);
   if (stream_ != StandardStream::kNone) return true;
-  LookUpOutput(Path(output), target_);
+  LookUpOutput(files_, Path(output), target_);
   if (target_.kind == OutputTarget::Kind::kRefused) {
     status = Refuse(kCannotRun, "cannot write " + output + ": " + target_.problem);
     return false;
@@ -183,7 +181,7 @@ int ExchangeRun::WriteOut(const std::string& output, std::string_view bytes, con
     output_.err += bytes;
     return kDone;
   }
-  if (const std::string problem = WriteOutput(target_, bytes); !problem.empty()) {
+  if (const std::string problem = WriteOutput(files_, target_, bytes); !problem.empty()) {
     return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
   }
   output_.out += "Wrote " + output + ": " + done + ".\n";
@@ -218,8 +216,8 @@ int ExchangeRun::Import(const CodePage& page) {
     const fs::path given(output);
     std::string found;
     std::string problem;
-    if (!FindNameInAnyCase(Path(given.parent_path().string()), UpperAscii(given.filename().string()), found,
-                           problem)) {
+    if (!FindNameInAnyCase(files_, Path(given.parent_path().string()), UpperAscii(given.filename().string()),
+                           found, problem)) {
       return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
     }
     output = (given.parent_path() / found).string();
@@ -307,17 +305,18 @@ bool IsExchangeCommand(std::string_view firstArgument) {
   return firstArgument == "import" || firstArgument == "export";
 }
 
-int RunExchangeCommand(const std::vector<std::string>& arguments, const fs::path& folder,
-                       CommandOutput& output, int standardInput, const char* codePageVariable) {
-  return ExchangeRun(folder, output, standardInput, codePageVariable).Run(arguments);
+int RunExchangeCommand(const std::vector<std::string>& arguments, const fs::path& folder, HostFiles& files,
+                       CommandOutput& output, const char* codePageVariable) {
+  return ExchangeRun(folder, files, output, codePageVariable).Run(arguments);
 }
 
-int RunExchangeMain(const std::vector<std::string>& arguments) {
+int RunExchangeMain(const std::vector<std::string>& arguments, HostFiles& files) {
   const char* codePageVariable = std::getenv("TRAVO_CODEPAGE");
   std::error_code failure;
   const fs::path folder = fs::current_path(failure);
   CommandOutput output;
-  int status = RunExchangeCommand(arguments, failure ? fs::path(".") : folder, output, 0, codePageVariable);
+  int status =
+      RunExchangeCommand(arguments, failure ? fs::path(".") : folder, files, output, codePageVariable);
   std::fwrite(output.err.data(), 1, output.err.size(), stderr);
   if (std::fwrite(output.out.data(), 1, output.out.size(), stdout) != output.out.size() ||
       std::fflush(stdout) != 0) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.h"
+
 namespace travo {
 
 // True for the first arguments that make the program a converter: "import"
@@ -17,15 +19,16 @@ struct CommandOutput {
 };
 
 // Runs "import ..." or "export ..." (`arguments` begin with the word) with
-// relative paths taken from `folder`. Returns the exit status: 0 done, 1 a
-// problem of the data (nothing written), 2 the command cannot run.
-// `standardInput` is read for the file "-". The code page is --codepage's,
-// else `codePageVariable` (TRAVO_CODEPAGE's value, null when not set), else 437.
+// relative paths taken from `folder`, every file reached through `files`
+// (whose standard input is read for the file "-"). Returns the exit status:
+// 0 done, 1 a problem of the data (nothing written), 2 the command cannot run.
+// The code page is --codepage's, else `codePageVariable` (TRAVO_CODEPAGE's
+// value, null when not set), else 437.
 int RunExchangeCommand(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                       CommandOutput& output, int standardInput = 0, const char* codePageVariable = nullptr);
+                       HostFiles& files, CommandOutput& output, const char* codePageVariable = nullptr);
 
 // RunExchangeCommand for main(): the command line (`arguments` begin with
 // "import" or "export"), the current folder, the standard streams.
-int RunExchangeMain(const std::vector<std::string>& arguments);
+int RunExchangeMain(const std::vector<std::string>& arguments, HostFiles& files);
 
 }  // namespace travo

@@ -1,6 +1,7 @@
 #include "exchange/list_export.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "context/word_list.h"
@@ -103,22 +104,25 @@ void Exporter::TakeEntry(std::string_view entry) {
 }
 
 ExportReport Exporter::Run(std::string_view bytes) {
-  std::size_t start = 0;
-  SavedEntryRule saved;
-  for (std::size_t cut = bytes.find(kListSeparator); cut != std::string_view::npos;
-       cut = bytes.find(kListSeparator, start)) {
-    // As the trainer stores a record, then as Save List writes the entry.
-    const std::string_view record = bytes.substr(start, cut - start).substr(0, WordList::kEntryLength);
-    start = cut + 1;
-    const std::string_view entry = TrimTrailingBlanks(record);
-    // An empty record is not loaded, so it owns no alternate.
-    if (entry.empty() || !saved.Saves(entry)) continue;
-    TakeEntry(entry);
-  }
+  // The entries as the trainer loads them, then as Save List writes them.
+  ListFileReader reader(0, std::numeric_limits<int>::max(), [this](const ListFileEntry& entry) {
+    if (entry.saved) TakeEntry(TrimTrailingBlanks(entry.text));
+  });
+  reader.Take(bytes);
   Flush();
   if (continuedAlternates_ && headerLines_) {
     report_.text.insert(headerLength_, "#" + std::string(kContinuedAlternates) + ":true\n");
   }
+  if (const int dropped = reader.DroppedAlternates(); dropped > 0) {
+    const bool one = dropped == 1;
+    report_.warnings.insert(report_.warnings.begin(),
+                            fileName_ + ": " + std::to_string(dropped) +
+                                (one ? " alternate (\"^\") comes" : " alternates (\"^\") come") +
+                                " before the first word; the trainer does not load " + (one ? "it" : "them") +
+                                " either, so " + (one ? "it is" : "they are") + " left out");
+  }
+  const std::size_t lastCut = bytes.rfind(kListSeparator);
+  const std::size_t start = lastCut == std::string_view::npos ? 0 : lastCut + 1;
   if (!TrimTrailingBlanks(bytes.substr(start)).empty()) {
     report_.warnings.push_back(
         fileName_ + ": the " + std::to_string(bytes.size() - start) +

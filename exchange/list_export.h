@@ -24,10 +24,11 @@ struct ExportReport {
 
 // Turns the bytes of a list file into text that flash-card programs and
 // spreadsheets read: the entries the trainer would load and Save List would
-// write, a main word with its alternate (without the "^") on each line, an
-// alternate with no main word before it on a line of its own with an empty
-// first field; each byte is the character of code page `page`. `fileName`
-// names the list in the problems.
+// write, a main word with its alternate (without the "^") on each line, a
+// further alternate of the same word on a line of its own with an empty first
+// field; each byte is the character of code page `page`. "^" entries before
+// the first word are left out with a warning, as the trainer drops them.
+// `fileName` names the list in the problems.
 ExportReport ExportList(std::string_view listBytes, const ExportOptions& options, const CodePage& page,
                         std::string_view fileName);
 

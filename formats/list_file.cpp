@@ -42,7 +42,10 @@ bool ListFileReader::Take(std::string_view bytes, std::uint64_t zeros) {
 bool ListFileReader::TakeRecord(std::string_view record) {
   if (TrimTrailingBlanks(record).empty()) return true;
   if (record.front() == '^') {
-    if (!keep_) return true;
+    if (!keep_) {
+      ++droppedAlternates_;
+      return true;
+    }
   } else if (wordSize_ != 0 && static_cast<int>(record.size()) != wordSize_) {
     keep_ = false;
     return true;

@@ -71,6 +71,8 @@ class ListFileReader {
   int Stored() const { return stored_; }
   // Whether the file held an entry to store beyond the capacity.
   bool LeftOut() const { return leftOut_; }
+  // The "^" records dropped because no stored word stood before them.
+  int DroppedAlternates() const { return droppedAlternates_; }
 
  private:
   bool TakeRecord(std::string_view record);
@@ -90,6 +92,7 @@ class ListFileReader {
   bool keep_ = false;
   bool leftOut_ = false;
   int stored_ = 0;
+  int droppedAlternates_ = 0;
 };
 
 // The entries a load of every length stores from a whole file's bytes, read

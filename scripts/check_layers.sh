@@ -45,9 +45,14 @@ for folder in $layers exchange; do
     done
   done
 done
-# The converters never see the System.
+# The converters never see the System, and they and the formats reach the
+# machine only through the interfaces of platform/, never a part's own folder
+# (posix/, terminal/, ...).
 for file in $(find exchange formats -name '*.h' -o -name '*.cpp' 2>/dev/null); do
   grep -q '^#include "context/system.h"' "$file" && fail "$file includes context/system.h"
+  for part in $(sed -n 's/^#include "platform\/\([a-z0-9_]*\)\/.*/\1/p' "$file" | sort -u); do
+    fail "$file includes from platform/$part/; it may use only the interfaces in platform/"
+  done
 done
 # A room of travo/ uses only the rooms below it; every file is in a room.
 for file in $(find travo -name '*.h' -o -name '*.cpp'); do

@@ -197,9 +197,10 @@ TEST(TextHeaderTest, ReadsSeparatorNamesAndReportsWhatItCannotFollow) {
     EXPECT_EQ(header.problems.size(), c.problems) << c.text;
   }
   EXPECT_EQ(ReadTextHeader("#1:x\n").length, 0u);
-  EXPECT_EQ(ReadTextHeader("#separator:dash\n").problems.at(0).message,
-            "the separator \"dash\" is not one this reader knows (tab, comma, semicolon, space, pipe or colon, "
-            "or the character itself); give one with --separator");
+  EXPECT_EQ(
+      ReadTextHeader("#separator:dash\n").problems.at(0).message,
+      "the separator \"dash\" is not one this reader knows (tab, comma, semicolon, space, pipe or colon, "
+      "or the character itself); give one with --separator");
 
   // Classic Mac line ends, and the line export writes for further alternates.
   const std::string mac = "#separator:comma\r#continued alternates:true\rmaison,house\r";

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/posix/posix_host_files.h"
 #include "support/scratch_folder.h"
 
 namespace travo {
@@ -25,7 +26,7 @@ class ExchangeCommandTest : public ::testing::Test {
  protected:
   int Run(std::vector<std::string> arguments, const char* codePageVariable = nullptr) {
     output_ = {};
-    return RunExchangeCommand(arguments, folder_, output_, 0, codePageVariable);
+    return RunExchangeCommand(arguments, folder_, files_, output_, codePageVariable);
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
@@ -46,6 +47,7 @@ class ExchangeCommandTest : public ::testing::Test {
   ScratchFolder scratch_{"travo-exchange"};
   const fs::path& folder_ = scratch_.Path();
   CommandOutput output_;
+  PosixHostFiles files_;
 };
 
 using Names = std::vector<std::string>;
@@ -324,8 +326,8 @@ TEST_F(ExchangeCommandTest, TwoImportsToOneNewNameNeverBothSucceed) {
       ++ready;
       while (ready.load() < 2) {
       }
-      statuses[which] =
-          RunExchangeCommand({"import", which == 0 ? "a.tsv" : "b.tsv", "-o", name}, folder_, outputs[which]);
+      statuses[which] = RunExchangeCommand({"import", which == 0 ? "a.tsv" : "b.tsv", "-o", name}, folder_,
+                                           files_, outputs[which]);
     };
     std::thread first(import, 0);
     std::thread second(import, 1);
@@ -373,8 +375,10 @@ TEST_F(ExchangeCommandTest, StandardInputAndCharacterSets) {
   const int input = ::open((folder_ / "in.tsv").c_str(), O_RDONLY);
   ASSERT_GE(input, 0);
   output_ = {};
-  EXPECT_EQ(
-      RunExchangeCommand({"import", "-", "-o", "S.LST", "--from-charset=LATIN1"}, folder_, output_, input), 0)
+  PosixHostFiles withInput(input);
+  EXPECT_EQ(RunExchangeCommand({"import", "-", "-o", "S.LST", "--from-charset=LATIN1"}, folder_, withInput,
+                               output_),
+            0)
       << output_.err;
   ::close(input);
   EXPECT_EQ(Read("S.LST"), Read("W.LST"));
@@ -382,7 +386,8 @@ TEST_F(ExchangeCommandTest, StandardInputAndCharacterSets) {
   const int list = ::open((folder_ / "S.LST").c_str(), O_RDONLY);
   ASSERT_GE(list, 0);
   output_ = {};
-  EXPECT_EQ(RunExchangeCommand({"export", "-", "--no-header"}, folder_, output_, list), 0) << output_.err;
+  PosixHostFiles withList(list);
+  EXPECT_EQ(RunExchangeCommand({"export", "-", "--no-header"}, folder_, withList, output_), 0) << output_.err;
   ::close(list);
   EXPECT_EQ(output_.out, "caf\xC3\xA9\tcoffee\nna\xC3\xAFve\tnaive\n");
   EXPECT_EQ(Run({"import", "-"}), 2);

@@ -49,8 +49,8 @@ TEST(ListExportTest, WritesOnePairALineAfterTheHeaderLinesFlashCardProgramsRead)
        "\x82t\x82\x01^summer\x01\xE1\x01",
        {},
        "#separator:tab\n#html:false\n\xC3\xA9t\xC3\xA9\tsummer\n\xC3\x9F\t\n"},
-      {"alternates with no main word before them", "^first\x01main\x01^one\x01^two\x01", bare,
-       "\tfirst\nmain\tone\n\ttwo\n"},
+      {"alternates before the first word are left out", "^first\x01^\x01main\x01^one\x01^two\x01", bare,
+       "main\tone\n\ttwo\n"},
       {"further alternates say so in a header line",
        "main\x01^one\x01^two\x01",
        {},
@@ -100,6 +100,18 @@ TEST(ListExportTest, RefusesControlCodesAndWarnsOfWhatItLeavesOut) {
   EXPECT_EQ(
       leftOut.warnings[1],
       "L.LST: the 4 bytes after the last separator are no entry (the trainer does not load them either)");
+
+  const ExportReport leading = ExportList("^one\x01  \x01^two\x01main\x01^alt\x01", {}, page, "L.LST");
+  EXPECT_EQ(leading.text, "#separator:tab\n#html:false\nmain\talt\n");
+  const std::vector<std::string> leadingWarnings = {
+      "L.LST: 2 alternates (\"^\") come before the first word; the trainer does not load them either, so "
+      "they "
+      "are left out"};
+  EXPECT_EQ(leading.warnings, leadingWarnings);
+  EXPECT_EQ(
+      ExportList("^one\x01main\x01", {}, page, "L.LST").warnings.at(0),
+      "L.LST: 1 alternate (\"^\") comes before the first word; the trainer does not load it either, so it "
+      "is left out");
 }
 
 TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {

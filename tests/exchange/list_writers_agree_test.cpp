@@ -36,6 +36,15 @@ TEST_F(ListWritersAgree, ExportingAFileMatchesLoadingAndSavingIt) {
        "B\x01^2\x01"s,
        "A\t\nB\t2\n"},
       {"a second alternate", "A\x01^1\x01^2\x01", "A\t1\n\t2\n"},
+      {"alternates before the first word",
+       "^X\x01^Y\x01"
+       "CAT\x01^CHAT\x01",
+       "CAT\tCHAT\n"},
+      {"a record blank in its first 16 bytes owns its alternate",
+       "CAT\x01" + std::string(16, ' ') +
+           "x\x01^CHAT\x01"
+           "DOG\x01",
+       "CAT\t\nDOG\t\n"},
   };
   ExportOptions bare;
   bare.headerLines = false;

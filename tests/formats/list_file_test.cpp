@@ -71,6 +71,35 @@ TEST(ListFileReaderTest, ReadsRecordsUnderTheWordSizeFilterAndTheKeepRule) {
   }
 }
 
+TEST(ListFileReaderTest, CountsTheAlternatesItDropsForWantOfAWord) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int wordSize;
+    int dropped;
+  };
+  const Case cases[] = {
+      {"none", "A\x01^B\x01", 0, 0},
+      {"before the first word, blank records between",
+       "^X\x01 \x01^Y\x01"
+       "A\x01^B\x01",
+       0, 2},
+      {"after a word of another size",
+       "AB\x01^X\x01"
+       "C\x01^Y\x01",
+       1, 1},
+      {"a bare caret",
+       "^\x01"
+       "A\x01",
+       0, 1},
+  };
+  for (const auto& c : cases) {
+    ListFileReader reader(c.wordSize, 10, nullptr);
+    reader.Take(c.bytes);
+    EXPECT_EQ(reader.DroppedAlternates(), c.dropped) << c.name;
+  }
+}
+
 TEST(ListFileReaderTest, RecordsStraddlingTheBlockBoundaryAreReadWhole) {
   // The filler record ends at byte 2998, so the next record runs from 2999 across 3000.
   const std::string filler = std::string(2997, 'X') + "\x01";
