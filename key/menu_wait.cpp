@@ -50,7 +50,7 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& id
     }
     if (idleShown) {
       if (std::optional<PcKey> raw = sys.keyboard.ReadKeyNoWait()) {
-        key = raw->text;
+        key = KeyPress::Of(*raw).text;
       } else if (sys.keyboard.CloseRequested()) {
         break;  // the menu comes back, and its key reader answers the request
       } else {

@@ -59,6 +59,18 @@ class HotKeyWindow {
 
 }  // namespace
 
+KeyPress KeyPress::Of(const PcKey& key) {
+  KeyPress press;
+  if (key.IsExtended()) {
+    press.text = std::string{'\0', static_cast<char>(key.scan)};
+    press.scan = key.scan;
+  } else if (key.code != 0) {
+    press.text = std::string(1, static_cast<char>(key.code));
+    press.ascii = key.code;
+  }
+  return press;
+}
+
 double Timer(System& sys) { return sys.clock.Now().secondsSinceMidnight; }
 
 LockState ShowLockStatus(System& sys) {
@@ -137,21 +149,14 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
       return KeyPress{};
     }
     std::optional<PcKey> key = sys.keyboard.ReadKeyNoWait();
-    if (key && !key->text.empty()) {
+    if (key) {
       altHeld = key->alt;
-      press.text = key->text.size() > 2 ? key->text.substr(0, 2) : key->text;
-      if (press.text.size() == 2) {
-        press.scan = static_cast<std::uint8_t>(press.text[1]);
-      } else {
-        press.ascii = static_cast<std::uint8_t>(press.text[0]);
-      }
+      press = KeyPress::Of(*key);
     }
     RefreshMenuClock(sys);
     ScrollHelpLine(sys);
     if (drillMarker == kDrillMarker && sys.hotKeys.drillClock) sys.hotKeys.drillClock(sys);
-    if (press.ascii != 0 || press.scan != 0) break;
-    // A NUL character is no key at all.
-    press = KeyPress{};
+    if (!press.Empty()) break;
     sys.keyboard.WaitForInput(NextPollDeadline(sys, options), InputWait::kKeyReader);
     if (options.pollOnce) return press;
   }

@@ -20,6 +20,9 @@ struct KeyPress {
   std::int16_t ascii = 0;
   std::int16_t scan = 0;
   bool Empty() const { return ascii == 0 && scan == 0 && text.empty(); }
+
+  // The key as the keyboard gave it; no key for one of code 0 and scan code 0.
+  static KeyPress Of(const PcKey& key);
 };
 
 // Hot-key windows open one inside the other at most; a hot key pressed with

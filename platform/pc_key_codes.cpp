@@ -71,15 +71,9 @@ std::uint8_t Pick(const ScanSet& set, Modifiers modifiers) {
 
 }  // namespace
 
-PcKey CharacterKey(std::uint8_t code, bool alt) {
-  return PcKey{std::string(1, static_cast<char>(code)), alt};
-}
+PcKey CharacterKey(std::uint8_t code, bool alt) { return PcKey{code, 0, alt}; }
 
-PcKey ExtendedKey(std::uint8_t scan, bool alt) {
-  std::string text(2, '\0');
-  text[1] = static_cast<char>(scan);
-  return PcKey{text, alt};
-}
+PcKey ExtendedKey(std::uint8_t scan, bool alt) { return PcKey{0, scan, alt}; }
 
 Modifiers ModifiersFromParameter(int parameter) {
   const int bits = parameter > 1 ? parameter - 1 : 0;

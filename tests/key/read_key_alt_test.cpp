@@ -34,7 +34,7 @@ TEST_F(ReadKeyAlt, AltAndAKeyOfTheTableTypeItsCharacter) {
       {keys::Alt(19), "\x8a", 138, 0},                    // Alt-R
       {keys::Alt(120), "\x85", 133, 0},                   // Alt-1
       {keys::Alt(31), std::string("\0\x1f", 2), 0, 31},   // Alt-S: not in the table
-      {PcKey{"q", true}, "q", 'q', 0},                    // not folded while Alt is held
+      {PcKey{'q', 0, true}, "q", 'q', 0},                 // not folded while Alt is held
       {keys::Scan(18), std::string("\0\x12", 2), 0, 18},  // the same scan code without Alt
       {keys::Char('e'), "E", 'E', 0},
   };

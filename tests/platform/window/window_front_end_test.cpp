@@ -99,8 +99,7 @@ TEST_F(WindowFrontEndTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
   for (const PcKey& want : expected) {
     const auto got = frontEnd_->ReadKeyNoWait();
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->text, want.text);
-    EXPECT_EQ(got->alt, want.alt);
+    EXPECT_EQ(*got, want);
   }
   EXPECT_FALSE(frontEnd_->ReadKeyNoWait());
   EXPECT_FALSE(frontEnd_->CloseRequested());
