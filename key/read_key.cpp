@@ -23,10 +23,7 @@ bool ApplyAlternateKey(System& sys, KeyPress& press) {
   int count = std::clamp<int>(state.altKeyCount, 0, 20);
   for (int i = 1; i <= count; ++i) {
     if (state.altKeyTable[i].scan == press.scan) {
-      auto code = static_cast<std::uint8_t>(state.altKeyTable[i].code);
-      press.text = std::string(1, static_cast<char>(code));
-      press.ascii = code;
-      press.scan = 0;
+      press = KeyPress::Character(static_cast<std::uint8_t>(state.altKeyTable[i].code));
       return true;
     }
   }
@@ -58,18 +55,6 @@ class HotKeyWindow {
 };
 
 }  // namespace
-
-KeyPress KeyPress::Of(const PcKey& key) {
-  KeyPress press;
-  if (key.IsExtended()) {
-    press.text = std::string{'\0', static_cast<char>(key.scan)};
-    press.scan = key.scan;
-  } else if (key.code != 0) {
-    press.text = std::string(1, static_cast<char>(key.code));
-    press.ascii = key.code;
-  }
-  return press;
-}
 
 double Timer(System& sys) { return sys.clock.Now().secondsSinceMidnight; }
 
@@ -162,9 +147,8 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
   }
   if (altHeld) {
     ApplyAlternateKey(sys, press);
-  } else if (!options.keepCase && press.text.size() == 1) {
-    press.ascii = static_cast<std::int16_t>(UpperAscii(press.ascii));
-    press.text[0] = static_cast<char>(press.ascii);
+  } else if (!options.keepCase && press.IsCharacter()) {
+    press = KeyPress::Character(static_cast<std::uint8_t>(UpperAscii(press.ascii)));
   }
   ShowCursor(sys, false);
   HotKeyHandlers& hotKeys = sys.hotKeys;

@@ -10,6 +10,8 @@ inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, 
                      kPgDn = 81, kIns = 82, kDel = 83;
 inline constexpr int kAltC = 46, kAltM = 50;
 inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlA = 1;
+// The answers of the yes/no questions, letters as capitals.
+inline constexpr int kYes = 'Y', kNo = 'N';
 }  // namespace key
 
 }  // namespace travo

@@ -35,7 +35,7 @@ TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
   for (const auto& c : cases) {
     vp.Type(c.typed);
     KeyPress press = ReadKey(sys, {.keepCase = c.keepCase}, 0);
-    EXPECT_EQ(press.text, c.text) << c.typed;
+    EXPECT_EQ(press.Text(), c.text) << c.typed;
     EXPECT_EQ(press.ascii, static_cast<std::uint8_t>(c.text[0]));
     EXPECT_EQ(press.scan, 0);
   }
@@ -46,7 +46,7 @@ TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
   KeyPress press = ReadKey(sys, {}, 0);
   EXPECT_EQ(press.scan, 80);
   EXPECT_EQ(press.ascii, 0);
-  EXPECT_EQ(press.text, std::string("\0P", 2));
+  EXPECT_EQ(press.Text(), std::string("\0P", 2));
 }
 
 TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {

@@ -92,7 +92,7 @@ TEST_F(MemoryWindow, OpensOverItselfAndOverABoxFromAnyKeyRead) {
     p.Press(keys::Char('n'));  // answers the box
     return true;
   });
-  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):"), "N");
+  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):").Text(), "N");
   EXPECT_EQ(windows, 3);
   EXPECT_EQ(RowsNow().substr(0, 80 * 24), before.substr(0, 80 * 24));
 }
