@@ -95,7 +95,7 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers) {
       if (entry.character == c) return ExtendedKey(entry.scan, true);
     }
     if (c == 8 || c == 127) return ExtendedKey(14, true);
-    if (c == 27) return ExtendedKey(1, true);
+    if (c == 27) return ExtendedKey(key::kAltEsc, true);
   }
   if (modifiers.ctrl && IsAsciiLetter(c)) {
     return CharacterKey(static_cast<std::uint8_t>(c & 0x1F), modifiers.alt);
