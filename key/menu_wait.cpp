@@ -50,10 +50,11 @@ void WaitWithMarquee(System& sys, KeyPress& key, bool& idleShown, std::string_vi
       if (std::optional<PcKey> raw = sys.keyboard.ReadKeyNoWait()) {
         key = KeyPress::Of(*raw);
         break;
+      } else if (sys.keyboard.CloseRequested()) {
+        break;  // the menu comes back, and its key reader answers the request
+      } else {
+        sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kAnimationPause, InputWait::kOther);
       }
-      // The menu comes back, and its key reader answers the request.
-      if (sys.keyboard.CloseRequested()) break;
-      sys.keyboard.WaitForInput(sys.clock.MonotonicSeconds() + kAnimationPause, InputWait::kOther);
     } else {
       MarqueeStep(sys, marqueeText);
       key = ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
