@@ -24,6 +24,7 @@ class KeyPress {
   bool IsExtended() const { return scan != 0; }
   std::string Text() const;
 
+  // Read them; a key is made by the builders above, which keep them and the kind together.
   std::int16_t ascii = 0;  // the code of a character key; 0 otherwise
   std::int16_t scan = 0;   // the scan code of an extended key; 0 otherwise
 
