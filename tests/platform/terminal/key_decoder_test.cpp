@@ -24,12 +24,12 @@ std::string Describe(const PcKey& key) {
   return out + (key.alt ? " alt" : "");
 }
 
+// A character of a code other than 0, or an extended key of a scan code other than 0.
+bool WellFormed(const PcKey& key) { return (key.code != 0) != (key.scan != 0); }
+
 std::string Describe(const Expected& e) {
   return (e.extended ? "ext " : "chr ") + std::to_string(e.code) + (e.alt ? " alt" : "");
 }
-
-// A character of a code other than 0, or an extended key of a scan code other than 0.
-bool WellFormed(const PcKey& key) { return (key.code != 0) != (key.scan != 0); }
 
 // Everything the bytes give once the escape delay has passed.
 std::vector<std::string> DecodeAll(std::string_view bytes) {
