@@ -11,10 +11,8 @@ namespace {
 
 void Drain(travo::KeyDecoder& decoder, double now) {
   while (auto key = decoder.Next(now)) {
-    const std::string_view text = key->text;
-    const bool character = text.size() == 1;
-    const bool extended = text.size() == 2 && text[0] == '\0';
-    if (!character && !extended) std::abort();
+    // A character of a code other than 0, or an extended key of a scan code other than 0.
+    if ((key->code != 0) == (key->scan != 0)) std::abort();
   }
 }
 

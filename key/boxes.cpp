@@ -31,7 +31,7 @@ std::optional<std::string> Ask(System& sys, std::string_view prompt, std::int16_
   return answer;
 }
 
-std::string AskKey(System& sys, std::string_view message) {
+KeyPress AskKey(System& sys, std::string_view message) {
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(message.size());
   int h = length / 2;
@@ -39,8 +39,8 @@ std::string AskKey(System& sys, std::string_view message) {
   WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, message);
   LocateCursor(sys, 12, 39 - h + length);
   KeyPress press;
-  while (press.text.empty()) press = ReadKey(sys, {}, 7);
-  return press.text;
+  while (press.Empty()) press = ReadKey(sys, {}, 7);
+  return press;
 }
 
 void ShowNotice(System& sys, std::string_view message, double seconds) {

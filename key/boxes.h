@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "key/edit_line.h"
+#include "key/key_press.h"
 
 namespace travo {
 
@@ -19,7 +20,7 @@ void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std:
 std::optional<std::string> Ask(System& sys, std::string_view prompt, std::int16_t maxLen, EditMode mode,
                                DrillMarker drillMarker = DrillMarker::kNone);
 // A message that waits for one key; letters come back as capitals.
-std::string AskKey(System& sys, std::string_view message);
+KeyPress AskKey(System& sys, std::string_view message);
 // A message shown for `seconds` (0: until a key), or until a key is pressed.
 void ShowNotice(System& sys, std::string_view message, double seconds);
 

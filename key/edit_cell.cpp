@@ -60,30 +60,30 @@ CellEdit EditCell(System& sys, std::string& text, int firstColumn, int row, int 
     }
     if (a >= 32 && a <= 125) {
       typeIt = true;
-    } else if (c == 1) {
+    } else if (c == key::kAltEsc) {
       return {CellExit::kCancel, 0, result.changed};
-    } else if (c == key::kDown || a == 31) {
+    } else if (c == key::kDown || a == key::kCtrlMinus) {
       return {CellExit::kNext, 0, result.changed};
     } else if (c == key::kHome || c == key::kEnd || c == key::kPgUp || c == key::kPgDn) {
       return {CellExit::kCursorPad, c, result.changed};
-    } else if (a == 12) {
+    } else if (a == key::kCtrlL) {
       return {CellExit::kCancel, 0, result.changed};
-    } else if (c == key::kUp || a == 30) {
+    } else if (c == key::kUp || a == key::kCtrl6) {
       return {CellExit::kUp, 0, result.changed};
-    } else if (c == key::kIns || a == 18) {
+    } else if (c == key::kIns || a == key::kCtrlR) {
       InsertText(text, offset, " ");
       result.changed = true;
       editor.Rewrite(x);
-    } else if (c == key::kDel || a == 127) {
+    } else if (c == key::kDel || a == key::kCtrlBackspace) {
       DeleteChar(text, offset);
       result.changed = true;
       editor.Rewrite(x);
-    } else if (c == key::kRight || a == 29) {
+    } else if (c == key::kRight || a == key::kCtrlRightBracket) {
       editor.MoveTo(x + 1);
       if (x + 1 >= rightLimit) {
         return {CellExit::kNext, 0, result.changed};
       }
-    } else if (c == key::kLeft || a == key::kBackspace || a == 28) {
+    } else if (c == key::kLeft || a == key::kBackspace || a == key::kCtrlBackslash) {
       editor.MoveTo(x - 1);
       if (x - 1 <= firstColumn - 1) {
         return {CellExit::kLeftEdge, 0, result.changed};

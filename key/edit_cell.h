@@ -11,7 +11,7 @@ struct System;
 // How the edit of a cell ended.
 enum class CellExit {
   kNext,       // Enter, Down, or past the field's right end (also by typing its last column)
-  kCancel,     // Ctrl-L, or the scan code 1
+  kCancel,     // Ctrl-L or Alt-Esc
   kUp,         // Up
   kLeftEdge,   // moved before the field's first column
   kCursorPad,  // Home, End, PgUp or PgDn; `key` is the scan code

@@ -53,7 +53,7 @@ void EditLine(System& sys, std::string& text, std::int16_t maxLen, EditMode mode
       LocateCursor(sys, sys.video.cursorRow, sys.video.cursorColumn - 1);
       continue;
     }
-    int code = press.text.size() == 1 ? static_cast<std::uint8_t>(press.text[0]) : 0;
+    int code = press.IsCharacter() ? press.ascii : 0;
     // The field can only hold what a 16-bit length allows; a negative length holds nothing.
     if (!Accepts(sys.codePage, mode, code) || static_cast<int>(text.size()) >= maxLen) {
       sys.speaker.Beep();

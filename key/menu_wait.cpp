@@ -32,16 +32,14 @@ void MarqueeStep(System& sys, std::string_view marqueeText) {
   WriteAt(sys, sys.colours.dataColour[19], 21, 18, window);
 }
 
-void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& idleShown,
-                     std::string_view marqueeText, std::int16_t& slot, DrillMarker drillMarker) {
+void WaitWithMarquee(System& sys, KeyPress& key, bool& idleShown, std::string_view marqueeText,
+                     std::int16_t& slot, DrillMarker drillMarker) {
   sys.random.Seed(Timer(sys));
   IdleScreen idle(sys);
   int trigger = IdleTriggerDigit(sys.clock.Now().minute);
   idleShown = false;
-  key.clear();
-  scan = 0;
-  while (key.empty() && scan == 0) {
-    scan = 0;
+  key = KeyPress{};
+  while (true) {
     if (idleShown) idle.Step();
     if (trigger != 99 && MinuteUnitsDigit(sys) == trigger) {
       trigger = 99;
@@ -50,7 +48,8 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& id
     }
     if (idleShown) {
       if (std::optional<PcKey> raw = sys.keyboard.ReadKeyNoWait()) {
-        key = raw->text;
+        key = KeyPress::Of(*raw);
+        break;
       } else if (sys.keyboard.CloseRequested()) {
         break;  // the menu comes back, and its key reader answers the request
       } else {
@@ -58,14 +57,12 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& id
       }
     } else {
       MarqueeStep(sys, marqueeText);
-      KeyPress press =
-          ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
-      key = press.text;
-      scan = press.scan;
+      key = ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
+      if (!key.Empty()) break;
     }
   }
   if (idleShown) {
-    scan = 0;
+    if (key.IsExtended()) key = KeyPress{};
     ClearScreen(sys);
   }
 }

@@ -5,15 +5,17 @@
 #include <string_view>
 
 #include "context/hot_keys.h"
+#include "key/key_press.h"
 
 namespace travo {
 
 struct System;
 
 // Waits for a key while the marquee scrolls; after two to five quiet minutes
-// the idle screen runs until a key is pressed.
-void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& idleShown,
-                     std::string_view marqueeText, std::int16_t& slot, DrillMarker drillMarker);
+// the idle screen runs until a key is pressed. A key that ends the idle screen
+// comes back as a character only: an extended key then gives no key.
+void WaitWithMarquee(System& sys, KeyPress& key, bool& idleShown, std::string_view marqueeText,
+                     std::int16_t& slot, DrillMarker drillMarker);
 
 // One step of the marquee, at most every tenth of a second.
 void MarqueeStep(System& sys, std::string_view marqueeText);

@@ -22,10 +22,7 @@ bool ApplyAlternateKey(System& sys, KeyPress& press) {
   int count = std::clamp<int>(state.altKeyCount, 0, 20);
   for (int i = 1; i <= count; ++i) {
     if (state.altKeyTable[i].scan == press.scan) {
-      auto code = static_cast<std::uint8_t>(state.altKeyTable[i].code);
-      press.text = std::string(1, static_cast<char>(code));
-      press.ascii = code;
-      press.scan = 0;
+      press = KeyPress::Character(static_cast<std::uint8_t>(state.altKeyTable[i].code));
       return true;
     }
   }
@@ -136,29 +133,21 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
       return KeyPress{};
     }
     std::optional<PcKey> key = sys.keyboard.ReadKeyNoWait();
-    if (key && !key->text.empty()) {
+    if (key) {
       altHeld = key->alt;
-      press.text = key->text.size() > 2 ? key->text.substr(0, 2) : key->text;
-      if (press.text.size() == 2) {
-        press.scan = static_cast<std::uint8_t>(press.text[1]);
-      } else {
-        press.ascii = static_cast<std::uint8_t>(press.text[0]);
-      }
+      press = KeyPress::Of(*key);
     }
     RefreshMenuClock(sys);
     ScrollHelpLine(sys);
     if (drillMarker == kDrillMarker && sys.hotKeys.drillClock) sys.hotKeys.drillClock(sys);
-    if (press.ascii != 0 || press.scan != 0) break;
-    // A NUL character is no key at all.
-    press = KeyPress{};
+    if (!press.Empty()) break;
     sys.keyboard.WaitForInputOrClose(NextPollDeadline(sys, options));
     if (options.pollOnce) return press;
   }
   if (altHeld) {
     ApplyAlternateKey(sys, press);
-  } else if (!options.keepCase && press.text.size() == 1) {
-    press.ascii = static_cast<std::int16_t>(sys.codePage.UpperCase(static_cast<std::uint8_t>(press.ascii)));
-    press.text[0] = static_cast<char>(press.ascii);
+  } else if (!options.keepCase && press.IsCharacter()) {
+    press = KeyPress::Character(sys.codePage.UpperCase(static_cast<std::uint8_t>(press.ascii)));
   }
   ShowCursor(sys, false);
   HotKeyHandlers& hotKeys = sys.hotKeys;

@@ -6,21 +6,13 @@
 #include <string_view>
 
 #include "context/hot_keys.h"
+#include "key/key_press.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
 namespace travo {
 
 struct System;
-
-// One key as the screens see it: text of 0, 1 or 2 bytes ("\0" + scan code
-// for an extended key), its character code and its scan code.
-struct KeyPress {
-  std::string text;
-  std::int16_t ascii = 0;
-  std::int16_t scan = 0;
-  bool Empty() const { return ascii == 0 && scan == 0 && text.empty(); }
-};
 
 // Hot-key windows open one inside the other at most; a hot key pressed with
 // this many open is refused. Four levels let every window open inside every

@@ -1,20 +1,14 @@
 #pragma once
 
 #include <optional>
-#include <string>
+
+#include "platform/pc_key.h"
 
 namespace travo {
 
 struct LockState {
   bool numLock = false;
   bool capsLock = false;
-  bool alt = false;
-};
-
-// One key in its PC form: a character ("A", "\r", "\x1b") or an extended key
-// ("\0" followed by the scan code), with whether Alt was held.
-struct PcKey {
-  std::string text;
   bool alt = false;
 };
 

@@ -71,15 +71,9 @@ std::uint8_t Pick(const ScanSet& set, Modifiers modifiers) {
 
 }  // namespace
 
-PcKey CharacterKey(std::uint8_t code, bool alt) {
-  return PcKey{std::string(1, static_cast<char>(code)), alt};
-}
+PcKey CharacterKey(std::uint8_t code, bool alt) { return PcKey{code, 0, alt}; }
 
-PcKey ExtendedKey(std::uint8_t scan, bool alt) {
-  std::string text(2, '\0');
-  text[1] = static_cast<char>(scan);
-  return PcKey{text, alt};
-}
+PcKey ExtendedKey(std::uint8_t scan, bool alt) { return PcKey{0, scan, alt}; }
 
 Modifiers ModifiersFromParameter(int parameter) {
   const int bits = parameter > 1 ? parameter - 1 : 0;
@@ -101,7 +95,7 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers, const CodeP
       if (entry.character == c) return ExtendedKey(entry.scan, true);
     }
     if (c == 8 || c == 127) return ExtendedKey(14, true);
-    if (c == 27) return ExtendedKey(1, true);
+    if (c == 27) return ExtendedKey(key::kAltEsc, true);
   }
   if (modifiers.ctrl && IsAsciiLetter(c)) {
     return CharacterKey(static_cast<std::uint8_t>(c & 0x1F), modifiers.alt);

@@ -2,12 +2,13 @@
 
 #include "context/system.h"
 #include "key/boxes.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 
 bool AskExitWithoutSaving(System& sys) {
   sys.speaker.Beep();
-  return AskKey(sys, "Changes not Saved..Exit without saving (Y/N):") == "Y";
+  return AskKey(sys, "Changes not Saved..Exit without saving (Y/N):").ascii == key::kYes;
 }
 
 }  // namespace travo

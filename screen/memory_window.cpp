@@ -36,7 +36,7 @@ void ShowMemory(System& sys) {
   WriteAt(sys, info, 5, 5, "Memory: " + FigureText(figures.freeTableSpace));
   WriteAt(sys, info, 6, 5, "Files : " + NumberText(static_cast<double>(sys.state.wordCapacity)));
   KeyPress press;
-  while (press.text.empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, kSlot);
+  while (press.Empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, kSlot);
 }
 
 }  // namespace travo

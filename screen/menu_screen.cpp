@@ -77,24 +77,24 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
                Shadow::kSolid);
     std::string marquee = MarqueeText(sys);
 
-    std::string key;
+    KeyPress press;
     bool redraw = false;
     while (!redraw) {
-      if (key == "\r") {
+      if (press.ascii == key::kEnter) {
         choice = hotLetters.substr(static_cast<std::size_t>(current - 1), 1);
         return;
       }
       DrawItem(sys, items, current, count, column, sys.colours.menuSelectColour);
-      std::int16_t scan = 0;
       bool idleShown = false;
       // The colour editor reached through Alt-C hands back the window it edited;
       // the menu is redrawn in that window's colours.
-      WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, drillMarker);
-      if (key == "\x01" || key == "\x1b") {
-        choice = key;
+      WaitWithMarquee(sys, press, idleShown, marquee, slot, drillMarker);
+      if (press.ascii == key::kCtrlA || press.ascii == key::kEsc) {
+        choice = press.Text();
         return;
       }
       auto normal = [&] { DrawItem(sys, items, current, count, column, sys.colours.menuItemColour); };
+      const int scan = press.scan;
       if (scan == key::kHome) {
         normal();
         current = 1;
@@ -108,8 +108,8 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
         normal();
         current = current == 1 ? count : current - 1;
       }
-      const std::string upper = UpperAscii(key);
-      if (upper.size() == 1 && hotLetters.find(upper) != std::string::npos) {
+      const std::string upper = UpperAscii(press.Text());
+      if (press.IsCharacter() && hotLetters.find(upper) != std::string::npos) {
         normal();
         choice = upper;
         return;

@@ -20,8 +20,8 @@ int ShowPrinterError(System& sys) {
   WriteCentred(sys, message, 11, sys.colours.warningColour[7]);
   WriteCentred(sys, "Press [Esc] to CANCEL or [Enter] to TRY AGAIN", 13, sys.colours.questionColour[7]);
   KeyPress press;
-  while (press.text.empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, 7);
-  return press.text == "\x1b" ? 1 : 0;
+  while (press.Empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, 7);
+  return press.ascii == key::kEsc ? 1 : 0;
 }
 
 }  // namespace travo

@@ -56,7 +56,7 @@ class FilesOnlyPlatform : public Display, public Keyboard, public Clock, public 
 
   VideoMemory& Video() override { return video_; }
   void Present() override {}
-  std::optional<PcKey> ReadKeyNoWait() override { return PcKey{"\r"}; }
+  std::optional<PcKey> ReadKeyNoWait() override { return PcKey{'\r'}; }
   LockState Locks() override { return {}; }
   void WaitForInput(double) override {}
   void WaitUntil(double) override {}

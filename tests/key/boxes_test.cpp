@@ -61,9 +61,9 @@ TEST_F(Boxes, HalfWidthRoundsToTheEvenNeighbour) {
 
 TEST_F(Boxes, AskKeyFoldsLettersAndReturnsExtendedKeysWhole) {
   vp.Type("y");
-  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):"), "Y");
+  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):").Text(), "Y");
   vp.Press(keys::Scan(key::kUp));
-  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):"), std::string("\0H", 2));
+  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):").Text(), std::string("\0H", 2));
 }
 
 TEST_F(Boxes, AskKeyPlacesItsWindowAndCursor) {

@@ -70,19 +70,18 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
     }
   });
   vp.PressAt(400, keys::Scan(key::kF1));
-  std::string key;
-  std::int16_t scan = -1;
+  KeyPress key = KeyPress::Extended(key::kUp);
   bool idleShown = false;
   std::int16_t slot = 0;
   std::string marquee = MarqueeText(sys);
   ClearScreen(sys);
   WriteAt(sys, 30, 2, 8, "title");
   WriteAt(sys, 30, 5, 65, " 9:00:00 AM");
-  WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, kNoDrillMarker);
+  WaitWithMarquee(sys, key, idleShown, marquee, slot, kNoDrillMarker);
   EXPECT_TRUE(idleShown);
   EXPECT_NEAR(idleSeenAt, 180, 0.05);
-  EXPECT_EQ(key, std::string("\0;", 2));
-  EXPECT_EQ(scan, 0);
+  // A cursor key that ends the idle screen moves nothing on the menu.
+  EXPECT_TRUE(key.Empty()) << key.Text();
   EXPECT_FALSE(wroteOnForbiddenCells);
   EXPECT_EQ(Attr(10, 10), sys.colours.screenAttr);
 }
@@ -102,13 +101,12 @@ TEST_F(MenuWait, TheIdleScreenWandersOnAcrossMidnightOneStepAPoll) {
     if (screen == previous) ++unchanged;
     previous = screen;
   });
-  std::string key;
-  std::int16_t scan = 0;
+  KeyPress key;
   bool idleShown = false;
   std::int16_t slot = 0;
-  WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
+  WaitWithMarquee(sys, key, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
   EXPECT_TRUE(idleShown);
-  EXPECT_EQ(key, "\r");
+  EXPECT_EQ(key.Text(), "\r");
   ASSERT_GT(waits.size(), 1000u);
   for (std::size_t i = 1; i < waits.size(); ++i) {
     ASSERT_NEAR(waits[i] - waits[i - 1], 0.02, 1e-6) << "at " << waits[i];

@@ -33,11 +33,10 @@ std::vector<SteppedThing> SteppedThings() {
   return {
       {"marquee", 0.1,
        [](System& sys) {
-         std::string key;
-         std::int16_t scan = 0;
+         KeyPress key;
          bool idleShown = false;
          std::int16_t slot = 0;
-         WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
+         WaitWithMarquee(sys, key, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
        },
        [](System& sys, VirtualPlatform&) { return std::to_string(sys.marquee.position); }},
       {"help line", 0.1,

@@ -1,3 +1,5 @@
+#include "key/boxes.h"
+#include "key/edit_line.h"
 #include "key/read_key.h"
 #include "support/screen_fixture.h"
 
@@ -34,16 +36,43 @@ TEST_F(ReadKeyAlt, AltAndAKeyOfTheTableTypeItsCharacter) {
       {keys::Alt(19), "\x8a", 138, 0},                    // Alt-R
       {keys::Alt(120), "\x85", 133, 0},                   // Alt-1
       {keys::Alt(31), std::string("\0\x1f", 2), 0, 31},   // Alt-S: not in the table
-      {PcKey{"q", true}, "q", 'q', 0},                    // not folded while Alt is held
+      {PcKey{'q', 0, true}, "q", 'q', 0},                 // not folded while Alt is held
       {keys::Scan(18), std::string("\0\x12", 2), 0, 18},  // the same scan code without Alt
       {keys::Char('e'), "E", 'E', 0},
   };
   for (const auto& c : cases) {
     KeyPress press = Read(c.key);
-    EXPECT_EQ(press.text, c.text) << c.ascii << "/" << c.scan;
+    EXPECT_EQ(press.Text(), c.text) << c.ascii << "/" << c.scan;
     EXPECT_EQ(press.ascii, c.ascii) << c.text;
     EXPECT_EQ(press.scan, c.scan) << c.text;
   }
+}
+
+// A key of the table may stand for code 0: a key all the same, one that types nothing.
+TEST_F(ReadKeyAlt, AnEntryForCodeZeroGivesAKeyThatTypesNothing) {
+  Table({{31, 0}});
+  const KeyPress press = Read(keys::Alt(31));
+  EXPECT_FALSE(press.Empty());
+  EXPECT_EQ(press.Text(), std::string(1, '\0'));
+  EXPECT_EQ(press.ascii, 0);
+  EXPECT_EQ(press.scan, 0);
+
+  // The line entry refuses it with a beep; a box that waits for any key takes it.
+  vp.Press(keys::Alt(31));
+  vp.Press(keys::kEnter);
+  const int beeps = vp.BeepCount();
+  std::string text;
+  ExitKey exitKey = ExitKey::kEsc;
+  std::int16_t slot = 0;
+  Run([&] { EditLine(sys, text, 8, EditMode::kAnyCase, exitKey, slot, kNoDrillMarker); });
+  EXPECT_EQ(vp.BeepCount(), beeps + 1);
+  EXPECT_EQ(text, "");
+  vp.Press(keys::Alt(31));
+  vp.Type("n");
+  KeyPress answer;
+  Run([&] { answer = AskKey(sys, "Exit program (Y/N):"); });
+  EXPECT_EQ(answer.Text(), std::string(1, '\0'));
+  EXPECT_EQ(vp.PendingKeys(), 1u);
 }
 
 TEST_F(ReadKeyAlt, NoTableMapsNothing) {
@@ -57,8 +86,8 @@ TEST_F(ReadKeyAlt, NoTableMapsNothing) {
 TEST_F(ReadKeyAlt, TableEntriesForAltMAndAltCTakePrecedenceOverTheirWindows) {
   Table({{50, 156}, {46, 135}});
   std::string before = Text(1, 1, 80 * 24);
-  EXPECT_EQ(Read(keys::Alt(key::kAltM)).text, "\x9c");
-  EXPECT_EQ(Read(keys::Alt(key::kAltC)).text, "\x87");
+  EXPECT_EQ(Read(keys::Alt(key::kAltM)).Text(), "\x9c");
+  EXPECT_EQ(Read(keys::Alt(key::kAltC)).Text(), "\x87");
   EXPECT_EQ(Text(1, 1, 80 * 24), before);
   EXPECT_EQ(vp.PendingKeys(), 0u);
 
@@ -73,7 +102,7 @@ TEST_F(ReadKeyAlt, TableEntriesForAltMAndAltCTakePrecedenceOverTheirWindows) {
     press = ReadKey(sys, {}, 0);
     if (press.Empty()) press = ReadKey(sys, {}, 0);
   });
-  EXPECT_EQ(press.text, "Z");
+  EXPECT_EQ(press.Text(), "Z");
 }
 
 }  // namespace

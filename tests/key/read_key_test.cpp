@@ -36,7 +36,7 @@ TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
   for (const auto& c : cases) {
     vp.Type(c.typed);
     KeyPress press = ReadKey(sys, {.keepCase = c.keepCase}, 0);
-    EXPECT_EQ(press.text, c.text) << c.typed;
+    EXPECT_EQ(press.Text(), c.text) << c.typed;
     EXPECT_EQ(press.ascii, static_cast<std::uint8_t>(c.text[0]));
     EXPECT_EQ(press.scan, 0);
   }
@@ -63,9 +63,9 @@ TEST_F(ReadKeyTest, FoldsTheSmallLettersOfTheMachinesCodePage) {
     ASSERT_TRUE(page.has_value()) << problem;
     vp.SetCodePage(*page);
     vp.Type(c.typed);
-    EXPECT_EQ(ReadKey(sys, {}, 0).text, c.text) << c.codePage << " " << ::testing::PrintToString(c.typed);
+    EXPECT_EQ(ReadKey(sys, {}, 0).Text(), c.text) << c.codePage << " " << ::testing::PrintToString(c.typed);
     vp.Type(c.typed);
-    EXPECT_EQ(ReadKey(sys, {.keepCase = true}, 0).text, c.typed) << c.codePage;
+    EXPECT_EQ(ReadKey(sys, {.keepCase = true}, 0).Text(), c.typed) << c.codePage;
   }
 }
 
@@ -74,7 +74,7 @@ TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
   KeyPress press = ReadKey(sys, {}, 0);
   EXPECT_EQ(press.scan, 80);
   EXPECT_EQ(press.ascii, 0);
-  EXPECT_EQ(press.text, std::string("\0P", 2));
+  EXPECT_EQ(press.Text(), std::string("\0P", 2));
 }
 
 TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {

@@ -62,7 +62,8 @@ TEST_F(MemoryWindow, AnyKeyClosesItAndGoesNoFurther) {
   for (PcKey key : {keys::Char('A'), keys::kEsc, keys::Scan(key::kDown)}) {
     vp.Press(key);
     ShowMemory(sys);
-    EXPECT_EQ(RowsNow().substr(0, 80 * 24), before.substr(0, 80 * 24)) << key.text;
+    EXPECT_EQ(RowsNow().substr(0, 80 * 24), before.substr(0, 80 * 24))
+        << int{key.code} << "/" << int{key.scan};
     EXPECT_EQ(sys.video.cursorRow, 12);
     EXPECT_EQ(sys.video.cursorColumn, 40);
     EXPECT_EQ(vp.PendingKeys(), 0u);
@@ -91,7 +92,7 @@ TEST_F(MemoryWindow, OpensOverItselfAndOverABoxFromAnyKeyRead) {
     p.Press(keys::Char('n'));  // answers the box
     return true;
   });
-  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):"), "N");
+  EXPECT_EQ(AskKey(sys, "Exit program (Y/N):").Text(), "N");
   EXPECT_EQ(windows, 3);
   EXPECT_EQ(RowsNow().substr(0, 80 * 24), before.substr(0, 80 * 24));
 }

@@ -43,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenCases, ::testing::ValuesIn(CaseFolders()
 
 std::vector<std::string> Texts(const KeyBatch& batch) {
   std::vector<std::string> texts;
-  for (const PcKey& key : batch.keys) texts.push_back(key.text + (key.alt ? "+alt" : ""));
+  for (const PcKey& key : batch.keys) {
+    const std::string text = key.IsExtended() ? std::string{'\0', static_cast<char>(key.scan)}
+                                              : std::string(1, static_cast<char>(key.code));
+    texts.push_back(text + (key.alt ? "+alt" : ""));
+  }
   return texts;
 }
 

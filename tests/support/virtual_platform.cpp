@@ -190,9 +190,9 @@ int VirtualPlatform::BeepCount() const {
 
 namespace keys {
 
-PcKey Char(char c) { return PcKey{std::string(1, c)}; }
-PcKey Scan(int scan) { return PcKey{std::string{'\0', static_cast<char>(scan)}}; }
-PcKey Alt(int scan) { return PcKey{std::string{'\0', static_cast<char>(scan)}, true}; }
+PcKey Char(char c) { return PcKey{static_cast<std::uint8_t>(c)}; }
+PcKey Scan(int scan) { return PcKey{0, static_cast<std::uint8_t>(scan)}; }
+PcKey Alt(int scan) { return PcKey{0, static_cast<std::uint8_t>(scan), true}; }
 
 }  // namespace keys
 

@@ -199,9 +199,9 @@ namespace keys {
 PcKey Char(char c);
 PcKey Scan(int scan);
 PcKey Alt(int scan);
-inline const PcKey kEnter{"\r"};
-inline const PcKey kEsc{"\x1b"};
-inline const PcKey kBackspace{"\b"};
+inline constexpr PcKey kEnter{key::kEnter};
+inline constexpr PcKey kEsc{key::kEsc};
+inline constexpr PcKey kBackspace{key::kBackspace};
 }  // namespace keys
 
 }  // namespace travo

@@ -33,10 +33,13 @@ int AskDrillSize(System& sys, int available) {
   return static_cast<int>(size);
 }
 
-std::string AskYesNo(System& sys, std::string_view question) {
-  std::string key;
-  while (key != "Y" && key != "N") key = AskKey(sys, question);
-  return key;
+// True for Y, false for N.
+bool AskYesNo(System& sys, std::string_view question) {
+  while (true) {
+    const KeyPress answer = AskKey(sys, question);
+    if (answer.ascii == key::kYes) return true;
+    if (answer.ascii == key::kNo) return false;
+  }
 }
 
 // After a pass: true when the user asks for a pass over the missed words.
@@ -46,9 +49,9 @@ bool WantsMissedPass(System& sys, const DrillRun& run, int missed) {
     AskKey(sys, "Perfect!!! Press any key for menu");
     return false;
   }
-  if (AskYesNo(sys, "Review missed words (Y/N):") == "N") return false;
+  if (!AskYesNo(sys, "Review missed words (Y/N):")) return false;
   ShowMissedList(sys, run.marks);
-  return AskYesNo(sys, "Drill missed words (Y/N):") == "Y";
+  return AskYesNo(sys, "Drill missed words (Y/N):");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ WordEnd DrillOneWord(System& sys, DrillRun& run, int pos, int& missed) {
                 kDrillMarker);
     if (exitKey == ExitKey::kEsc) {
       sys.speaker.Beep();
-      if (AskKey(sys, "Exit Drill (Y/N):") == "Y") return WordEnd::kDrillEnded;
+      if (AskKey(sys, "Exit Drill (Y/N):").ascii == key::kYes) return WordEnd::kDrillEnded;
     }
     if (IsRightAnswer(state.option(Option::kCorrectAnswer), answer, word)) return WordEnd::kNext;
     sys.speaker.Tone(kWrongTone, kToneTicks);

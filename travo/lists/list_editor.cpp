@@ -43,13 +43,13 @@ class EditorVisit {
     grid_.count = sys_.words.Count();
     grid_.DrawPage();
     while (true) {
-      if (lastKey_ == "\x1b") return Outcome::kClosed;
+      if (lastKey_.ascii == key::kEsc) return Outcome::kClosed;
       WriteLocation();
       grid_.DrawCursor(sys_.colours.menuSelectColour);
       KeyPress press = WaitForKey();
-      lastKey_ = press.text;
+      lastKey_ = press;
       if (press.ascii == key::kEsc) return Outcome::kClosed;
-      if (press.text.size() == 1 && press.ascii >= 14 && press.ascii <= 254) {
+      if (press.IsCharacter() && press.ascii >= 14 && press.ascii <= 254) {
         if (!EditEntry(press)) continue;
       }
       if (Dispatch(press)) return Outcome::kRestart;
@@ -111,7 +111,7 @@ class EditorVisit {
     const bool empty = entry > sys_.words.Count() || first == '\0' || first == ' ';
     std::string text;
     if (empty) {
-      text = press.text;
+      text = press.Text();
       SetColour(sys_, editColour);
       PrintAtCursor(sys_, text);
     } else {
@@ -125,7 +125,7 @@ class EditorVisit {
     }
     GrowList(entry);
     sys_.words.Store(entry, text);
-    press.scan = static_cast<std::int16_t>(edit.exit == CellExit::kUp ? key::kUp : key::kDown);
+    press = KeyPress::Extended(edit.exit == CellExit::kUp ? key::kUp : key::kDown);
     return true;
   }
 
@@ -147,9 +147,7 @@ class EditorVisit {
       default: break;
     }
     if (press.ascii == key::kEnter) {
-      KeyPress down;
-      down.scan = key::kDown;
-      grid_.Move(down);
+      grid_.Move(KeyPress::Extended(key::kDown));
     } else {
       grid_.Move(press);
     }
@@ -162,7 +160,7 @@ class EditorVisit {
     StopHelpText(sys_);
     sys_.speaker.Beep();
     lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
-    if (lastKey_ == "Y") {
+    if (lastKey_.ascii == key::kYes) {
       state.listModified = false;
       state.listFileName = "NONE";
       sys_.words.SetCount(0);
@@ -212,7 +210,7 @@ class EditorVisit {
 
   System& sys_;
   ListGrid grid_;
-  std::string lastKey_;
+  KeyPress lastKey_;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace travo {
 
 PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
-  std::string lastKey;
+  KeyPress lastKey;
   while (true) {
     std::vector<std::string> names;
     int count = 0;
@@ -34,10 +34,10 @@ PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
 
     bool searchAgain = false;
     while (!searchAgain) {
-      if (lastKey == "\x1b") return {PickerEnd::kDeleteEscaped, ""};
+      if (lastKey.ascii == key::kEsc) return {PickerEnd::kDeleteEscaped, ""};
       grid.DrawCursor(sys.colours.menuSelectColour);
       KeyPress press = WaitForPickerKey(sys, setup.slot);
-      lastKey = press.text;
+      lastKey = press;
       const bool onName = grid.CursorItem() <= count;
       if (press.ascii == key::kEsc) return {PickerEnd::kEsc, ""};
       if (press.ascii == key::kEnter) {
@@ -51,12 +51,12 @@ PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
         StopHelpText(sys);
         sys.speaker.Beep();
         lastKey = AskKey(sys, "Delete File....Are You Sure (Y/N):");
-        if (lastKey == "Y") {
+        if (lastKey.ascii == key::kYes) {
           const std::string path =
               std::string(setup.deletePrefix) + nameAtCursor() + std::string(setup.extension);
           UnderErrorHandler(sys, [&] { return sys.files.DeleteFile(path); });
           searchAgain = true;
-        } else if (lastKey != "\x1b" || setup.helpAfterEscapedDelete) {
+        } else if (lastKey.ascii != key::kEsc || setup.helpAfterEscapedDelete) {
           StartHelpText(sys, PickerArrowHelp("select file"));
         }
       } else {

@@ -45,7 +45,7 @@ bool SaveList(System& sys) {
             ? "File has more than " + std::to_string(capacity) + " words..Overwrite and lose the rest (Y/N):"
             : "File already exists..Overwrite file (Y/N):";
     sys.speaker.Beep();
-    if (AskKey(sys, question) != "Y") return false;
+    if (AskKey(sys, question).ascii != key::kYes) return false;
   }
   ShowPleaseWait(sys, " Saving ");
   // Until the file is written the list counts as unsaved, also when the

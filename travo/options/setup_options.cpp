@@ -138,7 +138,7 @@ class SetupWindow {
   }
 
   static bool ChangesOption(const KeyPress& press) {
-    if (press.text.size() == 1 && press.ascii >= ' ' && press.ascii <= '9') return true;
+    if (press.IsCharacter() && press.ascii >= ' ' && press.ascii <= '9') return true;
     return press.ascii == key::kEnter || press.scan == key::kLeft || press.scan == key::kRight;
   }
 
@@ -152,7 +152,7 @@ class SetupWindow {
       return;
     }
     std::string answer;
-    if (press.ascii >= '0' && press.ascii <= '9') answer = press.text;
+    if (press.ascii >= '0' && press.ascii <= '9') answer = press.Text();
     LocateCursor(sys_, RowOf(option), kValueColumn);
     ShowCursor(sys_, true);
     SetColour(sys_, Colours().dataColour[kSlot]);

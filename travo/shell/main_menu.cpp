@@ -31,20 +31,20 @@ MenuItems MainMenuItems() {
 
 // Returns the answer key. The list counts as saved only when it was written:
 // a save that was refused or failed keeps the question coming.
-std::string AskToSaveList(System& sys) {
+KeyPress AskToSaveList(System& sys) {
   sys.speaker.Beep();
   sys.speaker.Beep();
   sys.keyboard.ReadKeyNoWait();
-  std::string answer = AskKey(sys, "Word list not Saved..Save word list (Y/N):");
-  if (answer == "Y" && SaveList(sys)) sys.state.listModified = false;
+  const KeyPress answer = AskKey(sys, "Word list not Saved..Save word list (Y/N):");
+  if (answer.ascii == key::kYes && SaveList(sys)) sys.state.listModified = false;
   return answer;
 }
 
 // True when the program is to end.
 bool Quit(System& sys) {
-  if (sys.state.listModified && AskToSaveList(sys) == "\x1b") return false;
+  if (sys.state.listModified && AskToSaveList(sys).ascii == key::kEsc) return false;
   sys.speaker.Beep();
-  if (AskKey(sys, "Exit program (Y/N):") != "Y") return false;
+  if (AskKey(sys, "Exit program (Y/N):").ascii != key::kYes) return false;
   SaveUserProfile(sys);
   if (sys.state.coloursChanged) {
     // Cleared first: when the write fails the handler shows why and the next
@@ -82,7 +82,7 @@ bool MainMenuPass(System& sys) {
       DrillSession(sys);
     }
   } else if (choice == "U") {
-    if (state.listModified && AskToSaveList(sys) == "\x1b") return false;
+    if (state.listModified && AskToSaveList(sys).ascii == key::kEsc) return false;
     ChooseUser(sys);
   } else if (choice == "E") {
     ListEditor(sys);

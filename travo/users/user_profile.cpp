@@ -6,6 +6,7 @@
 #include "context/system.h"
 #include "key/boxes.h"
 #include "platform/file_system.h"
+#include "platform/scan_codes.h"
 #include "travo/errors/error_handler.h"
 #include "travo/lists/clear_word_list.h"
 #include "travo/lists/load_list.h"
@@ -57,7 +58,7 @@ void LoadUserProfile(System& sys) {
   if (result == error::kFileNotFound) {
     state.lastError = 0;
     sys.speaker.Beep();
-    if (AskKey(sys, "Create New User File (Y/N):") == "N") {
+    if (AskKey(sys, "Create New User File (Y/N):").ascii == key::kNo) {
       state.userName = std::string(kPickAgain);
       return;
     }

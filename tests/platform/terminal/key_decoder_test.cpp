@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/pc_key_codes.h"
+
 namespace travo {
 namespace {
 
@@ -18,10 +20,12 @@ Expected Ch(int code, bool alt = false) { return {code, false, alt}; }
 Expected Ex(int scan, bool alt = false) { return {scan, true, alt}; }
 
 std::string Describe(const PcKey& key) {
-  std::string out = key.text.size() == 2 ? "ext " + std::to_string(static_cast<unsigned char>(key.text[1]))
-                                         : "chr " + std::to_string(static_cast<unsigned char>(key.text[0]));
+  std::string out = key.IsExtended() ? "ext " + std::to_string(key.scan) : "chr " + std::to_string(key.code);
   return out + (key.alt ? " alt" : "");
 }
+
+// A character of a code other than 0, or an extended key of a scan code other than 0.
+bool WellFormed(const PcKey& key) { return (key.code != 0) != (key.scan != 0); }
 
 std::string Describe(const Expected& e) {
   return (e.extended ? "ext " : "chr ") + std::to_string(e.code) + (e.alt ? " alt" : "");
@@ -38,7 +42,7 @@ std::vector<std::string> DecodeAll(std::string_view bytes, int codePage = 437) {
   decoder.Feed(bytes, 0.0);
   std::vector<std::string> keys;
   while (auto key = decoder.Next(1.0)) {
-    EXPECT_FALSE(key->text.empty() || key->text.size() > 2);
+    EXPECT_TRUE(WellFormed(*key)) << Describe(*key);
     keys.push_back(Describe(*key));
   }
   return keys;
@@ -284,8 +288,7 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
   EXPECT_NEAR(*decoder.Deadline(), 10.0 + KeyDecoder::kEscapeDelay, 1e-9);
   const auto key = decoder.Next(10.03);
   ASSERT_TRUE(key.has_value());
-  EXPECT_EQ(key->text, "\x1b");
-  EXPECT_FALSE(key->alt);
+  EXPECT_EQ(*key, CharacterKey(27));
   EXPECT_FALSE(decoder.Deadline().has_value());
   EXPECT_FALSE(decoder.Next(20.0).has_value());
 }
@@ -376,7 +379,7 @@ TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
     now += static_cast<double>(random() % 4) * 0.01;
     decoder.Feed(bytes, now);
     while (auto key = decoder.Next(now)) {
-      ASSERT_TRUE(key->text.size() == 1 || (key->text.size() == 2 && key->text[0] == '\0'));
+      ASSERT_TRUE(WellFormed(*key)) << Describe(*key);
     }
     if (auto deadline = decoder.Deadline()) {
       ASSERT_LE(*deadline, now + KeyDecoder::kEscapeDelay + 1e-9);

@@ -13,8 +13,7 @@ namespace travo {
 namespace {
 
 std::string Describe(const PcKey& key) {
-  if (key.text.size() == 2) return "ext " + std::to_string(static_cast<unsigned char>(key.text[1]));
-  return "chr " + std::to_string(static_cast<unsigned char>(key.text[0]));
+  return key.IsExtended() ? "ext " + std::to_string(key.scan) : "chr " + std::to_string(key.code);
 }
 
 std::vector<std::string> ReadKeys(TerminalFrontEnd& platform, std::size_t count, double seconds) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/pc_key_codes.h"
 #include "platform/web/type_ahead.h"
 
 namespace travo {
@@ -11,9 +12,8 @@ namespace {
 
 std::string Describe(const std::optional<PcKey>& key) {
   if (!key) return "none";
-  const std::string out = key->text.size() == 2
-                              ? "ext " + std::to_string(static_cast<unsigned char>(key->text[1]))
-                              : "chr " + std::to_string(static_cast<unsigned char>(key->text[0]));
+  const std::string out =
+      key->IsExtended() ? "ext " + std::to_string(key->scan) : "chr " + std::to_string(key->code);
   return out + (key->alt ? " alt" : "");
 }
 
@@ -83,13 +83,13 @@ TEST(DomKeyTest, BrowserKeysBecomeTheKeysOfAPc) {
 TEST(TypeAheadTest, KeepsFifteenKeysInOrderAndDropsTheRest) {
   TypeAhead keys;
   for (int i = 0; i < 20; ++i) {
-    EXPECT_EQ(keys.Push(PcKey{std::string(1, static_cast<char>('a' + i)), false}), i < 15) << i;
+    EXPECT_EQ(keys.Push(CharacterKey(static_cast<std::uint8_t>('a' + i))), i < 15) << i;
   }
   EXPECT_EQ(keys.Size(), TypeAhead::kCapacity);
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(keys.Pop()->text, std::string(1, static_cast<char>('a' + i)));
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(keys.Pop()->code, 'a' + i);
   EXPECT_FALSE(keys.Pop());
   // Room again once read.
-  EXPECT_TRUE(keys.Push(PcKey{"z", false}));
+  EXPECT_TRUE(keys.Push(CharacterKey('z')));
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ TEST_F(SdlWindowTest, PushedKeysArriveInTheirPcFormAndEndTheWait) {
   for (const PcKey& want : expected) {
     const auto got = window_->ReadKeyNoWait();
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->text, want.text);
-    EXPECT_EQ(got->alt, want.alt);
+    EXPECT_EQ(*got, want);
   }
   EXPECT_FALSE(window_->ReadKeyNoWait());
   EXPECT_FALSE(window_->CloseRequested());

@@ -42,7 +42,7 @@ std::string Describe(const std::vector<PcKey>& keys) {
   std::string out;
   for (const PcKey& key : keys) {
     out += "[";
-    for (unsigned char c : key.text) out += std::to_string(c) + " ";
+    out += key.IsExtended() ? "0 " + std::to_string(key.scan) + " " : std::to_string(key.code) + " ";
     out += key.alt ? "alt]" : "]";
   }
   return out;

@@ -12,12 +12,7 @@ class ListGridTest : public ScreenTest {
  protected:
   ListGridTest() : grid(sys, [](int item) { return "ITEM" + std::to_string(item); }) {}
 
-  static KeyPress Scan(int scan) {
-    KeyPress press;
-    press.text = std::string(1, '\0') + static_cast<char>(scan);
-    press.scan = static_cast<std::int16_t>(scan);
-    return press;
-  }
+  static KeyPress Scan(int scan) { return KeyPress::Extended(static_cast<std::uint8_t>(scan)); }
 
   // Sets the grid, applies the keys, and gives back (page start, cursor cell).
   std::pair<int, int> After(int count, int pageStart, int cursorCell, std::initializer_list<int> scans) {

@@ -141,7 +141,7 @@ TEST_F(SaveListTest, SavingOverAFileLongerThanTheListSaysWhatIsLost) {
     Save();
     EXPECT_NE(asked.find(c.question), std::string::npos) << asked;
     EXPECT_EQ(vp.BeepCount(), beeps + 1);
-    const bool replaced = c.answer.text == "y";
+    const bool replaced = c.answer == keys::Char('y');
     EXPECT_EQ(ReadFile('C', "LONG.LST"), replaced ? "HOUSE\x01^MAISON\x01"
                                                     "CAT\x01"
                                                   : c.file);
@@ -156,7 +156,7 @@ TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
 
   LoadWords({"WORD"});
   for (const PcKey& ending : {keys::kEsc, keys::kEnter}) {
-    vp.Type(ending.text == "\x1b" ? "ESCAPED" : "");
+    vp.Type(ending == keys::kEsc ? "ESCAPED" : "");
     vp.Press(ending);
     Save();
   }

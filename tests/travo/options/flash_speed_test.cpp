@@ -102,7 +102,7 @@ TEST_F(FlashSpeedTest, WorksFromAnyKeyReadThroughF2) {
   KeyPress first = ReadKey(sys, {}, 0);
   EXPECT_TRUE(first.Empty());
   EXPECT_EQ(sys.state.flashSpeed, 33);
-  EXPECT_EQ(ReadKey(sys, {}, 0).text, "Q");
+  EXPECT_EQ(ReadKey(sys, {}, 0).Text(), "Q");
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
       LoadList(sys, 0);
       KeyPress press;
       while (press.Empty()) press = ReadKey(sys, {}, 0);
-      after = press.text;
+      after = press.Text();
     });
     EXPECT_EQ(after, c.closes ? "Z" : "(window still open)") << c.name;
     EXPECT_EQ(vp.BeepCount() - beeps, c.closes ? 0 : 1) << c.name;
