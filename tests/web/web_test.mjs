@@ -130,6 +130,25 @@ const cases = [
     check(live === 'off', 'the screen text would be announced at every marquee step');
   }],
 
+  ['at the idle menu the text follows the marquee once a second, and a key at once', async (page, url) => {
+    await freshMenu(page, url);
+    await page.evaluate(`window.textWrites = [];
+      new MutationObserver((changes) => textWrites.push(performance.now()))
+        .observe(document.getElementById('screen-text'), {characterData: true, subtree: true, childList: true})`);
+    await sleep(3500);
+    const writes = await page.evaluate('textWrites.length');
+    const frames = await page.evaluate('Module.page.drawnFrames');
+    check(writes >= 2 && writes <= 5, `${writes} writes of the text in 3.5 s at the idle menu`);
+    check(frames > 3 * writes, `the screen itself drew only ${frames} frames`);
+    // Just after a quiet write, when the next would be a second away.
+    await page.evaluate('textWrites.length = 0');
+    await page.waitFor('textWrites.length > 0', 'a write of the marquee', 5);
+    await page.key('L');
+    await sleep(250);
+    const shown = await page.screenText();
+    check(shown.includes('Select file name to load'), 'the text did not follow a key at once');
+  }],
+
   ['the canvas shows the screen in the window\'s glyphs, at 4:3', async (page, url) => {
     const text = await freshMenu(page, url);
     const letter = findOnScreen(text, kMenu);
@@ -195,6 +214,29 @@ const cases = [
     check(Math.abs(tone.seconds - 5 / 18.2) < 1e-6, `the tone lasts ${tone.seconds} s`);
     const state = await page.evaluate(`document.getElementById('status').textContent`);
     check(!/refuses sound/.test(state), 'the page says the browser refuses sound: ' + state);
+  }],
+
+  ['a note silenced mid-note fades out, and notes start and end without a jump', async (page, url) => {
+    await freshMenu(page, url);
+    // The page's own note and fade, rendered offline: a 100 Hz tone silenced
+    // at 52 ms, away from the wave's own edges.
+    const samples = await page.evaluate(`(async () => {
+      const rate = 48000;
+      const context = new OfflineAudioContext(1, rate / 10, rate);
+      const voice = Module.page.sound.note(context, context.destination, 0.01, 100, 1);
+      Module.page.sound.fadeOut(voice, 0.052);
+      const rendered = await context.startRendering();
+      return Array.from(rendered.getChannelData(0));
+    })()`);
+    const at = (seconds) => Math.abs(samples[Math.round(seconds * 48000)]);
+    const peak = Math.max(...samples.slice(960, 2400).map(Math.abs));
+    check(peak > 0.05, `the note did not sound (peak ${peak})`);
+    check(at(0.0515) > 0.75 * peak, `the note was not at full strength before the silence: ${at(0.0515)}`);
+    const halfway = at(0.052 + 0.00075);
+    check(halfway > 0.2 * peak && halfway < 0.8 * peak, `no fade: halfway through it the wave is at ${halfway} of ${peak}`);
+    check(samples.slice(Math.round(0.0545 * 48000)).every((value) => value === 0), 'the note sounds on after its fade');
+    // Its start ramps up too: the first sample is far from the full wave.
+    check(at(0.01 + 1 / 48000) < 0.5 * peak, `the note starts with a jump to ${at(0.01 + 1 / 48000)}`);
   }],
 
   ['a list imported through the file input is in the picker, also after a reload', async (page, url) => {
