@@ -194,9 +194,10 @@ const cases = [
     await page.evaluate(`window.textWrites = [];
       new MutationObserver((changes) => textWrites.push(performance.now()))
         .observe(document.getElementById('screen-text'), {characterData: true, subtree: true, childList: true})`);
+    const framesBefore = await page.evaluate('Module.page.drawnFrames');
     await sleep(3500);
     const writes = await page.evaluate('textWrites.length');
-    const frames = await page.evaluate('Module.page.drawnFrames');
+    const frames = (await page.evaluate('Module.page.drawnFrames')) - framesBefore;
     check(writes >= 2 && writes <= 5, `${writes} writes of the text in 3.5 s at the idle menu`);
     check(frames > 3 * writes, `the screen itself drew only ${frames} frames`);
     // Just after a quiet write, when the next would be a second away.
