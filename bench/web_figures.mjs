@@ -68,19 +68,23 @@ try {
     return Object.fromEntries(list.map(({name, value}) => [name, value]));
   };
   await page.send('Performance.enable', {timeDomain: 'timeTicks'});
+  await page.evaluate(`window.textWrites = 0;
+    new MutationObserver(() => textWrites++)
+      .observe(document.getElementById('screen-text'), {characterData: true, subtree: true, childList: true})`);
   const framesBefore = await page.evaluate('Module.page.drawnFrames');
   const workBefore = await page.evaluate('Module.page.workMs');
   const before = await metrics();
   await sleep(kIdleSeconds * 1000);
   const after = await metrics();
   const frames = (await page.evaluate('Module.page.drawnFrames')) - framesBefore;
+  const textWrites = await page.evaluate('textWrites');
   const work = (await page.evaluate('Module.page.workMs')) - workBefore;
   const busy = after.TaskDuration - before.TaskDuration;
   const elapsed = after.Timestamp - before.Timestamp;
   row('tab processor use, idle main menu (goal <= 1 %)', `${(100 * busy / elapsed).toFixed(2)} %`,
       `main thread busy ${(1000 * busy).toFixed(0)} ms in ${elapsed.toFixed(1)} s (the program itself ` +
       `${(work / elapsed / 10).toFixed(2)} %, the rest the browser's drawing); ` +
-      `${(frames / elapsed).toFixed(1)} frames drawn a second`);
+      `${(frames / elapsed).toFixed(1)} frames drawn a second, the text written ${(textWrites / elapsed).toFixed(1)}`);
 } finally {
   if (browser) browser.stop();
   if (server) server.stop();

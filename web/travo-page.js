@@ -8,7 +8,17 @@
   const $ = (id) => document.getElementById(id);
   const screenBox = $('screen-box');
   const canvas = $('screen');
-  const context2d = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
+  // Through an OffscreenCanvas a frame goes to the compositor without a frame
+  // of the whole page on the main thread: a marquee step costs a third less.
+  const context2d = (() => {
+    const options = {alpha: false, willReadFrequently: true};
+    if (canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D) {
+      try {
+        return canvas.transferControlToOffscreen().getContext('2d', options);
+      } catch (error) { /* the canvas itself, below */ }
+    }
+    return canvas.getContext('2d', options);
+  })();
   const keyInput = $('keys');
   const screenText = $('screen-text');
   const statusLine = $('status');
@@ -41,6 +51,9 @@
     drawnFrames: 0,
   };
 
+  // What the page drew, for the tests.
+  page.pixels = (x, y, width, height) => context2d.getImageData(x, y, width, height).data;
+
   page.draw = (rgba, x, y, width, height) => {
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
     context2d.putImageData(new ImageData(pixels, width, height), x, y);
@@ -58,14 +71,39 @@
     rowNodes.push(document.createTextNode('\n'));
     screenText.append(rowNodes[row]);
   }
-  page.setText = (text) => {
+  function showText(text) {
     const rows = text.split('\n');
     for (let row = 0; row < rowNodes.length; row++) {
       const line = (rows[row] || '') + '\n';
       if (rowNodes[row].data !== line) rowNodes[row].data = line;
     }
+  }
+  // What changes with no key pressed (the marquee, the clock) reaches the
+  // text at most once a second: each change lays the text out again, and a
+  // selection for copying would not survive ten a second. Within a moment of
+  // a key the text follows every frame.
+  const kQuietTextMs = 1000;
+  const kKeyFollowMs = 500;
+  let textShownAt = -Infinity;
+  let lastKeyAt = -Infinity;
+  let waitingText = null;
+  let textTimer = 0;
+  function showWaitingText() {
+    textTimer = 0;
+    textShownAt = performance.now();
+    showText(waitingText);
+  }
+  page.setText = (text) => {
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
     if (page.timeline.length === 1) $('starting').hidden = true;
+    waitingText = text;
+    const now = performance.now();
+    if (now - lastKeyAt < kKeyFollowMs || now - textShownAt >= kQuietTextMs) {
+      clearTimeout(textTimer);
+      showWaitingText();
+    } else if (!textTimer) {
+      textTimer = setTimeout(showWaitingText, textShownAt + kQuietTextMs - now);
+    }
   };
 
   page.bell = () => {
@@ -108,6 +146,7 @@
     if (page.events.length >= kMostEventsWaiting) return;
     // From when the browser took the key, not from when this handler ran.
     page.keyAt = at || performance.now();
+    lastKeyAt = performance.now();
     page.events.push({key, code, flags});
     wake();
   }
@@ -291,32 +330,68 @@
     page.notes.push(note);
   }
 
+  // Each note's edges are ramped as the window's speaker ramps them, and a
+  // note cut short by silence fades out: a square wave stopped mid-cycle clicks.
+  const kPeak = 0.12;
+  const kFadeSeconds = 0.0015;
+  const sound = {
+    // Schedules a square wave on `context` from `start` for `seconds`; returns
+    // the voice that `fadeOut` silences.
+    note(context, destination, start, frequency, seconds) {
+      const oscillator = context.createOscillator();
+      oscillator.type = 'square';
+      oscillator.frequency.value = frequency;
+      const gain = context.createGain();
+      const fade = Math.min(kFadeSeconds, seconds / 2);
+      const end = start + seconds;
+      gain.gain.setValueAtTime(0, start);
+      gain.gain.linearRampToValueAtTime(kPeak, start + fade);
+      gain.gain.setValueAtTime(kPeak, end - fade);
+      gain.gain.linearRampToValueAtTime(0, end);
+      oscillator.connect(gain).connect(destination);
+      oscillator.start(start);
+      oscillator.stop(end);
+      return {oscillator, gain, start, end, fade};
+    },
+    // From `at`, a note that sounds ramps down to nothing; one still to come never starts.
+    fadeOut(voice, at) {
+      const param = voice.gain.gain;
+      if (at <= voice.start) {
+        voice.oscillator.stop(at);
+        return;
+      }
+      if (at >= voice.end) return;
+      const end = Math.min(at + kFadeSeconds, voice.end);
+      // The envelope's own value at `at`: browsers differ in what a cancelled ramp holds.
+      const {start, fade} = voice;
+      const strength = kPeak * Math.min(1, (at - start) / fade, (voice.end - at) / fade);
+      param.cancelScheduledValues(at);
+      param.setValueAtTime(strength, at);
+      param.linearRampToValueAtTime(0, end);
+      voice.oscillator.stop(end);
+    },
+  };
+  page.sound = sound;
+
   page.playNote = (delay, frequency, seconds) => {
     const at = performance.now() + delay * 1000;
     if (!soundOn || audio === null || audio.state !== 'running') {
       noteHeard({frequency, seconds, at, sounding: false});
       return;
     }
-    const oscillator = audio.createOscillator();
-    oscillator.type = 'square';
-    oscillator.frequency.value = frequency;
+    const voice = sound.note(audio, audio.destination, audio.currentTime + delay, frequency, seconds);
     // As the audio graph has it, for whoever looks at what the page played.
-    noteHeard({frequency: oscillator.frequency.value, type: oscillator.type, seconds, at, sounding: true});
-    const gain = audio.createGain();
-    gain.gain.value = 0.12;
-    oscillator.connect(gain).connect(audio.destination);
-    const start = audio.currentTime + delay;
-    oscillator.start(start);
-    oscillator.stop(start + seconds);
-    playing.add(oscillator);
-    oscillator.onended = () => {
-      playing.delete(oscillator);
-      gain.disconnect();
+    noteHeard({frequency: voice.oscillator.frequency.value, type: voice.oscillator.type, seconds, at, sounding: true});
+    playing.add(voice);
+    voice.oscillator.onended = () => {
+      playing.delete(voice);
+      voice.gain.disconnect();
     };
   };
   page.stopNotes = () => {
-    for (const oscillator of playing) {
-      try { oscillator.stop(); } catch (error) { /* not started */ }
+    const now = audio ? audio.currentTime : 0;
+    for (const voice of playing) {
+      try { sound.fadeOut(voice, now); } catch (error) { /* already stopped */ }
     }
     playing.clear();
   };

@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 
 import {launchChromium, Page, serveFolder} from './devtools.mjs';
 
@@ -47,15 +48,73 @@ function findOnScreen(text, needle) {
 }
 
 // The 9x16 pixels of a cell of the canvas, as 0xRRGGBB.
+// The pixels of a cell as the page drew them.
 async function cellPixels(page, row, column) {
   const x = 9 + (column - 1) * 9;
   const y = 8 + (row - 1) * 16;
   return page.evaluate(`(() => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(${x}, ${y}, 9, 16).data;
+    const data = Module.page.pixels(${x}, ${y}, 9, 16);
     const out = [];
     for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
     return out;
   })()`);
+}
+
+// The RGB colours of a PNG of 8-bit RGB or RGBA pixels, one number a pixel.
+function decodePng(png) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const type = png.toString('latin1', offset + 4, offset + 8);
+    const body = png.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = {2: 3, 6: 4}[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('not an 8-bit RGB(A) PNG');
+    }
+    if (type === 'IDAT') data.push(body);
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = [];
+  let previous = new Uint8Array(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const left = i >= channels ? line[i - channels] : 0;
+      const up = previous[i];
+      const upLeft = i >= channels ? previous[i - channels] : 0;
+      const paeth = () => {
+        const p = left + up - upLeft;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        return a <= b && a <= c ? left : b <= c ? up : upLeft;
+      };
+      const add = [0, left, up, (left + up) >> 1, filter === 4 ? paeth() : 0][filter];
+      line[i] = (line[i] + add) & 0xFF;
+    }
+    const pixels = [];
+    for (let x = 0; x < width; x++) {
+      pixels.push((line[x * channels] << 16) | (line[x * channels + 1] << 8) | line[x * channels + 2]);
+    }
+    rows.push(pixels);
+    previous = line;
+  }
+  return rows;
+}
+
+// The colours the browser shows in the screen's area, from a screenshot.
+async function shownColours(page) {
+  const box = await page.evaluate(`(() => {
+    const {x, y, width, height} = document.getElementById('screen').getBoundingClientRect();
+    return {x, y, width, height};
+  })()`);
+  const {data} = await page.send('Page.captureScreenshot', {format: 'png', clip: {...box, scale: 1}});
+  return decodePng(Buffer.from(data, 'base64'));
 }
 
 // The cell must show the glyph of `code` from the glyph table: the glyph's
@@ -130,6 +189,26 @@ const cases = [
     check(live === 'off', 'the screen text would be announced at every marquee step');
   }],
 
+  ['at the idle menu the text follows the marquee once a second, and a key at once', async (page, url) => {
+    await freshMenu(page, url);
+    await page.evaluate(`window.textWrites = [];
+      new MutationObserver((changes) => textWrites.push(performance.now()))
+        .observe(document.getElementById('screen-text'), {characterData: true, subtree: true, childList: true})`);
+    const framesBefore = await page.evaluate('Module.page.drawnFrames');
+    await sleep(3500);
+    const writes = await page.evaluate('textWrites.length');
+    const frames = (await page.evaluate('Module.page.drawnFrames')) - framesBefore;
+    check(writes >= 2 && writes <= 5, `${writes} writes of the text in 3.5 s at the idle menu`);
+    check(frames > 3 * writes, `the screen itself drew only ${frames} frames`);
+    // Just after a quiet write, when the next would be a second away.
+    await page.evaluate('textWrites.length = 0');
+    await page.waitFor('textWrites.length > 0', 'a write of the marquee', 5);
+    await page.key('L');
+    await sleep(250);
+    const shown = await page.screenText();
+    check(shown.includes('Select file name to load'), 'the text did not follow a key at once');
+  }],
+
   ['the canvas shows the screen in the window\'s glyphs, at 4:3', async (page, url) => {
     const text = await freshMenu(page, url);
     const letter = findOnScreen(text, kMenu);
@@ -144,6 +223,18 @@ const cases = [
     check(Math.abs(shape - 4 / 3) < 0.01, `the picture is ${shape.toFixed(3)}:1, not 4:3`);
     const border = await cellPixels(page, 1, 0);  // the border left of the first cell
     check(border.every((pixel) => pixel === border[0]), 'the border is not one colour');
+    // What is shown: the drawn colours, sharp (none but the palette's), in the
+    // place of the menu's letters.
+    const shown = await shownColours(page);
+    const colours = new Set(shown.flat());
+    check([...colours].every((colour) => kPalette.includes(colour)),
+          `the picture shows colours the palette lacks: ${[...colours].slice(0, 5).map((c) => c.toString(16))}`);
+    const drawn = new Set(await cellPixels(page, letter.row, letter.column));
+    const y = Math.floor((8 + (letter.row - 1) * 16 + 8) * shown.length / 416);
+    const x0 = Math.floor((9 + (letter.column - 1) * 9) * shown[0].length / 738);
+    const x1 = Math.ceil((9 + letter.column * 9) * shown[0].length / 738);
+    const seen = new Set(shown[y].slice(x0, x1));
+    check([...drawn].every((colour) => seen.has(colour)), 'the picture does not show the B of Begin Drill');
   }],
 
   ['L opens the list picker with the sample lists, Esc leaves it', async (page, url) => {
@@ -195,6 +286,29 @@ const cases = [
     check(Math.abs(tone.seconds - 5 / 18.2) < 1e-6, `the tone lasts ${tone.seconds} s`);
     const state = await page.evaluate(`document.getElementById('status').textContent`);
     check(!/refuses sound/.test(state), 'the page says the browser refuses sound: ' + state);
+  }],
+
+  ['a note silenced mid-note fades out, and notes start and end without a jump', async (page, url) => {
+    await freshMenu(page, url);
+    // The page's own note and fade, rendered offline: a 100 Hz tone silenced
+    // at 52 ms, away from the wave's own edges.
+    const samples = await page.evaluate(`(async () => {
+      const rate = 48000;
+      const context = new OfflineAudioContext(1, rate / 10, rate);
+      const voice = Module.page.sound.note(context, context.destination, 0.01, 100, 1);
+      Module.page.sound.fadeOut(voice, 0.052);
+      const rendered = await context.startRendering();
+      return Array.from(rendered.getChannelData(0));
+    })()`);
+    const at = (seconds) => Math.abs(samples[Math.round(seconds * 48000)]);
+    const peak = Math.max(...samples.slice(960, 2400).map(Math.abs));
+    check(peak > 0.05, `the note did not sound (peak ${peak})`);
+    check(at(0.0515) > 0.75 * peak, `the note was not at full strength before the silence: ${at(0.0515)}`);
+    const halfway = at(0.052 + 0.00075);
+    check(halfway > 0.2 * peak && halfway < 0.8 * peak, `no fade: halfway through it the wave is at ${halfway} of ${peak}`);
+    check(samples.slice(Math.round(0.0545 * 48000)).every((value) => value === 0), 'the note sounds on after its fade');
+    // Its start ramps up too: the first sample is far from the full wave.
+    check(at(0.01 + 1 / 48000) < 0.5 * peak, `the note starts with a jump to ${at(0.01 + 1 / 48000)}`);
   }],
 
   ['a list imported through the file input is in the picker, also after a reload', async (page, url) => {
