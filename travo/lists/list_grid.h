@@ -8,7 +8,7 @@
 namespace travo {
 
 struct System;
-struct KeyPress;
+class KeyPress;
 
 // A view of `count` items through 64 cells of 16 characters: 4 columns of 16
 // rows, filled column by column. Used by the list-file picker, the list
