@@ -6,7 +6,8 @@
 
 namespace travo::sound {
 
-DeferredSpeaker::DeferredSpeaker(SoundCard soundCard, std::function<void()> bell, std::function<void(double)> wait)
+DeferredSpeaker::DeferredSpeaker(SoundCard soundCard, std::function<void()> bell,
+                                 std::function<void(double)> wait)
     : soundCard_(std::move(soundCard)), bell_(std::move(bell)), wait_(std::move(wait)) {}
 
 Speaker& DeferredSpeaker::Ready() {

@@ -12,8 +12,8 @@ namespace travo::sound {
 // costs the program's start; where it cannot be made, the bell serves.
 class DeferredSpeaker final : public Speaker {
  public:
-  using SoundCard = std::function<std::unique_ptr<Speaker>(std::function<void()> bell,
-                                                           std::function<void(double)> wait)>;
+  using SoundCard =
+      std::function<std::unique_ptr<Speaker>(std::function<void()> bell, std::function<void(double)> wait)>;
 
   DeferredSpeaker(SoundCard soundCard, std::function<void()> bell, std::function<void(double)> wait);
 
