@@ -1,12 +1,12 @@
 #include "platform/code_page.h"
 
-#include <iconv.h>
 #include <locale.h>
 #include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/code_page_iconv.h"
 #include "platform/code_page_names.h"
 #include "platform/cp437.h"
 
@@ -33,23 +33,6 @@ constexpr std::array<Alias, 4> kAliases = {{
 bool IsPcGlyphCode(int code) { return code < 32 || code == 127; }
 
 bool IsGreek(char32_t c) { return c >= 0x0370 && c <= 0x03FF; }
-
-// One byte through iconv; nothing when the page does not define it.
-std::optional<char32_t> ConvertByte(iconv_t converter, std::uint8_t code) {
-  char in = static_cast<char>(code);
-  char out[8];
-  char* inPointer = &in;
-  char* outPointer = out;
-  std::size_t inLeft = 1;
-  std::size_t outLeft = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1)) {
-    return std::nullopt;
-  }
-  const Utf8Step step = DecodeUtf8(std::string_view(out, sizeof out - outLeft));
-  if (step.kind != Utf8Step::Kind::kCharacter || step.length != sizeof out - outLeft) return std::nullopt;
-  return step.codePoint;
-}
 
 // The C library's case mapping in a UTF-8 locale, whatever locale the
 // program runs in; none where no such locale is installed.
@@ -165,19 +148,13 @@ bool CodePage::EqualIgnoringCase(std::string_view a, std::string_view b) const {
 }
 
 std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& problem) {
-  const std::string name = "CP" + std::to_string(number);
-  const iconv_t converter = iconv_open("UTF-8", name.c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    problem = "code page " + std::to_string(number) + " is not available: iconv cannot convert from " + name;
-    return std::nullopt;
-  }
+  const std::optional<RawCodePage> raw = ReadRawCodePage(number, problem);
+  if (!raw) return std::nullopt;
   CodePage::Tables tables;
   for (int code = 0; code < 256; ++code) {
-    const auto character = ConvertByte(converter, static_cast<std::uint8_t>(code));
-    tables.own[code] = character && !IsPcGlyphCode(code);
-    tables.unicode[code] = tables.own[code] ? *character : kCp437ToUnicode[code];
+    tables.own[code] = (*raw)[code] && !IsPcGlyphCode(code);
+    tables.unicode[code] = tables.own[code] ? *(*raw)[code] : kCp437ToUnicode[code];
   }
-  iconv_close(converter);
   return tables;
 }
 
