@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "context/window_slot.h"
+
 namespace travo {
 
 struct System;
@@ -20,7 +22,7 @@ struct HotKeyHandlers {
   std::function<void(System&)> setupOptions;                         // F1
   std::function<void(System&, DrillMarker drillMarker)> flashSpeed;  // F2
   std::function<void(System&)> memoryWindow;                         // Alt-M
-  std::function<void(System&, std::int16_t& slot)> colourEditor;     // Alt-C
+  std::function<void(System&, WindowSlot& slot)> colourEditor;       // Alt-C
   std::function<void(System&)> drillClock;                           // every poll of a drill
   // The window's close button; returns when the program goes on.
   std::function<void(System&)> closeRequest;

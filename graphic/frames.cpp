@@ -49,9 +49,8 @@ void DrawFrame(System& sys, std::string_view title, Box box, Interior interior, 
   DrawBottomLine(sys, left, bottom, right, boxAttr);
 }
 
-void DrawSlotFrame(System& sys, std::string_view title, Box box, Interior interior, int slot) {
-  int s = SlotIndex(slot);
-  DrawFrame(sys, title, box, interior, sys.colours.boxColour[s], sys.colours.titleColour[s]);
+void DrawSlotFrame(System& sys, std::string_view title, Box box, Interior interior, WindowSlot slot) {
+  DrawFrame(sys, title, box, interior, sys.colours.boxColour[slot], sys.colours.titleColour[slot]);
 }
 
 void DrawWindow(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
@@ -78,10 +77,9 @@ void DrawWindow(System& sys, std::string_view title, Box box, Interior interior,
   }
 }
 
-void OpenWindow(System& sys, std::string_view title, Box box, Interior interior, int slot) {
-  int s = SlotIndex(slot);
-  DrawWindow(sys, title, box, interior, sys.colours.boxColour[s], sys.colours.titleColour[s],
-             sys.colours.shadowColour[s], Shadow::kShade);
+void OpenWindow(System& sys, std::string_view title, Box box, Interior interior, WindowSlot slot) {
+  DrawWindow(sys, title, box, interior, sys.colours.boxColour[slot], sys.colours.titleColour[slot],
+             sys.colours.shadowColour[slot], Shadow::kShade);
 }
 
 void DrawTitleDivider(System& sys, int row, ColourAttr colour) {

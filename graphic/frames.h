@@ -40,10 +40,10 @@ enum class Shadow { kShade, kSolid };
 void WriteCentred(System& sys, std::string_view text, int row, ColourAttr colour);
 void DrawFrame(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
                ColourAttr titleAttr);
-void DrawSlotFrame(System& sys, std::string_view title, Box box, Interior interior, int slot);
+void DrawSlotFrame(System& sys, std::string_view title, Box box, Interior interior, WindowSlot slot);
 void DrawWindow(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
                 ColourAttr titleAttr, ColourAttr shadowAttr, Shadow shadow);
-void OpenWindow(System& sys, std::string_view title, Box box, Interior interior, int slot);
+void OpenWindow(System& sys, std::string_view title, Box box, Interior interior, WindowSlot slot);
 // The divider under a screen title: a tee, 74 lines, a tee, on columns 3 to 78.
 void DrawTitleDivider(System& sys, int row, ColourAttr colour);
 

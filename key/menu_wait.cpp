@@ -29,11 +29,11 @@ void MarqueeStep(System& sys, std::string_view marqueeText) {
   if (static_cast<int>(marqueeText.size()) - 44 < marquee.position) marquee.position = 1;
   std::size_t start = static_cast<std::size_t>(marquee.position - 1);
   std::string_view window = start < marqueeText.size() ? marqueeText.substr(start, 44) : std::string_view{};
-  WriteAt(sys, sys.colours.dataColour[19], 21, 18, window);
+  WriteAt(sys, sys.colours.dataColour[WindowSlot::kMarquee], 21, 18, window);
 }
 
 void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& idleShown,
-                     std::string_view marqueeText, std::int16_t& slot, DrillMarker drillMarker) {
+                     std::string_view marqueeText, WindowSlot& slot, DrillMarker drillMarker) {
   sys.random.Seed(Timer(sys));
   IdleScreen idle(sys);
   int trigger = IdleTriggerDigit(sys.clock.Now().minute);

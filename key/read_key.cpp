@@ -15,7 +15,7 @@ namespace travo {
 namespace {
 
 void WriteStatus(System& sys, int column, std::string_view text) {
-  WriteAt(sys, sys.colours.questionColour[0], 25, column, text);
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, column, text);
 }
 
 bool ApplyAlternateKey(System& sys, KeyPress& press) {
@@ -83,7 +83,7 @@ void RefreshMenuClock(System& sys) {
   int first = ReadCellChar(sys, 5, 66);
   int second = ReadCellChar(sys, 5, 67);
   if (first >= '0' && first <= '9' && second == ':') {
-    WriteAt(sys, sys.colours.infoColour[15], 5, 65, ClockText(sys.clock.Now()));
+    WriteAt(sys, sys.colours.infoColour[WindowSlot::kClockPanel], 5, 65, ClockText(sys.clock.Now()));
   }
 }
 
@@ -111,18 +111,19 @@ void FlushKeys(System& sys) {
   }
 }
 
-KeyPress ReadKey(System& sys, KeyReaderOptions options, int slot) {
-  auto copy = static_cast<std::int16_t>(slot);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, const WindowSlot& slot) {
+  WindowSlot copy = slot;
   return ReadKey(sys, options, copy);
 }
 
-KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
+KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot) {
   const DrillMarker drillMarker = options.drill;
-  SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
+  SetColour(sys, sys.colours.dataColour[slot]);
   if (!options.pollOnce) ShowCursor(sys, true);
   KeyPress press;
   if (sys.state.hotKeyLineOn) {
-    WriteCentred(sys, "F1-Setup Options   F2-Flash Speed", 25, sys.colours.questionColour[0]);
+    WriteCentred(sys, "F1-Setup Options   F2-Flash Speed", 25,
+                 sys.colours.questionColour[WindowSlot::kStatusRow]);
     if (!sys.state.userName.empty()) WriteStatus(sys, 4, "User:" + sys.state.userName);
   }
   bool altHeld = false;

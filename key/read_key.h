@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "context/hot_keys.h"
+#include "context/window_slot.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -40,9 +41,9 @@ struct KeyReaderOptions {
 // The one key reader: keeps row 25 alive while it waits and serves F1, F2,
 // Alt-M and Alt-C, which come back as an empty key. `slot` is the window whose
 // colours the reader uses; the colour editor may change it.
-KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot);
 // For callers whose slot cannot change.
-KeyPress ReadKey(System& sys, KeyReaderOptions options, int slot);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, const WindowSlot& slot);
 
 // Throws away every key typed ahead.
 void FlushKeys(System& sys);

@@ -9,6 +9,6 @@ namespace travo {
 struct System;
 
 // The Alt-C colour editor; the chosen window number is stored into `slot`.
-void EditColours(System& sys, std::int16_t& slot);
+void EditColours(System& sys, WindowSlot& slot);
 
 }  // namespace travo

@@ -52,14 +52,15 @@ TEST_F(Frames, TitlesOfFramesAndWindowsFollowTheirOwnRule) {
 }
 
 TEST_F(Frames, OpenWindowDrawsTheShadeShadowOneRowDownTwoColumnsRight) {
-  OpenWindow(sys, "", {.left = 32, .top = 11, .right = 48, .bottom = 13}, Interior::kClear, 7);
+  OpenWindow(sys, "", {.left = 32, .top = 11, .right = 48, .bottom = 13}, Interior::kClear,
+             WindowSlot::kMessageBox);
   EXPECT_EQ(Text(11, 32, 17), "\xDA" + std::string(15, '\xC4') + "\xBF");
   EXPECT_EQ(Text(12, 32, 19), "\xB3" + std::string(15, ' ') + "\xB3\xB0\xB0");
   EXPECT_EQ(Text(13, 32, 19), "\xC0" + std::string(15, '\xC4') + "\xD9\xB0\xB0");
   EXPECT_EQ(Text(14, 33, 18), " " + std::string(17, '\xB0'));
   EXPECT_EQ(Text(14, 51, 1), " ");
-  EXPECT_EQ(Attr(12, 49), sys.colours.shadowColour[7]);
-  EXPECT_EQ(Attr(11, 32), sys.colours.boxColour[7]);
+  EXPECT_EQ(Attr(12, 49), sys.colours.shadowColour[WindowSlot::kMessageBox]);
+  EXPECT_EQ(Attr(11, 32), sys.colours.boxColour[WindowSlot::kMessageBox]);
 }
 
 TEST_F(Frames, SolidShadowUsesBlocksAndUpperHalves) {
@@ -89,10 +90,10 @@ TEST_F(Frames, PleaseWaitShowsItsTitleAndMessage) {
   EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
   // On the screen at once: a long step without a wait for a key follows it.
   EXPECT_EQ(vp.Presented(), vp.Video());
-  EXPECT_EQ(Attr(12, 35), sys.colours.warningColour[7]);
-  ClearPromptRows(sys, 1);
+  EXPECT_EQ(Attr(12, 35), sys.colours.warningColour[WindowSlot::kMessageBox]);
+  ClearPromptRows(sys, WindowSlot::kEditorFrame);
   for (int row = 11; row <= 14; ++row) EXPECT_EQ(Text(row, 30, 31), std::string(31, ' ')) << row;
-  EXPECT_EQ(Attr(14, 60), sys.colours.boxColour[1]);
+  EXPECT_EQ(Attr(14, 60), sys.colours.boxColour[WindowSlot::kEditorFrame]);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ TEST_F(Boxes, AskQuestionCentresPromptAndFieldAndPutsTheScreenBack) {
   EXPECT_EQ(Text(11, 21, 1), "\xDA");
   EXPECT_EQ(Text(11, 57, 1), "\xBF");
   EXPECT_EQ(Text(12, 23, 30), "Enter new flash speed (1-999):");
-  EXPECT_EQ(Attr(12, 23), sys.colours.questionColour[7]);
+  EXPECT_EQ(Attr(12, 23), sys.colours.questionColour[WindowSlot::kMessageBox]);
   EXPECT_EQ(Text(12, 53, 2), "12");
-  EXPECT_EQ(Attr(12, 53), sys.colours.dataColour[7]);
+  EXPECT_EQ(Attr(12, 53), sys.colours.dataColour[WindowSlot::kMessageBox]);
 
   vp.Press(keys::kEsc);
   std::string again;
@@ -92,7 +92,7 @@ TEST_F(Boxes, NoticeLastsItsSecondsAndSitsTwoColumnsRightOfAskKey) {
     EXPECT_EQ(p.Video().At(11, 31).code, 0xDA);
     EXPECT_EQ(p.Video().At(11, 50).code, 0xBF);
     EXPECT_EQ(p.Video().At(12, 33).code, 'N');
-    EXPECT_EQ(p.Video().At(12, 33).attr, sys.colours.warningColour[7]);
+    EXPECT_EQ(p.Video().At(12, 33).attr, sys.colours.warningColour[WindowSlot::kMessageBox]);
   });
   double start = vp.MonotonicSeconds();
   ShowNotice(sys, message, 2);

@@ -73,7 +73,7 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
   std::string key;
   std::int16_t scan = -1;
   bool idleShown = false;
-  std::int16_t slot = 0;
+  WindowSlot slot = WindowSlot::kMainMenu;
   std::string marquee = MarqueeText(sys);
   ClearScreen(sys);
   WriteAt(sys, 30, 2, 8, "title");
@@ -105,7 +105,7 @@ TEST_F(MenuWait, TheIdleScreenWandersOnAcrossMidnightOneStepAPoll) {
   std::string key;
   std::int16_t scan = 0;
   bool idleShown = false;
-  std::int16_t slot = 0;
+  WindowSlot slot = WindowSlot::kMainMenu;
   WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
   EXPECT_TRUE(idleShown);
   EXPECT_EQ(key, "\r");
@@ -142,10 +142,10 @@ TEST_F(MenuWait, AWindowPickedInTheColourEditorColoursTheRedrawnMenu) {
   });
   Run([&] { MainMenuLoop(sys); });
   EXPECT_EQ(Text(9, 33, 15), "B - Begin Drill");
-  EXPECT_EQ(Attr(1, 3), sys.colours.boxColour[5]);
-  EXPECT_EQ(Attr(2, 8), sys.colours.titleColour[5]);
-  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[5]);
-  EXPECT_EQ(Attr(4, 64), sys.colours.boxColour[15]);
+  EXPECT_EQ(Attr(1, 3), sys.colours.boxColour[WindowSlot::kDrillFrame]);
+  EXPECT_EQ(Attr(2, 8), sys.colours.titleColour[WindowSlot::kDrillFrame]);
+  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[WindowSlot::kDrillFrame]);
+  EXPECT_EQ(Attr(4, 64), sys.colours.boxColour[WindowSlot::kClockPanel]);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::vector<SteppedThing> SteppedThings() {
          std::string key;
          std::int16_t scan = 0;
          bool idleShown = false;
-         std::int16_t slot = 0;
+         WindowSlot slot = WindowSlot::kMainMenu;
          WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
        },
        [](System& sys, VirtualPlatform&) { return std::to_string(sys.marquee.position); }},
@@ -44,20 +44,20 @@ std::vector<SteppedThing> SteppedThings() {
        [](System& sys) {
          sys.state.helpLineOn = true;
          StartHelpText(sys, std::string(200, 'h'));
-         ReadKey(sys, {}, 0);
+         ReadKey(sys, {}, WindowSlot::kMainMenu);
        },
        [](System& sys, VirtualPlatform&) { return std::to_string(sys.state.helpLinePos); }},
       {"drill clock", 1,
        [](System& sys) {
          sys.hotKeys.drillClock = ShowDrillClock;
          sys.state.drillStartTime = static_cast<float>(Timer(sys));
-         ReadKey(sys, {.drill = kDrillMarker}, 0);
+         ReadKey(sys, {.drill = kDrillMarker}, WindowSlot::kMainMenu);
        },
        [](System&, VirtualPlatform& vp) { return testing::ScreenText(vp.Video(), 4, 65, 8); }},
       {"menu clock", 1,
        [](System& sys) {
          WriteAt(sys, 30, 5, 65, ClockText(sys.clock.Now()));
-         ReadKey(sys, {}, 0);
+         ReadKey(sys, {}, WindowSlot::kMainMenu);
        },
        [](System&, VirtualPlatform& vp) { return testing::ScreenText(vp.Video(), 5, 65, 11); }},
   };

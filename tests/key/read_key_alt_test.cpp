@@ -16,7 +16,7 @@ class ReadKeyAlt : public ScreenTest {
   KeyPress Read(PcKey key, bool keepCase = false) {
     vp.Press(std::move(key));
     KeyPress press;
-    Run([&] { press = ReadKey(sys, {.keepCase = keepCase}, 0); });
+    Run([&] { press = ReadKey(sys, {.keepCase = keepCase}, WindowSlot::kMainMenu); });
     return press;
   }
 };
@@ -70,8 +70,8 @@ TEST_F(ReadKeyAlt, TableEntriesForAltMAndAltCTakePrecedenceOverTheirWindows) {
   vp.Type("z");
   KeyPress press;
   Run([&] {
-    press = ReadKey(sys, {}, 0);
-    if (press.Empty()) press = ReadKey(sys, {}, 0);
+    press = ReadKey(sys, {}, WindowSlot::kMainMenu);
+    if (press.Empty()) press = ReadKey(sys, {}, WindowSlot::kMainMenu);
   });
   EXPECT_EQ(press.text, "Z");
 }

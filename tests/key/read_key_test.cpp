@@ -14,14 +14,14 @@ using ReadKeyTest = ScreenTest;
 TEST_F(ReadKeyTest, PollOnceWithNothingTypedReturnsEmptyAfterOneRefresh) {
   sys.state.hotKeyLineOn = false;
   vp.SetLocks({true, true, false});
-  KeyPress press = ReadKey(sys, {.pollOnce = true}, 0);
+  KeyPress press = ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_TRUE(press.Empty());
   EXPECT_EQ(Text(25, 70, 8), "NUM CAPS");
   EXPECT_FALSE(sys.video.cursorVisible);
   vp.SetLocks({false, false, false});
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 70, 8), std::string(8, ' '));
-  EXPECT_EQ(Attr(25, 70), sys.colours.questionColour[0]);
+  EXPECT_EQ(Attr(25, 70), sys.colours.questionColour[WindowSlot::kStatusRow]);
 }
 
 TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
@@ -34,7 +34,7 @@ TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
       {"q", false, "Q"}, {"q", true, "q"}, {"1", false, "1"}, {"\x82", false, "\x82"}, {"{", false, "{"}};
   for (const auto& c : cases) {
     vp.Type(c.typed);
-    KeyPress press = ReadKey(sys, {.keepCase = c.keepCase}, 0);
+    KeyPress press = ReadKey(sys, {.keepCase = c.keepCase}, WindowSlot::kMainMenu);
     EXPECT_EQ(press.text, c.text) << c.typed;
     EXPECT_EQ(press.ascii, static_cast<std::uint8_t>(c.text[0]));
     EXPECT_EQ(press.scan, 0);
@@ -43,7 +43,7 @@ TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
 
 TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
   vp.Press(keys::Scan(key::kDown));
-  KeyPress press = ReadKey(sys, {}, 0);
+  KeyPress press = ReadKey(sys, {}, WindowSlot::kMainMenu);
   EXPECT_EQ(press.scan, 80);
   EXPECT_EQ(press.ascii, 0);
   EXPECT_EQ(press.text, std::string("\0P", 2));
@@ -51,12 +51,12 @@ TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
 
 TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {
   sys.state.userName = "MIKE";
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 24, 33), "F1-Setup Options   F2-Flash Speed");
   EXPECT_EQ(Text(25, 4, 9), "User:MIKE");
   sys.state.hotKeyLineOn = false;
   WriteAt(sys, 7, 25, 1, std::string(80, ' '));
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 24, 10), std::string(10, ' '));
 }
 
@@ -66,7 +66,7 @@ TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
   EXPECT_FALSE(sys.state.hotKeyLineOn);
   EXPECT_EQ(Text(25, 3, 76), std::string(76, ' '));
   ASSERT_EQ(sys.state.helpLineText.size(), text.size() + 86);
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(sys.state.helpLinePos, 2);
   EXPECT_EQ(Text(25, 20, 40), sys.state.helpLineText.substr(1, 40));
   vp.SetIdleLimit(1e6);
@@ -74,7 +74,7 @@ TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
   int last = sys.state.helpLinePos;
   double start = vp.MonotonicSeconds();
   while (sys.state.helpLinePos != 1 && steps < 1000) {
-    ReadKey(sys, {.pollOnce = true}, 0);
+    ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
     if (sys.state.helpLinePos == last) continue;
     last = sys.state.helpLinePos;
     ++steps;
@@ -89,8 +89,8 @@ TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
 TEST_F(ReadKeyTest, EveryPollTellsTheMemoryMeterHowDeepTheStackIs) {
   vp.Type("a");
   const int before = vp.StackNotes();
-  ReadKey(sys, {.pollOnce = true}, 0);
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(vp.StackNotes() - before, 2);
 }
 
@@ -99,7 +99,7 @@ TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
   WriteAt(sys, 7, 25, 3, "F1-Setup");
   StartHelpText(sys, "anything");
   vp.SetIdleLimit(60);
-  for (int i = 0; i < 30; ++i) ReadKey(sys, {.pollOnce = true}, 0);
+  for (int i = 0; i < 30; ++i) ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 3, 76), std::string(67, ' ') + std::string(9, ' '));
   EXPECT_EQ(sys.state.helpLinePos, 1);
 }
@@ -107,23 +107,23 @@ TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
 TEST_F(ReadKeyTest, MenuClockIsRefreshedOnlyWhileItIsOnScreen) {
   vp.SetClock(2026, 12, 22, 9, 5, 33);
   WriteAt(sys, 0, 5, 65, " 1:00:00 AM");
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(5, 65, 11), " 9:05:33 AM");
-  EXPECT_EQ(Attr(5, 65), sys.colours.infoColour[15]);
+  EXPECT_EQ(Attr(5, 65), sys.colours.infoColour[WindowSlot::kClockPanel]);
   WriteAt(sys, 0, 5, 66, "\xB3");
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(5, 66, 1), "\xB3");
 }
 
 TEST_F(ReadKeyTest, AHotKeyWindowLeftByAJumpNoLongerCounts) {
   // The scenario ends inside three setup windows, as the error handler's jump would leave them.
   for (int i = 0; i < 3; ++i) vp.Press(keys::Scan(key::kF1));
-  Run([&] { ReadKey(sys, {}, 0); });
+  Run([&] { ReadKey(sys, {}, WindowSlot::kMainMenu); });
   EXPECT_EQ(sys.hotKeyWindows, 0);
   int deepest = 0;
   vp.OnWait([&](VirtualPlatform&) { deepest = std::max(deepest, sys.hotKeyWindows); });
   for (int i = 0; i < kMostHotKeyWindows; ++i) vp.Press(keys::Alt(key::kAltM));
-  Run([&] { ReadKey(sys, {}, 0); });
+  Run([&] { ReadKey(sys, {}, WindowSlot::kMainMenu); });
   EXPECT_EQ(deepest, kMostHotKeyWindows);
   EXPECT_EQ(vp.BeepCount(), 0);
 }

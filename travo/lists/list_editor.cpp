@@ -20,8 +20,8 @@ namespace travo {
 
 namespace {
 
-constexpr int kSlot = 1;
-constexpr int kBoxSlot = 2;
+constexpr WindowSlot kSlot = WindowSlot::kEditorFrame;
+constexpr WindowSlot kBoxSlot = WindowSlot::kEditorList;
 
 std::string EditorHelp() {
   return "Use the arrow keys (" + std::string(kArrowGlyphs) +
@@ -68,7 +68,7 @@ class EditorVisit {
     DrawSlotFrame(sys_, " Edit/Add List ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
                   kSlot);
     WriteCentred(sys_, "Current File:" + state.listFileName, 2, sys_.colours.dataColour[kSlot]);
-    WriteAt(sys_, sys_.colours.questionColour[0], 25, 1, std::string(80, ' '));
+    WriteAt(sys_, sys_.colours.questionColour[WindowSlot::kStatusRow], 25, 1, std::string(80, ' '));
     OpenWindow(sys_, "", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kBoxSlot);
     WriteAt(sys_, sys_.colours.questionColour[kSlot], 20, 5,
             "[F5]-Save List   [F10]-Clear List   [Esc]-Exit");

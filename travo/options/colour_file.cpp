@@ -15,7 +15,8 @@ constexpr std::size_t kColourFileLimit = 64 * 1024;
 static_assert(kColourFileSlots == kWindowSlots);
 
 // The order of the roles on each slot line of the file.
-std::array<ColourAttr*, kColourFileRoles> SlotRoles(ColourScheme& s, int slot) {
+std::array<ColourAttr*, kColourFileRoles> SlotRoles(ColourScheme& s, int number) {
+  const WindowSlot slot = ToWindowSlot(number);
   return {&s.boxColour[slot],      &s.infoColour[slot],   &s.dataColour[slot],   &s.titleColour[slot],
           &s.questionColour[slot], &s.shadowColour[slot], &s.warningColour[slot]};
 }

@@ -20,7 +20,7 @@ namespace travo {
 
 namespace {
 
-constexpr int kSlot = 4;
+constexpr WindowSlot kSlot = WindowSlot::kSetupOptions;
 constexpr int kOptions = 9;
 constexpr int kMostValues = 10;
 constexpr int kValueColumn = 43;
@@ -158,7 +158,7 @@ class SetupWindow {
     SetColour(sys_, Colours().dataColour[kSlot]);
     PrintAtCursor(sys_, answer);
     ExitKey exitKey = ExitKey::kEnter;
-    std::int16_t slot = kSlot;
+    WindowSlot slot = kSlot;
     EditLine(sys_, answer, 4, EditMode::kContinue, exitKey, slot, kNoDrillMarker);
     // Four characters can spell a number far outside 16 bits (9E99); it is clamped.
     if (!answer.empty()) value = ToInt16(ReadNumber(answer));

@@ -15,7 +15,7 @@ void InstallHotKeys(System& sys) {
   table.setupOptions = [](System& s) { SetupOptions(s); };
   table.flashSpeed = [](System& s, DrillMarker drillMarker) { ChangeFlashSpeed(s, drillMarker); };
   table.memoryWindow = [](System& s) { ShowMemory(s); };
-  table.colourEditor = [](System& s, std::int16_t& slot) { EditColours(s, slot); };
+  table.colourEditor = [](System& s, WindowSlot& slot) { EditColours(s, slot); };
   table.drillClock = [](System& s) { ShowDrillClock(s); };
   table.closeRequest = CloseRequestAnswer{};
 }

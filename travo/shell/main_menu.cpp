@@ -61,7 +61,7 @@ bool Quit(System& sys) {
 // One pass of the loop; true when the program is to end.
 bool MainMenuPass(System& sys) {
   ProgramState& state = sys.state;
-  std::int16_t slot = 0;
+  WindowSlot slot = WindowSlot::kMainMenu;
   DrillMarker drillMarker = kNoDrillMarker;
   state.helpLineText.clear();
   state.hotKeyLineOn = true;
@@ -71,7 +71,7 @@ bool MainMenuPass(System& sys) {
   MenuScreen(sys, items, 5, column, choice, "", slot, drillMarker);
   state.menuChoice = choice;
   state.hotKeyLineOn = false;
-  for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, 0);
+  for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, WindowSlot::kMainMenu);
 
   if (choice == "B") {
     if (sys.words.Count() < 1) {

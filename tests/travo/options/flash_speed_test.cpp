@@ -58,7 +58,7 @@ TEST_F(FlashSpeedTest, RewritesTheDrillSpeedBoxOnlyDuringADrill) {
     vp.Press(keys::kEnter);
     ChangeFlashSpeed(sys, kDrillMarker);
     EXPECT_EQ(Text(20, 65, 13), c.box) << c.typed;
-    EXPECT_EQ(Attr(20, 65), sys.colours.dataColour[18]);
+    EXPECT_EQ(Attr(20, 65), sys.colours.dataColour[WindowSlot::kDrillBox5]);
   }
   WriteAt(sys, 7, 20, 65, "untouched");
   vp.Type("100");
@@ -99,10 +99,10 @@ TEST_F(FlashSpeedTest, WorksFromAnyKeyReadThroughF2) {
   vp.Type("33");
   vp.Press(keys::kEnter);
   vp.Type("q");
-  KeyPress first = ReadKey(sys, {}, 0);
+  KeyPress first = ReadKey(sys, {}, WindowSlot::kMainMenu);
   EXPECT_TRUE(first.Empty());
   EXPECT_EQ(sys.state.flashSpeed, 33);
-  EXPECT_EQ(ReadKey(sys, {}, 0).text, "Q");
+  EXPECT_EQ(ReadKey(sys, {}, WindowSlot::kMainMenu).text, "Q");
 }
 
 }  // namespace

@@ -43,12 +43,12 @@ TEST_F(SetupOptionsTest, DrawsTheWindowWithTheCurrentValues) {
   sys.state.options = {0, 3, 40, 2, 1, 2, 3, 4, 1, 2};
   EXPECT_FALSE(OpenWindow());
   EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
-  EXPECT_EQ(Attr(5, 20), sys.colours.boxColour[4]);
+  EXPECT_EQ(Attr(5, 20), sys.colours.boxColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(22, 22, 25), "Press [Esc] when finished");
-  EXPECT_EQ(Attr(22, 22), sys.colours.questionColour[4]);
+  EXPECT_EQ(Attr(22, 22), sys.colours.questionColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(7, 22, 24), "User Name          : ANN");
-  EXPECT_EQ(Attr(7, 22), sys.colours.infoColour[4]);
-  EXPECT_EQ(Attr(7, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(7, 22), sys.colours.infoColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(7, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(8, 22, 29), "Current File       : PETS.LST");
   EXPECT_EQ(Text(9, 22, 22), "Number in List     : 7");
   EXPECT_EQ(Text(10, 22, 25), "Flash Speed        : 12.5");
@@ -60,9 +60,9 @@ TEST_F(SetupOptionsTest, DrawsTheWindowWithTheCurrentValues) {
     const std::string expected = rows[option - 1];
     EXPECT_EQ(Text(option + 11, 22, static_cast<int>(expected.size())), expected);
   }
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[4]);
-  EXPECT_EQ(Attr(12, 58), sys.colours.boxColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(12, 58), sys.colours.boxColour[WindowSlot::kSetupOptions]);
 }
 
 TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
@@ -99,11 +99,11 @@ TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
 TEST_F(SetupOptionsTest, UpAndDownWrapAround) {
   Keys({key::kUp});
   OpenWindow();
-  EXPECT_EQ(Attr(20, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(12, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(20, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   Keys({key::kUp, key::kDown});
   OpenWindow();
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
 }
 
 TEST_F(SetupOptionsTest, ClosingAppliesTheFlagsAndPutsTheScreenBack) {
@@ -209,8 +209,8 @@ TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
   EXPECT_FALSE(OpenWindow());
   EXPECT_TRUE(noticed);
   EXPECT_EQ(vp.BeepCount(), 1);
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(14, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(14, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
 }
 
@@ -240,7 +240,7 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
     Run([&] {
       LoadList(sys, 0);
       KeyPress press;
-      while (press.Empty()) press = ReadKey(sys, {}, 0);
+      while (press.Empty()) press = ReadKey(sys, {}, WindowSlot::kMainMenu);
       after = press.text;
     });
     EXPECT_EQ(after, c.closes ? "Z" : "(window still open)") << c.name;
@@ -253,8 +253,8 @@ TEST_F(SetupOptionsTest, F1InsideTheWindowNests) {
   vp.Press(keys::kEsc);
   OpenWindow();
   // The inner window has closed; the outer one is back with option 1 selected.
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   vp.Press(keys::kEsc);
   EXPECT_TRUE(OpenWindow());
   for (int row = 1; row <= 24; ++row)

@@ -92,7 +92,7 @@ TEST_F(StartUpTest, LeavesTheFirstMenuOnUserFileWithTheDefaults) {
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.state.listFileName, "NONE");
   EXPECT_EQ(sys.state.flashSpeed, 50);
-  EXPECT_EQ(sys.colours.boxColour[0], 27);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 27);
   EXPECT_EQ(sys.words.HighestIndex(), 5000);
 }
 
@@ -116,7 +116,7 @@ TEST_F(StartUpTest, MonochromeReadsTheMonochromeColourFile) {
   ASSERT_TRUE(Start("travo /m"));
   EXPECT_EQ(sys.state.colourFileLetter, "N");
   EXPECT_EQ(sys.colours.menuSelectColour, 99);
-  EXPECT_EQ(sys.colours.boxColour[0], 7);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 7);
   EXPECT_TRUE(vp.Video().colourEnabled);
 
   VirtualPlatform mono;

@@ -211,7 +211,7 @@ TEST_P(WriteFaultTest, ProfileAtQuit) {
 TEST_P(WriteFaultTest, ColourFileAtQuit) {
   PutOldFile("TRAVO.CLY", kOldColours);
   sys.state.coloursChanged = true;
-  sys.colours.boxColour[3] = 99;
+  sys.colours.boxColour[WindowSlot::kMemoryWindow] = 99;
   vp.TypeAt(0, "qy");
   vp.TypeAt(1, "x");  // dismisses the number the handler shows
   vp.TypeAt(2, "qy");

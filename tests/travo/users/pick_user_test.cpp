@@ -105,7 +105,7 @@ TEST_F(PickUserTest, DriveNotReadyLeavesTheNameWithoutAWord) {
 
 TEST_F(PickUserTest, ReadsItsKeysInWindowSlotEleven) {
   Profiles({"ANN.SET"});
-  sys.colours.dataColour[11] = 0x4E;
+  sys.colours.dataColour[WindowSlot::kUserFileFrame] = 0x4E;
   Pick();
   EXPECT_EQ(sys.video.currentForeground, 0x0E);
   EXPECT_EQ(sys.video.currentBackground, 4);
