@@ -11,7 +11,7 @@
 namespace travo {
 
 void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std::int16_t maxLen,
-                 EditMode mode, ExitKey& exitKey, DrillMarker drillMarker) {
+                 EditMode mode, ExitKey& exitKey, bool inDrill) {
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(prompt.size());
   int h = static_cast<int>(RoundHalfEven((length + maxLen) / 2.0));
@@ -20,14 +20,14 @@ void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std:
   WriteAt(sys, sys.colours.questionColour[WindowSlot::kMessageBox], 12, 39 - h, prompt);
   LocateCursor(sys, 12, 39 - h + length);
   WindowSlot slot = WindowSlot::kMessageBox;
-  EditLine(sys, answer, maxLen, mode, exitKey, slot, drillMarker);
+  EditLine(sys, answer, maxLen, mode, exitKey, slot, inDrill);
 }
 
 std::optional<std::string> Ask(System& sys, std::string_view prompt, std::int16_t maxLen, EditMode mode,
-                               DrillMarker drillMarker) {
+                               bool inDrill) {
   std::string answer;
   ExitKey exitKey = ExitKey::kEnter;
-  AskQuestion(sys, answer, prompt, maxLen, mode, exitKey, drillMarker);
+  AskQuestion(sys, answer, prompt, maxLen, mode, exitKey, inDrill);
   if (exitKey == ExitKey::kEsc) return std::nullopt;
   return answer;
 }

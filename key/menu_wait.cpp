@@ -33,7 +33,7 @@ void MarqueeStep(System& sys, std::string_view marqueeText) {
 }
 
 void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& idleShown,
-                     std::string_view marqueeText, WindowSlot& slot, DrillMarker drillMarker) {
+                     std::string_view marqueeText, WindowSlot& slot, bool inDrill) {
   sys.random.Seed(Timer(sys));
   IdleScreen idle(sys);
   int trigger = IdleTriggerDigit(sys.clock.Now().minute);
@@ -59,7 +59,7 @@ void WaitWithMarquee(System& sys, std::string& key, std::int16_t& scan, bool& id
     } else {
       MarqueeStep(sys, marqueeText);
       KeyPress press =
-          ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
+          ReadKey(sys, {.pollOnce = true, .drill = inDrill, .dueAt = sys.marquee.nextTick}, slot);
       key = press.text;
       scan = press.scan;
     }

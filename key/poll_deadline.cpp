@@ -33,7 +33,7 @@ double NextPollDeadline(System& sys, const KeyReaderOptions& options) {
   }
   if (options.dueAt) due.push_back(UntilTick(timer, *options.dueAt));
   if (MenuClockShown(sys)) due.push_back(UntilNextSecond(timer));
-  if (options.drill == kDrillMarker) {
+  if (options.drill) {
     due.push_back(UntilNextSecond(TimerSecondsSince(static_cast<double>(state.drillStartTime), timer)));
   }
   const double first = *std::min_element(due.begin(), due.end());

@@ -117,7 +117,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, const WindowSlot& slot) 
 }
 
 KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot) {
-  const DrillMarker drillMarker = options.drill;
+  const bool inDrill = options.drill;
   SetColour(sys, sys.colours.dataColour[slot]);
   if (!options.pollOnce) ShowCursor(sys, true);
   KeyPress press;
@@ -149,7 +149,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot) {
     }
     RefreshMenuClock(sys);
     ScrollHelpLine(sys);
-    if (drillMarker == kDrillMarker && sys.hotKeys.drillClock) sys.hotKeys.drillClock(sys);
+    if (inDrill && sys.hotKeys.drillClock) sys.hotKeys.drillClock(sys);
     if (press.ascii != 0 || press.scan != 0) break;
     // A NUL character is no key at all.
     press = KeyPress{};
@@ -172,7 +172,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot) {
   HotKeyWindow open(sys);
   switch (press.scan) {
     case key::kF1: hotKeys.setupOptions(sys); break;
-    case key::kF2: hotKeys.flashSpeed(sys, drillMarker); break;
+    case key::kF2: hotKeys.flashSpeed(sys, inDrill); break;
     case key::kAltM: hotKeys.memoryWindow(sys); break;
     default: hotKeys.colourEditor(sys, slot); break;
   }

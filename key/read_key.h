@@ -32,7 +32,7 @@ inline constexpr int kMostHotKeyWindows = 16;
 struct KeyReaderOptions {
   bool keepCase = false;  // letters as typed; otherwise a to z come back as capitals
   bool pollOnce = false;  // one look at the keyboard: an empty key when none is there
-  DrillMarker drill = kNoDrillMarker;
+  bool drill = false;     // the drill reads an answer: its clock runs on
   // When the caller has something of its own to move on the screen (a
   // seconds-since-midnight timer value), so a poll wakes for it.
   std::optional<float> dueAt = std::nullopt;

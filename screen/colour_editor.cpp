@@ -116,7 +116,7 @@ bool EditField(System& sys, const Field& field, WindowSlot window) {
     std::string answer;
     ExitKey exitKey = ExitKey::kEnter;
     WindowSlot slot = kSlot;
-    EditLine(sys, answer, 3, EditMode::kAnyCase, exitKey, slot, kNoDrillMarker);
+    EditLine(sys, answer, 3, EditMode::kAnyCase, exitKey, slot);
     if (exitKey == ExitKey::kEsc) return false;
     if (!answer.empty()) {
       value = ToInt16(ReadNumber(answer));

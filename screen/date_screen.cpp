@@ -46,7 +46,7 @@ void DateEntry(System& sys) {
   while (sys.clock.Now().year < kFirstPlausibleYear) {
     std::string answer;
     ExitKey exitKey = ExitKey::kEnter;
-    AskQuestion(sys, answer, "Enter todays date MM/DD/YY :", 8, EditMode::kCapitals, exitKey, kNoDrillMarker);
+    AskQuestion(sys, answer, "Enter todays date MM/DD/YY :", 8, EditMode::kCapitals, exitKey);
     int month = 0;
     int day = 0;
     int year = 0;

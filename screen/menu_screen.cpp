@@ -58,7 +58,7 @@ void DrawClockPanel(System& sys) {
 }
 
 void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std::string& choice,
-                std::string_view extraLetters, WindowSlot slot, DrillMarker drillMarker) {
+                std::string_view extraLetters, WindowSlot slot, bool inDrill) {
   if (column == 1) column = static_cast<int>(RoundHalfEven(39 - static_cast<double>(items[1].size()) / 2));
   while (true) {
     DrawTitleScreen(sys, items[0], slot);
@@ -89,7 +89,7 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
       bool idleShown = false;
       // The colour editor reached through Alt-C hands back the window it edited;
       // the menu is redrawn in that window's colours.
-      WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, drillMarker);
+      WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, inDrill);
       if (key == "\x01" || key == "\x1b") {
         choice = key;
         return;

@@ -20,7 +20,7 @@ std::string MarqueeText(const System& sys);
 // Draws the menu screen and returns the chosen hot letter (or Esc / Ctrl-A)
 // in `choice`, which comes in as the letter to highlight first.
 void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std::string& choice,
-                std::string_view extraLetters, WindowSlot slot, DrillMarker drillMarker);
+                std::string_view extraLetters, WindowSlot slot, bool inDrill);
 
 // The clock panel of the date screen and the menu, with time, date and weekday.
 void DrawClockPanel(System& sys);

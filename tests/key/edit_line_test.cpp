@@ -23,7 +23,7 @@ class EditLineTest : public ScreenTest {
     LocateCursor(sys, 12, 10 + static_cast<int>(outcome.text.size()));
     int beepsBefore = vp.BeepCount();
     WindowSlot slot = WindowSlot::kMessageBox;
-    Run([&] { EditLine(sys, outcome.text, maxLen, mode, outcome.exitKey, slot, kNoDrillMarker); });
+    Run([&] { EditLine(sys, outcome.text, maxLen, mode, outcome.exitKey, slot); });
     outcome.beeps = vp.BeepCount() - beepsBefore;
     return outcome;
   }

@@ -78,7 +78,7 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
   ClearScreen(sys);
   WriteAt(sys, 30, 2, 8, "title");
   WriteAt(sys, 30, 5, 65, " 9:00:00 AM");
-  WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, kNoDrillMarker);
+  WaitWithMarquee(sys, key, scan, idleShown, marquee, slot, false);
   EXPECT_TRUE(idleShown);
   EXPECT_NEAR(idleSeenAt, 180, 0.05);
   EXPECT_EQ(key, std::string("\0;", 2));
@@ -106,7 +106,7 @@ TEST_F(MenuWait, TheIdleScreenWandersOnAcrossMidnightOneStepAPoll) {
   std::int16_t scan = 0;
   bool idleShown = false;
   WindowSlot slot = WindowSlot::kMainMenu;
-  WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
+  WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, false);
   EXPECT_TRUE(idleShown);
   EXPECT_EQ(key, "\r");
   ASSERT_GT(waits.size(), 1000u);

@@ -37,7 +37,7 @@ std::vector<SteppedThing> SteppedThings() {
          std::int16_t scan = 0;
          bool idleShown = false;
          WindowSlot slot = WindowSlot::kMainMenu;
-         WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
+         WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, false);
        },
        [](System& sys, VirtualPlatform&) { return std::to_string(sys.marquee.position); }},
       {"help line", 0.1,
@@ -51,7 +51,7 @@ std::vector<SteppedThing> SteppedThings() {
        [](System& sys) {
          sys.hotKeys.drillClock = ShowDrillClock;
          sys.state.drillStartTime = static_cast<float>(Timer(sys));
-         ReadKey(sys, {.drill = kDrillMarker}, WindowSlot::kMainMenu);
+         ReadKey(sys, {.drill = true}, WindowSlot::kMainMenu);
        },
        [](System&, VirtualPlatform& vp) { return testing::ScreenText(vp.Video(), 4, 65, 8); }},
       {"menu clock", 1,

@@ -41,7 +41,7 @@ TEST_F(PollDeadline, SleepsUntilTheNextThingDueAndLetsBeatsFallIntoStep) {
     KeyReaderOptions options;
     if (c.marqueeIn) options.dueAt = static_cast<float>(timer + *c.marqueeIn);
     if (c.drillPhase) {
-      options.drill = kDrillMarker;
+      options.drill = true;
       sys.state.drillStartTime = static_cast<float>(timer - 20 - *c.drillPhase);
     }
     const double sleep = NextPollDeadline(sys, options) - vp.MonotonicSeconds();

@@ -52,9 +52,9 @@ bool ChooseListFile(System& sys) {
 
 }  // namespace
 
-void LoadList(System& sys, std::int16_t quiet) {
+void LoadList(System& sys, bool quiet) {
   ProgramState& state = sys.state;
-  if (quiet == 0 && !ChooseListFile(sys)) return;
+  if (!quiet && !ChooseListFile(sys)) return;
   ClearWordList(sys);
   // A read that the error handler abandons must not leave old entries counted.
   sys.words.SetCount(0);
@@ -69,7 +69,7 @@ void LoadList(System& sys, std::int16_t quiet) {
   state.listModified = false;
   // A new list may be out of order, however it was loaded.
   state.listNeedsSort = true;
-  if (quiet == 0) {
+  if (!quiet) {
     state.option(Option::kStartingWord) = 1;
     state.option(Option::kEndingWord) = count;
   }

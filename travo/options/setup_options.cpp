@@ -159,7 +159,7 @@ class SetupWindow {
     PrintAtCursor(sys_, answer);
     ExitKey exitKey = ExitKey::kEnter;
     WindowSlot slot = kSlot;
-    EditLine(sys_, answer, 4, EditMode::kContinue, exitKey, slot, kNoDrillMarker);
+    EditLine(sys_, answer, 4, EditMode::kContinue, exitKey, slot);
     // Four characters can spell a number far outside 16 bits (9E99); it is clamped.
     if (!answer.empty()) value = ToInt16(ReadNumber(answer));
   }

@@ -62,13 +62,13 @@ bool Quit(System& sys) {
 bool MainMenuPass(System& sys) {
   ProgramState& state = sys.state;
   WindowSlot slot = WindowSlot::kMainMenu;
-  DrillMarker drillMarker = kNoDrillMarker;
+  const bool inDrill = false;
   state.helpLineText.clear();
   state.hotKeyLineOn = true;
   MenuItems items = MainMenuItems();
   int column = 1;
   std::string choice = state.menuChoice;
-  MenuScreen(sys, items, 5, column, choice, "", slot, drillMarker);
+  MenuScreen(sys, items, 5, column, choice, "", slot, inDrill);
   state.menuChoice = choice;
   state.hotKeyLineOn = false;
   for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, WindowSlot::kMainMenu);
@@ -88,7 +88,7 @@ bool MainMenuPass(System& sys) {
     ListEditor(sys);
   } else if (choice == "L") {
     if (state.listModified) AskToSaveList(sys);
-    LoadList(sys, 0);
+    LoadList(sys, false);
   } else if (choice == "Q") {
     return Quit(sys);
   }

@@ -35,8 +35,7 @@ std::string AskNewUserName(System& sys) {
       "for no storage.");
   std::string answer;
   ExitKey exitKey = ExitKey::kEnter;
-  AskQuestion(sys, answer, "PLEASE ENTER USER NAME (maximum 8 letters):", 8, EditMode::kFileName, exitKey,
-              kNoDrillMarker);
+  AskQuestion(sys, answer, "PLEASE ENTER USER NAME (maximum 8 letters):", 8, EditMode::kFileName, exitKey);
   EndHelpLine(sys);
   return answer;
 }

@@ -83,7 +83,7 @@ void ChooseUser(System& sys) {
     state.menuChoice = "L";
   } while (state.userName == kPickAgain);
   if (!state.listFileName.empty() && state.listFileName != "NONE") {
-    LoadList(sys, 1);
+    LoadList(sys, true);
     state.menuChoice = "B";
   }
   LoadAltKeyTable(sys);

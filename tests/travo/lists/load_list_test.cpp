@@ -172,7 +172,7 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
     vp.Press(keys::kEnter);
     vp.Type(c.answer);
     vp.Press(keys::kEnter);
-    Run([&] { LoadList(sys, 0); });
+    Run([&] { LoadList(sys, false); });
     EXPECT_EQ(Words(), c.words) << c.answer;
     EXPECT_EQ(sys.state.loadWordSize, c.wordSize) << c.answer;
     const auto count = static_cast<std::int16_t>(c.words.size());
@@ -224,7 +224,7 @@ TEST_F(LoadListTest, PleaseWaitIsOnTheScreenWhileTheListIsRead) {
   vp.UseFileSystem(&reads);
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   vp.UseFileSystem(nullptr);
   EXPECT_EQ(reads.seenWhileReading, std::vector<std::string>{"PLEASE WAIT"});
   EXPECT_EQ(sys.words.Count(), 7);
@@ -232,7 +232,7 @@ TEST_F(LoadListTest, PleaseWaitIsOnTheScreenWhileTheListIsRead) {
 
 TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   EXPECT_NE(
       sys.state.helpLineText.find("You can select the length of words you wish to load..Type a number "
                                   "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
@@ -245,7 +245,7 @@ TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   sys.state.listNeedsSort = false;
   sys.state.loadWordSize = 4;
   vp.Press(keys::kEsc);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
   EXPECT_FALSE(sys.state.listNeedsSort);
   EXPECT_EQ(sys.state.loadWordSize, 4);
@@ -255,7 +255,7 @@ TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   vp.Press(keys::kEnter);
   vp.Type("5");
   vp.Press(keys::kEsc);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"KEEP", "^GARDER"}));
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
   EXPECT_EQ(sys.state.loadWordSize, 4);
@@ -269,7 +269,7 @@ TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
   sys.state.options[2] = 30;
   sys.state.listModified = true;
   sys.state.listNeedsSort = false;
-  Run([&] { LoadList(sys, 1); });
+  Run([&] { LoadList(sys, true); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "^CHAT", "DOG"}));
   EXPECT_EQ(sys.state.options[1], 2);
   EXPECT_EQ(sys.state.options[2], 30);
@@ -283,14 +283,14 @@ TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
   LoadWords({"OLD"});
   sys.state.dataDrive = "B:";
   sys.state.listFileName = "GONE.LST";
-  Run([&] { LoadList(sys, 1); });
+  Run([&] { LoadList(sys, true); });
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_TRUE(FileThere('B', "GONE.LST"));
   EXPECT_EQ(ReadFile('B', "GONE.LST"), "");
   EXPECT_EQ(sys.state.listFileName, "GONE.LST");
   vp.RemoveDrive('B');
   LoadWords({"OLD"});
-  Run([&] { LoadList(sys, 1); });
+  Run([&] { LoadList(sys, true); });
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
@@ -300,7 +300,7 @@ TEST_F(LoadListTest, AFileThatCannotBeReadLeavesAnEmptyList) {
   LoadWords({"OLD", "^ALT", "MORE"});
   sys.state.listFileName = "FOLDER.LST";
   vp.Press(keys::kEnter);  // the key the unexpected-error number waits for
-  EXPECT_THROW(LoadList(sys, 1), BackToMainMenu);
+  EXPECT_THROW(LoadList(sys, true), BackToMainMenu);
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
@@ -309,13 +309,13 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
   struct Case {
     const char* name;
     int records;
-    std::int16_t quiet;
+    bool quiet;
     bool told;
   };
   const Case cases[] = {
-      {"one word too many", 101, 0, true},
-      {"also when choosing a user", 150, 1, true},
-      {"a list that just fits", 100, 0, false},
+      {"one word too many", 101, false, true},
+      {"also when choosing a user", 150, true, true},
+      {"a list that just fits", 100, false, false},
   };
   const std::string notice = "List has more than 100 words..Only the first 100 were loaded";
   sys.state.wordCapacity = 100;
@@ -326,7 +326,7 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
     for (int i = 0; i < c.records; ++i) bytes += "W" + std::to_string(i) + "\x01";
     WriteFile('C', "LONG.LST", bytes);
     sys.state.listFileName = "LONG.LST";
-    if (c.quiet == 0) {
+    if (!c.quiet) {
       vp.Press(keys::kEnter);  // LONG comes before PETS
       vp.Press(keys::kEnter);
     }
@@ -354,7 +354,7 @@ TEST_F(LoadListTest, LoadsFromTheDataDrive) {
   sys.state.dataDrive = "B:";
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   EXPECT_EQ(sys.state.listFileName, "BLIST.LST");
   EXPECT_EQ(Words(), (std::vector<std::string>{"ON B"}));
 }

@@ -27,7 +27,7 @@ TEST_F(FlashSpeedTest, TakesASpeedAboveZeroAndBelowAThousand) {
     sys.state.flashSpeed = 50;
     vp.Type(c.typed);
     vp.Press(c.ending);
-    ChangeFlashSpeed(sys, kNoDrillMarker);
+    ChangeFlashSpeed(sys, false);
     EXPECT_EQ(sys.state.flashSpeed, c.speed) << c.typed;
     EXPECT_TRUE(sys.state.helpLineText.empty());
   }
@@ -35,7 +35,7 @@ TEST_F(FlashSpeedTest, TakesASpeedAboveZeroAndBelowAThousand) {
 }
 
 TEST_F(FlashSpeedTest, AsksWithItsHelpText) {
-  Run([&] { ChangeFlashSpeed(sys, kNoDrillMarker); });
+  Run([&] { ChangeFlashSpeed(sys, false); });
   EXPECT_EQ(Text(12, 23, 30), "Enter new flash speed (1-999):");
   EXPECT_EQ(
       sys.state.helpLineText,
@@ -56,14 +56,14 @@ TEST_F(FlashSpeedTest, RewritesTheDrillSpeedBoxOnlyDuringADrill) {
   for (const auto& c : cases) {
     vp.Type(c.typed);
     vp.Press(keys::kEnter);
-    ChangeFlashSpeed(sys, kDrillMarker);
+    ChangeFlashSpeed(sys, true);
     EXPECT_EQ(Text(20, 65, 13), c.box) << c.typed;
     EXPECT_EQ(Attr(20, 65), sys.colours.dataColour[WindowSlot::kDrillBox5]);
   }
   WriteAt(sys, 7, 20, 65, "untouched");
   vp.Type("100");
   vp.Press(keys::kEnter);
-  ChangeFlashSpeed(sys, kNoDrillMarker);
+  ChangeFlashSpeed(sys, false);
   EXPECT_EQ(Text(20, 65, 9), "untouched");
   EXPECT_EQ(sys.state.flashSpeed, 100);
 }
@@ -88,7 +88,7 @@ TEST_F(FlashSpeedTest, InADrillShowsTheSpeedAsTheDrillScreenDoes) {
     WriteFlashSpeed(sys);
     EXPECT_EQ(Text(20, 65, 13), c.start + "|") << c.speed;
     vp.Press(keys::kEnter);
-    ChangeFlashSpeed(sys, kDrillMarker);
+    ChangeFlashSpeed(sys, true);
     EXPECT_EQ(Text(20, 65, 13), c.afterF2 + "|") << c.speed;
     EXPECT_EQ(sys.state.flashSpeed, c.speed);
   }

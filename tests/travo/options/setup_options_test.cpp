@@ -238,7 +238,7 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
     std::string after = "(window still open)";
     const int beeps = vp.BeepCount();
     Run([&] {
-      LoadList(sys, 0);
+      LoadList(sys, false);
       KeyPress press;
       while (press.Empty()) press = ReadKey(sys, {}, WindowSlot::kMainMenu);
       after = press.text;
