@@ -59,6 +59,8 @@ struct ProgramState {
   float helpLineNextTick = 0;
   bool hotKeyLineOn = true;
   std::string menuChoice = "U";
+  // The last failure the error handler took (0 after 52 and 62). The handler
+  // alone writes it; a caller sees the number UnderErrorHandler returns.
   std::int16_t lastError = 0;
 };
 

@@ -7,12 +7,12 @@
 
 namespace travo {
 
-int ShowPrinterError(System& sys) {
+int ShowPrinterError(System& sys, int error) {
   SavedRows saved(sys, 9, 16);
   OpenWindow(sys, " PRINTER ERROR ", {.left = 14, .top = 9, .right = 65, .bottom = 15}, Interior::kClear,
              WindowSlot::kMessageBox);
   const char* message = "";
-  switch (sys.state.lastError) {
+  switch (error) {
     case 27: message = "Please INSERT PAPER into printer"; break;
     case 25: message = "Please CONNECT or turn printer ON"; break;
     case 24: message = "Press the SELECT (ON LINE) button"; break;

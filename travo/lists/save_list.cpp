@@ -55,7 +55,6 @@ bool SaveList(System& sys) {
   const int failure = WriteListFile(sys, path);
   RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
   if (failure != 0) {
-    state.lastError = 0;
     sys.speaker.Beep();
     ShowNotice(sys, "FILE NOT SAVED", 2);
     return false;

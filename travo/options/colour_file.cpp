@@ -41,13 +41,9 @@ ColourFileValues ValuesOf(ColourScheme scheme) {
 }  // namespace
 
 void ReadColourFile(System& sys, std::string_view name) {
-  sys.state.lastError = 0;
   std::string bytes;
   int error = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(name, kColourFileLimit, bytes); });
-  if (error != 0) {
-    sys.state.lastError = 0;
-    return;
-  }
+  if (error != 0) return;
   ApplyColourFileText(sys.colours, bytes);
 }
 

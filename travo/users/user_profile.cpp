@@ -37,25 +37,21 @@ void ApplyProfileDefaults(ProgramState& state) {
 void SaveUserProfile(System& sys) {
   ProgramState& state = sys.state;
   if (state.userName.empty()) return;
-  state.lastError = 0;
   const std::string text = ProfileText(state);
   const std::string path = ProfilePath(state);
   // A profile that cannot be written costs a beep and nothing more: sent to
   // the error handler, a read-only folder would keep the program from quitting.
   if (sys.files.ReplaceFile(path, text) != 0) sys.speaker.Beep();
-  state.lastError = 0;
 }
 
 void LoadUserProfile(System& sys) {
   ProgramState& state = sys.state;
-  state.lastError = 0;
   ApplyProfileDefaults(state);
   if (state.userName.empty()) return;
   std::string bytes;
   const std::string path = ProfilePath(state);
   int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kProfileLimit, bytes); });
   if (result == error::kFileNotFound) {
-    state.lastError = 0;
     sys.speaker.Beep();
     if (AskKey(sys, "Create New User File (Y/N):") == "N") {
       state.userName = std::string(kPickAgain);

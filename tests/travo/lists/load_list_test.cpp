@@ -129,7 +129,7 @@ TEST_F(PickerTest, ADriveThatIsNotReadyGivesTheNoticeAndNoName) {
     EXPECT_EQ(Pick(), "") << c.notice;
     EXPECT_EQ(shown, c.notice);
     EXPECT_NEAR(vp.MonotonicSeconds() - start, 4.0, 0.05) << c.notice;
-    EXPECT_EQ(sys.state.lastError, 0);
+    EXPECT_EQ(sys.state.lastError, 71);  // through the handler
   }
   EXPECT_EQ(vp.BeepCount(), 2);
 }

@@ -184,7 +184,7 @@ TEST_F(SaveListTest, ADriveThatIsNotReadyIsNotReportedAsSaved) {
   EXPECT_FALSE(savedNotice);
   EXPECT_EQ(sys.state.listFileName, "OLD.LST");
   EXPECT_TRUE(sys.state.listModified);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 71);  // through the handler
   EXPECT_EQ(Text(12), std::string(80, 'u'));
 }
 

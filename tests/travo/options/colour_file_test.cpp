@@ -63,7 +63,7 @@ TEST_F(ColourFile, AShortFileChangesOnlyWhatItHolds) {
 TEST_F(ColourFile, AMissingFileOrAHandEditedOneKeepsTheScheme) {
   ReadColourFile(sys, "TRAVO.CLY");
   EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 27);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 53);  // through the handler
   EXPECT_FALSE(FileThere('C', "TRAVO.CLY"));
 
   std::string extraGroups = "1,30,30,111\r\n";

@@ -98,7 +98,7 @@ TEST_F(AltTable, NoTableForNoneAMissingFileOrAChoiceBeyondTheList) {
   sys.state.lastError = 0;
   LoadAltKeyTable(sys);
   EXPECT_EQ(sys.state.altKeyCount, 0);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 53);  // through the handler
 
   WriteFile('C', "NONE.ALT", Pairs(4));
   sys.state.options[8] = 1;

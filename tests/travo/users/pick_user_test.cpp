@@ -99,7 +99,7 @@ TEST_F(PickUserTest, DriveNotReadyLeavesTheNameWithoutAWord) {
   vp.RemoveDrive('C');
   sys.state.lastError = 0;
   EXPECT_EQ(Pick("MIKE"), "MIKE");
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 71);  // through the handler
   EXPECT_EQ(vp.BeepCount(), 0);
 }
 

@@ -55,11 +55,10 @@ TEST_F(UserProfile, SaveWritesTheProfileOfTheCurrentUserOnly) {
 
 TEST_F(UserProfile, SaveThatCannotWriteBeepsAndGoesOn) {
   sys.state.userName = "MIKE";
-  sys.state.lastError = 53;
   vp.RemoveDrive('C');
   SaveUserProfile(sys);
   EXPECT_EQ(vp.BeepCount(), 1);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 0);  // never through the handler
 }
 
 TEST_F(UserProfile, LoadRestoresEveryFieldAndTheFlagsDerivedFromThem) {
@@ -129,7 +128,7 @@ TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.Entry(1), std::string(16, ' '));
   EXPECT_FALSE(sys.state.answerLowercase);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 53);  // through the handler
   EXPECT_FALSE(FileThere('C', "NEW.SET"));
 }
 
