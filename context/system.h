@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "context/canvas.h"
 #include "context/colour_scheme.h"
 #include "context/hot_keys.h"
 #include "context/program_state.h"
@@ -29,6 +30,9 @@ struct System {
         memory(machine.memory) {}
   System(const System&) = delete;
   System& operator=(const System&) = delete;
+
+  // The cell and frame routines take what they draw on; a screen hands them its system.
+  operator Canvas() const { return {video, colours}; }
 
   Display& display;
   VideoMemory& video;

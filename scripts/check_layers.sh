@@ -45,8 +45,8 @@ for folder in $layers exchange; do
     done
   done
 done
-# The converters never see the System.
-for file in $(find exchange formats -name '*.h' -o -name '*.cpp' 2>/dev/null); do
+# The converters, the file formats and the cell and frame routines never see the System.
+for file in $(find exchange formats graphic -name '*.h' -o -name '*.cpp' 2>/dev/null); do
   grep -q '^#include "context/system.h"' "$file" && fail "$file includes context/system.h"
 done
 # A room of travo/ uses only the rooms below it; every file is in a room.

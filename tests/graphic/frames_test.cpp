@@ -96,5 +96,25 @@ TEST_F(Frames, PleaseWaitShowsItsTitleAndMessage) {
   EXPECT_EQ(Attr(14, 60), sys.colours.boxColour[WindowSlot::kEditorFrame]);
 }
 
+// The routines draw on any video memory in any scheme, each role where it belongs.
+TEST(FramesOnACanvas, AWindowTakesBoxTitleAndShadowFromItsSlot) {
+  VideoMemory video;
+  ColourScheme scheme;
+  scheme.boxColour[WindowSlot::kMarquee] = 0x1E;
+  scheme.titleColour[WindowSlot::kMarquee] = 0x2F;
+  scheme.shadowColour[WindowSlot::kMarquee] = 0x08;
+  scheme.boxColour[WindowSlot::kMainMenu] = 0x70;
+  OpenWindow(Canvas{video, scheme}, " T ", {.left = 10, .top = 5, .right = 20, .bottom = 8}, Interior::kClear,
+             WindowSlot::kMarquee);
+  EXPECT_EQ(video.At(5, 10).code, 0xDA);
+  EXPECT_EQ(video.At(5, 10).attr, 0x1E);
+  EXPECT_EQ(video.At(6, 15).attr, 0x1E);  // the cleared inside
+  EXPECT_EQ(video.At(5, 15).code, 'T');
+  EXPECT_EQ(video.At(5, 15).attr, 0x2F);
+  EXPECT_EQ(video.At(6, 21).code, 0xB0);
+  EXPECT_EQ(video.At(6, 21).attr, 0x08);
+  EXPECT_EQ(video.At(9, 12).attr, 0x08);
+}
+
 }  // namespace
 }  // namespace travo
