@@ -54,10 +54,6 @@ struct ProgramState {
   std::int16_t altFileCount = 1;
   std::array<AltKeyEntry, 21> altKeyTable{};  // indices 1 to 20
   std::int16_t altKeyCount = 0;
-  std::string helpLineText;
-  std::int16_t helpLinePos = 0;
-  float helpLineNextTick = 0;
-  bool hotKeyLineOn = true;
   std::string menuChoice = "U";
   // The last failure the error handler took (0 after 52 and 62). The handler
   // alone writes it; a caller sees the number UnderErrorHandler returns.

@@ -50,13 +50,15 @@ void FlushKeys(System& sys);
 
 LockState ShowLockStatus(System& sys);
 void ScrollHelpLine(System& sys);
+// Whether the menu's clock panel is on the screen: its time is what the reader keeps up.
+bool MenuClockShown(System& sys);
 void RefreshMenuClock(System& sys);
 
-// Returns the text padded for scrolling; the caller stores it in helpLineText.
+// Returns the text padded for scrolling; the caller stores it in status.helpLineText.
 std::string BeginHelpLine(System& sys, std::string_view text);
 void EndHelpLine(System& sys);
 
-// Sets helpLineText from BeginHelpLine, and empties it and ends it.
+// Sets status.helpLineText from BeginHelpLine, and empties it and ends it.
 void StartHelpText(System& sys, std::string_view text);
 void StopHelpText(System& sys);
 

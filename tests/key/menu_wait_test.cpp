@@ -29,17 +29,17 @@ TEST_F(MenuWait, MarqueeStartsWithDotsMovesEveryTenthAndWraps) {
   EXPECT_TRUE(text.ends_with("Perfect for all ages!!!!!!!!!!" + std::string(45, '.')));
 
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 1);
+  EXPECT_EQ(sys.status.marquee.position, 1);
   EXPECT_EQ(Text(21, 18, 44), std::string(44, '.'));
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 1);  // not a tenth later yet
+  EXPECT_EQ(sys.status.marquee.position, 1);  // not a tenth later yet
   vp.Advance(0.11);
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 2);
-  sys.marquee.position = static_cast<std::int16_t>(text.size() - 44);
+  EXPECT_EQ(sys.status.marquee.position, 2);
+  sys.status.marquee.position = static_cast<std::int16_t>(text.size() - 44);
   vp.Advance(0.11);
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 1);
+  EXPECT_EQ(sys.status.marquee.position, 1);
 }
 
 TEST_F(MenuWait, MarqueeGoesOnAcrossMidnight) {
@@ -47,10 +47,10 @@ TEST_F(MenuWait, MarqueeGoesOnAcrossMidnight) {
   std::string text = MarqueeText(sys);
   MarqueeStep(sys, text);
   // Past the day's end: the new day's timer is far below it.
-  EXPECT_FLOAT_EQ(sys.marquee.nextTick, 86400.05f);
+  EXPECT_FLOAT_EQ(sys.status.marquee.nextTick, 86400.05f);
   vp.Advance(0.2);
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 2);
+  EXPECT_EQ(sys.status.marquee.position, 2);
 }
 
 TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {

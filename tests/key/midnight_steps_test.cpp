@@ -39,14 +39,14 @@ std::vector<SteppedThing> SteppedThings() {
          WindowSlot slot = WindowSlot::kMainMenu;
          WaitWithMarquee(sys, key, scan, idleShown, MarqueeText(sys), slot, false);
        },
-       [](System& sys, VirtualPlatform&) { return std::to_string(sys.marquee.position); }},
+       [](System& sys, VirtualPlatform&) { return std::to_string(sys.status.marquee.position); }},
       {"help line", 0.1,
        [](System& sys) {
          sys.state.helpLineOn = true;
          StartHelpText(sys, std::string(200, 'h'));
          ReadKey(sys, {}, WindowSlot::kMainMenu);
        },
-       [](System& sys, VirtualPlatform&) { return std::to_string(sys.state.helpLinePos); }},
+       [](System& sys, VirtualPlatform&) { return std::to_string(sys.status.helpLine.position); }},
       {"drill clock", 1,
        [](System& sys) {
          sys.hotKeys.drillClock = ShowDrillClock;

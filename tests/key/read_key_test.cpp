@@ -12,7 +12,7 @@ using testing::ScreenTest;
 using ReadKeyTest = ScreenTest;
 
 TEST_F(ReadKeyTest, PollOnceWithNothingTypedReturnsEmptyAfterOneRefresh) {
-  sys.state.hotKeyLineOn = false;
+  sys.status.hotKeyLineOn = false;
   vp.SetLocks({true, true, false});
   KeyPress press = ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_TRUE(press.Empty());
@@ -54,7 +54,7 @@ TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {
   ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 24, 33), "F1-Setup Options   F2-Flash Speed");
   EXPECT_EQ(Text(25, 4, 9), "User:MIKE");
-  sys.state.hotKeyLineOn = false;
+  sys.status.hotKeyLineOn = false;
   WriteAt(sys, 7, 25, 1, std::string(80, ' '));
   ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 24, 10), std::string(10, ' '));
@@ -63,26 +63,26 @@ TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {
 TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
   std::string text = "Press [Enter] for all of the words";
   StartHelpText(sys, text);
-  EXPECT_FALSE(sys.state.hotKeyLineOn);
+  EXPECT_FALSE(sys.status.hotKeyLineOn);
   EXPECT_EQ(Text(25, 3, 76), std::string(76, ' '));
-  ASSERT_EQ(sys.state.helpLineText.size(), text.size() + 86);
+  ASSERT_EQ(sys.status.helpLineText.size(), text.size() + 86);
   ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
-  EXPECT_EQ(sys.state.helpLinePos, 2);
-  EXPECT_EQ(Text(25, 20, 40), sys.state.helpLineText.substr(1, 40));
+  EXPECT_EQ(sys.status.helpLine.position, 2);
+  EXPECT_EQ(Text(25, 20, 40), sys.status.helpLineText.substr(1, 40));
   vp.SetIdleLimit(1e6);
   int steps = 1;
-  int last = sys.state.helpLinePos;
+  int last = sys.status.helpLine.position;
   double start = vp.MonotonicSeconds();
-  while (sys.state.helpLinePos != 1 && steps < 1000) {
+  while (sys.status.helpLine.position != 1 && steps < 1000) {
     ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
-    if (sys.state.helpLinePos == last) continue;
-    last = sys.state.helpLinePos;
+    if (sys.status.helpLine.position == last) continue;
+    last = sys.status.helpLine.position;
     ++steps;
-    if (last == static_cast<int>(sys.state.helpLineText.size()) - 40) {
+    if (last == static_cast<int>(sys.status.helpLineText.size()) - 40) {
       EXPECT_EQ(Text(25, 20, 40), std::string(40, '.'));
     }
   }
-  EXPECT_EQ(steps, static_cast<int>(sys.state.helpLineText.size()) - 40);
+  EXPECT_EQ(steps, static_cast<int>(sys.status.helpLineText.size()) - 40);
   EXPECT_NEAR(vp.MonotonicSeconds() - start, 0.1 * (steps - 1), 0.011 * steps);
 }
 
@@ -101,7 +101,7 @@ TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
   vp.SetIdleLimit(60);
   for (int i = 0; i < 30; ++i) ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 3, 76), std::string(67, ' ') + std::string(9, ' '));
-  EXPECT_EQ(sys.state.helpLinePos, 1);
+  EXPECT_EQ(sys.status.helpLine.position, 1);
 }
 
 TEST_F(ReadKeyTest, MenuClockIsRefreshedOnlyWhileItIsOnScreen) {
@@ -119,9 +119,9 @@ TEST_F(ReadKeyTest, AHotKeyWindowLeftByAJumpNoLongerCounts) {
   // The scenario ends inside three setup windows, as the error handler's jump would leave them.
   for (int i = 0; i < 3; ++i) vp.Press(keys::Scan(key::kF1));
   Run([&] { ReadKey(sys, {}, WindowSlot::kMainMenu); });
-  EXPECT_EQ(sys.hotKeyWindows, 0);
+  EXPECT_EQ(sys.status.hotKeyWindows, 0);
   int deepest = 0;
-  vp.OnWait([&](VirtualPlatform&) { deepest = std::max(deepest, sys.hotKeyWindows); });
+  vp.OnWait([&](VirtualPlatform&) { deepest = std::max(deepest, sys.status.hotKeyWindows); });
   for (int i = 0; i < kMostHotKeyWindows; ++i) vp.Press(keys::Alt(key::kAltM));
   Run([&] { ReadKey(sys, {}, WindowSlot::kMainMenu); });
   EXPECT_EQ(deepest, kMostHotKeyWindows);

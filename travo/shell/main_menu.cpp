@@ -63,14 +63,14 @@ bool MainMenuPass(System& sys) {
   ProgramState& state = sys.state;
   WindowSlot slot = WindowSlot::kMainMenu;
   const bool inDrill = false;
-  state.helpLineText.clear();
-  state.hotKeyLineOn = true;
+  sys.status.helpLineText.clear();
+  sys.status.hotKeyLineOn = true;
   MenuItems items = MainMenuItems();
   int column = 1;
   std::string choice = state.menuChoice;
   MenuScreen(sys, items, 5, column, choice, "", slot, inDrill);
   state.menuChoice = choice;
-  state.hotKeyLineOn = false;
+  sys.status.hotKeyLineOn = false;
   for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, WindowSlot::kMainMenu);
 
   if (choice == "B") {

@@ -38,8 +38,9 @@ class ListEditorTest : public ScreenTest {
 TEST_F(ListEditorTest, TheHelpLineTellsHowToEdit) {
   LoadWords({"HOUSE", "^MAISON"});
   EXPECT_FALSE(Edit());
-  EXPECT_NE(sys.state.helpLineText.find(" HOME,END) to move cursor....Press any key to edit or add words..."),
-            std::string::npos);
+  EXPECT_NE(
+      sys.status.helpLineText.find(" HOME,END) to move cursor....Press any key to edit or add words..."),
+      std::string::npos);
 }
 
 TEST_F(ListEditorTest, TypingIntoAnEmptyListAddsTheWord) {
@@ -227,7 +228,7 @@ TEST_F(ListEditorTest, ClearListAnsweredOtherwiseKeepsTheList) {
   vp.Type("n");
   EXPECT_FALSE(Edit());
   EXPECT_EQ(Listed(), (Words{"ONE", "TWO"}));
-  EXPECT_NE(sys.state.helpLineText.find("Press any key to edit"), std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find("Press any key to edit"), std::string::npos);
   vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
   EXPECT_TRUE(Edit());

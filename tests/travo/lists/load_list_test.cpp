@@ -36,9 +36,9 @@ class PickerTest : public ScreenTest {
 TEST_F(PickerTest, TheHelpLineNamesTheArrowKeys) {
   WriteFile('C', "A.LST", "");
   EXPECT_EQ(Pick(), "(none)");
-  EXPECT_EQ(sys.state.helpLineText.substr(43, 20), "Use the arrow keys (");
-  EXPECT_EQ(sys.state.helpLineText.substr(63, 4), "\x1b\x1a\x18\x19");
-  EXPECT_EQ(sys.state.helpLineText.substr(67, 17), " HOME,END) to mov");
+  EXPECT_EQ(sys.status.helpLineText.substr(43, 20), "Use the arrow keys (");
+  EXPECT_EQ(sys.status.helpLineText.substr(63, 4), "\x1b\x1a\x18\x19");
+  EXPECT_EQ(sys.status.helpLineText.substr(67, 17), " HOME,END) to mov");
 }
 
 TEST_F(PickerTest, EnterReturnsTheNameButBeepsPastTheLastName) {
@@ -79,16 +79,16 @@ TEST_F(PickerTest, F10AnsweredNoOrEscOrOnAnEmptyCell) {
   vp.Type("n");
   Pick();
   EXPECT_TRUE(FileThere('C', "A.LST"));
-  EXPECT_NE(sys.state.helpLineText.find("to move select file....Press [Enter]"), std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find("to move select file....Press [Enter]"), std::string::npos);
   EXPECT_EQ(Cell(0), "A");
 
   vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
-  sys.state.helpLineText.clear();
+  sys.status.helpLineText.clear();
   EXPECT_EQ(Pick(), "");
   EXPECT_TRUE(FileThere('C', "A.LST"));
   // Unlike the user picker, the help text comes back before the picker leaves.
-  EXPECT_NE(sys.state.helpLineText.find("to move select file"), std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find("to move select file"), std::string::npos);
 
   const int beeps = vp.BeepCount();
   vp.Press(keys::Scan(key::kEnd));
@@ -187,7 +187,7 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
   }
   EXPECT_EQ(Text(11, 36, 9), " Loading ");
   EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
-  EXPECT_TRUE(sys.state.helpLineText.empty());
+  EXPECT_TRUE(sys.status.helpLineText.empty());
 }
 
 // A long list takes a while to read: the user sees "PLEASE WAIT" while it
@@ -234,8 +234,8 @@ TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, false); });
   EXPECT_NE(
-      sys.state.helpLineText.find("You can select the length of words you wish to load..Type a number "
-                                  "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
+      sys.status.helpLineText.find("You can select the length of words you wish to load..Type a number "
+                                   "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
       std::string::npos);
 }
 

@@ -70,16 +70,16 @@ TEST_F(SaveListTest, SavesUnderTheTypedNameOnTheDataDrive) {
     EXPECT_TRUE(savedNotice);
     EXPECT_EQ(vp.BeepCount(), 0);
     EXPECT_EQ(Text(12), std::string(80, 'u'));
-    EXPECT_TRUE(sys.state.helpLineText.empty());
+    EXPECT_TRUE(sys.status.helpLineText.empty());
   }
 }
 
 TEST_F(SaveListTest, AsksWithItsHelpText) {
   Save();
   EXPECT_EQ(Text(12, 23, 24), "Enter file name to save:");
-  EXPECT_NE(
-      sys.state.helpLineText.find("A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288"),
-      std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find(
+                "A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288"),
+            std::string::npos);
 }
 
 TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
@@ -159,7 +159,7 @@ TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
   sys.words.SetCount(0);
   Save();
   EXPECT_EQ(Text(12), std::string(80, 'u'));
-  EXPECT_TRUE(sys.state.helpLineText.empty());
+  EXPECT_TRUE(sys.status.helpLineText.empty());
 
   LoadWords({"WORD"});
   for (const PcKey& ending : {keys::kEsc, keys::kEnter}) {

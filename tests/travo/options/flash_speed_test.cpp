@@ -29,7 +29,7 @@ TEST_F(FlashSpeedTest, TakesASpeedAboveZeroAndBelowAThousand) {
     vp.Press(c.ending);
     ChangeFlashSpeed(sys, false);
     EXPECT_EQ(sys.state.flashSpeed, c.speed) << c.typed;
-    EXPECT_TRUE(sys.state.helpLineText.empty());
+    EXPECT_TRUE(sys.status.helpLineText.empty());
   }
   EXPECT_EQ(vp.BeepCount(), 0);
 }
@@ -38,7 +38,7 @@ TEST_F(FlashSpeedTest, AsksWithItsHelpText) {
   Run([&] { ChangeFlashSpeed(sys, false); });
   EXPECT_EQ(Text(12, 23, 30), "Enter new flash speed (1-999):");
   EXPECT_EQ(
-      sys.state.helpLineText,
+      sys.status.helpLineText,
       std::string(43, '.') +
           "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] key "
           "for no change." +
