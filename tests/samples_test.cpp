@@ -138,7 +138,7 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   vp.Press(keys::Scan(key::kF5));
   vp.Type("mystates\r");
   Run([&] { ListEditor(sys); });
-  EXPECT_EQ(sys.state.listFileName, "MYSTATES.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "MYSTATES.LST");
   EXPECT_EQ(sys.words.Count(), 102);
 
   ClearWordList(sys);

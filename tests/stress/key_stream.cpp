@@ -184,8 +184,8 @@ class KeyStream {
     // The choice options hold a position in their value list.
     static constexpr std::array<int, 10> kChoices = {0, 0, 0, 2, 2, 2, 3, 7, 9, 2};
     for (int option = 3; option <= 9; ++option) {
-      if (state.options[option] < 1 || state.options[option] > kChoices[option]) {
-        Fail("option " + std::to_string(option) + " holds " + std::to_string(state.options[option]));
+      if (state.saved.options[option] < 1 || state.saved.options[option] > kChoices[option]) {
+        Fail("option " + std::to_string(option) + " holds " + std::to_string(state.saved.options[option]));
       }
     }
     if (state.altKeyCount < 0 || state.altKeyCount > 20) Fail("altKeyCount out of range");

@@ -66,7 +66,7 @@ void WriteMissedCount(System& sys, int missed) {
 void WriteFlashSpeed(System& sys, int blanks) {
   // A speed from a hand-edited profile can have more digits than the box holds.
   constexpr std::size_t kInsideSpeedBox = 12;  // columns 65 to 76
-  std::string text = "Speed " + NumberText(static_cast<double>(sys.state.flashSpeed)) +
+  std::string text = "Speed " + NumberText(static_cast<double>(sys.state.saved.flashSpeed)) +
                      std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ');
   WriteCounter(sys, WindowSlot::kDrillBox5, 20, text.substr(0, kInsideSpeedBox));
 }

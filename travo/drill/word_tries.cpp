@@ -27,7 +27,7 @@ void FlashWord(System& sys, const std::string& shown) {
   WaitWithClock(sys, kPauseBeforeFlash);
   FlushKeys(sys);
   ShowFlashText(sys, shown);
-  WaitWithClock(sys, static_cast<double>(sys.state.flashSpeed) / 100);
+  WaitWithClock(sys, static_cast<double>(sys.state.saved.flashSpeed) / 100);
   BlankFlashRow(sys);
 }
 

@@ -67,7 +67,7 @@ class EditorVisit {
     }
     DrawSlotFrame(sys_, " Edit/Add List ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
                   kSlot);
-    WriteCentred(sys_, "Current File:" + state.listFileName, 2, sys_.colours.dataColour[kSlot]);
+    WriteCentred(sys_, "Current File:" + state.saved.listFileName, 2, sys_.colours.dataColour[kSlot]);
     WriteAt(sys_, sys_.colours.questionColour[WindowSlot::kStatusRow], 25, 1, std::string(80, ' '));
     OpenWindow(sys_, "", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kBoxSlot);
     WriteAt(sys_, sys_.colours.questionColour[kSlot], 20, 5,
@@ -139,7 +139,7 @@ class EditorVisit {
         // Only a save that wrote the file makes the list saved; a cancel keeps the edits marked.
         if (SaveList(sys_)) state.listModified = false;
         ClearSpan(sys_, 2, 10, 60, kSlot);
-        WriteCentred(sys_, "Current File:" + state.listFileName + "      ", 2,
+        WriteCentred(sys_, "Current File:" + state.saved.listFileName + "      ", 2,
                      sys_.colours.dataColour[kSlot]);
         return false;
       case key::kIns: InsertEntry(entry); return false;
@@ -164,7 +164,7 @@ class EditorVisit {
     lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
     if (lastKey_ == "Y") {
       state.listModified = false;
-      state.listFileName = "NONE";
+      state.saved.listFileName = "NONE";
       sys_.words.SetCount(0);
       ClearWordList(sys_);
       return true;

@@ -26,13 +26,13 @@ std::int16_t WordSizeFromAnswer(const std::string& answer) {
 // False when the user left the picker or the size question with Esc.
 bool ChooseListFile(System& sys) {
   ProgramState& state = sys.state;
-  const std::string previousName = state.listFileName;
-  const std::int16_t previousWordSize = state.loadWordSize;
+  const std::string previousName = state.saved.listFileName;
+  const std::int16_t previousWordSize = state.saved.loadWordSize;
   const bool previousNeedsSort = state.listNeedsSort;
   std::string name = PickListFile(sys);
   if (name.empty()) return false;
-  state.listFileName = name;
-  state.loadWordSize = 0;
+  state.saved.listFileName = name;
+  state.saved.loadWordSize = 0;
   state.listNeedsSort = true;
   StartHelpText(sys,
                 "You can select the length of words you wish to load..Type a number from 1 to 16 or type the "
@@ -41,12 +41,12 @@ bool ChooseListFile(System& sys) {
       Ask(sys, "Size of words to load (1-16 or ALL):", 3, EditMode::kCapitals);
   if (!answer) {
     // The list stays as it was loaded, so everything that describes it does.
-    state.listFileName = previousName;
-    state.loadWordSize = previousWordSize;
+    state.saved.listFileName = previousName;
+    state.saved.loadWordSize = previousWordSize;
     state.listNeedsSort = previousNeedsSort;
     return false;
   }
-  state.loadWordSize = WordSizeFromAnswer(*answer);
+  state.saved.loadWordSize = WordSizeFromAnswer(*answer);
   return true;
 }
 
@@ -62,7 +62,7 @@ void LoadList(System& sys, bool quiet) {
   ShowPleaseWait(sys, " Loading ");
   bool leftOut = false;
   auto count = static_cast<std::int16_t>(
-      ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize, leftOut));
+      ReadListFile(sys, state.dataDrive + state.saved.listFileName, state.saved.loadWordSize, leftOut));
   sys.words.SetCount(count);
   state.drillFirst = 1;
   state.drillLast = count;

@@ -60,7 +60,7 @@ bool SaveList(System& sys) {
     return false;
   }
   state.listModified = modified;
-  state.listFileName = answer + ".LST";
+  state.saved.listFileName = answer + ".LST";
   ShowNotice(sys, "FILE SAVED", 2);
   return true;
 }

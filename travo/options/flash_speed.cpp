@@ -22,7 +22,7 @@ void ChangeFlashSpeed(System& sys, bool inDrill) {
   AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey);
   // Esc does not cancel: a typed speed counts however the field ended.
   const double speed = ReadNumber(answer);
-  if (!answer.empty() && speed > 0 && speed < 1000) state.flashSpeed = static_cast<float>(speed);
+  if (!answer.empty() && speed > 0 && speed < 1000) state.saved.flashSpeed = static_cast<float>(speed);
   StopHelpText(sys);
   if (inDrill) WriteFlashSpeed(sys, 3);
 }

@@ -100,11 +100,11 @@ class SetupWindow {
     WriteAt(sys_, info, 7, 22, "User Name          : ");
     WriteAt(sys_, info, 8, 22, "Current File       : ");
     WriteAt(sys_, data, 7, 43, state.userName);
-    WriteAt(sys_, data, 8, 43, state.listFileName);
+    WriteAt(sys_, data, 8, 43, state.saved.listFileName);
     WriteAt(sys_, info, 9, 22, "Number in List     :");
     WriteAt(sys_, info, 10, 22, "Flash Speed        :");
     WriteAt(sys_, data, 9, 42, NumberText(sys_.words.Count()));
-    WriteAt(sys_, data, 10, 42, NumberText(static_cast<double>(state.flashSpeed)));
+    WriteAt(sys_, data, 10, 42, NumberText(static_cast<double>(state.saved.flashSpeed)));
     for (int option = 1; option <= kOptions; ++option) {
       WriteAt(sys_, info, RowOf(option), 22, kLabels[static_cast<std::size_t>(option)]);
     }
@@ -112,7 +112,7 @@ class SetupWindow {
   }
 
   std::string ValueText(int option) const {
-    const int value = sys_.state.options[static_cast<std::size_t>(option)];
+    const int value = sys_.state.saved.options[static_cast<std::size_t>(option)];
     if (IsNumberOption(option)) {
       std::string text = NumberText(value);
       return text[0] == ' ' ? text.substr(1) : text;
@@ -143,7 +143,7 @@ class SetupWindow {
   }
 
   void Change(int option, const KeyPress& press) {
-    std::int16_t& value = sys_.state.options[static_cast<std::size_t>(option)];
+    std::int16_t& value = sys_.state.saved.options[static_cast<std::size_t>(option)];
     if (!IsNumberOption(option)) {
       // Every stepping key goes forward; past the last value comes the first.
       int next = value + 1;

@@ -83,8 +83,8 @@ bool StartUp(System& sys, std::string_view commandLine) {
     LoadMonoDefaults(sys);
   }
   state.coloursChanged = false;
-  state.flashSpeed = 50;
-  state.listFileName = "NONE";
+  state.saved.flashSpeed = 50;
+  state.saved.listFileName = "NONE";
   state.helpLineOn = true;
   state.listNeedsSort = true;
   state.noticeLine = NoticeLine();

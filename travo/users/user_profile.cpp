@@ -25,10 +25,10 @@ constexpr std::size_t kProfileLimit = 64 * 1024;
 std::string ProfilePath(const ProgramState& state) { return state.userName + ".SET"; }
 
 void ApplyProfileDefaults(ProgramState& state) {
-  state.options = {0, 1, 25, 1, 1, 1, 1, 1, 1, 1};
-  state.flashSpeed = 50;
-  state.listFileName = "NONE";
-  state.loadWordSize = 0;
+  state.saved.options = {0, 1, 25, 1, 1, 1, 1, 1, 1, 1};
+  state.saved.flashSpeed = 50;
+  state.saved.listFileName = "NONE";
+  state.saved.loadWordSize = 0;
   ApplyOptionFlags(state);
 }
 
@@ -78,7 +78,7 @@ void ChooseUser(System& sys) {
     LoadUserProfile(sys);
     state.menuChoice = "L";
   } while (state.userName == kPickAgain);
-  if (!state.listFileName.empty() && state.listFileName != "NONE") {
+  if (!state.saved.listFileName.empty() && state.saved.listFileName != "NONE") {
     LoadList(sys, true);
     state.menuChoice = "B";
   }

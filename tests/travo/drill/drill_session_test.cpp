@@ -87,7 +87,7 @@ TEST_F(BeginDrill, FlashLastsTheFlashSpeedAndKeysTypedInThePauseAreLost) {
     LoadWords({"CAT"});
     // Each flash runs across midnight and still lasts its full time.
     vp.SetClock(2026, 12, 22, 23, 59, 58.9);
-    sys.state.flashSpeed = static_cast<float>(speed);
+    sys.state.saved.flashSpeed = static_cast<float>(speed);
     NewScript().SetDrillSize([](VirtualPlatform& p, const DrillPrompt&) {
       p.Press(keys::kEnter);
       p.PressAt(p.MonotonicSeconds() + 0.5, keys::Char('Q'));
@@ -150,8 +150,8 @@ TEST_F(BeginDrill, RangeIsClampedToTheList) {
   };
   for (const auto& c : cases) {
     UseList(c.list);
-    sys.state.options[1] = static_cast<std::int16_t>(c.start);
-    sys.state.options[2] = static_cast<std::int16_t>(c.end);
+    sys.state.saved.options[1] = static_cast<std::int16_t>(c.start);
+    sys.state.saved.options[2] = static_cast<std::int16_t>(c.end);
     NewScript().SetDrillSize("\x1b");
     Drill();
     EXPECT_EQ(sys.state.drillFirst, c.first) << c.prompt;

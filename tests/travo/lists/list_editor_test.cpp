@@ -212,13 +212,13 @@ TEST_F(ListEditorTest, AlphabetizesWhenTheOptionIsYes) {
 
 TEST_F(ListEditorTest, ClearListWithYesEmptiesTheListAndStaysOpen) {
   LoadWords({"ONE", "TWO"});
-  sys.state.listFileName = "PETS.LST";
+  sys.state.saved.listFileName = "PETS.LST";
   sys.state.listModified = true;
   vp.Press(keys::Scan(key::kF10));
   vp.Type("y");
   EXPECT_FALSE(Edit());
   EXPECT_EQ(sys.words.Count(), 0);
-  EXPECT_EQ(sys.state.listFileName, "NONE");
+  EXPECT_EQ(sys.state.saved.listFileName, "NONE");
   EXPECT_FALSE(sys.state.listModified);
 }
 
@@ -242,7 +242,7 @@ TEST_F(ListEditorTest, F5SavesUnderTheNewName) {
   vp.Type("mine");
   vp.Press(keys::kEnter);
   EXPECT_FALSE(Edit());
-  EXPECT_EQ(sys.state.listFileName, "MINE.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "MINE.LST");
   EXPECT_FALSE(sys.state.listModified);
 }
 

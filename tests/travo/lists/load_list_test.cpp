@@ -167,23 +167,23 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
   for (const auto& c : cases) {
     sys.state.listModified = true;
     sys.state.listNeedsSort = false;
-    sys.state.options[1] = 9;
-    sys.state.options[2] = 99;
+    sys.state.saved.options[1] = 9;
+    sys.state.saved.options[2] = 99;
     vp.Press(keys::kEnter);
     vp.Type(c.answer);
     vp.Press(keys::kEnter);
     Run([&] { LoadList(sys, false); });
     EXPECT_EQ(Words(), c.words) << c.answer;
-    EXPECT_EQ(sys.state.loadWordSize, c.wordSize) << c.answer;
+    EXPECT_EQ(sys.state.saved.loadWordSize, c.wordSize) << c.answer;
     const auto count = static_cast<std::int16_t>(c.words.size());
     EXPECT_EQ(sys.words.Count(), count);
-    EXPECT_EQ(sys.state.options[1], 1);
-    EXPECT_EQ(sys.state.options[2], count);
+    EXPECT_EQ(sys.state.saved.options[1], 1);
+    EXPECT_EQ(sys.state.saved.options[2], count);
     EXPECT_EQ(sys.state.drillFirst, 1);
     EXPECT_EQ(sys.state.drillLast, count);
     EXPECT_FALSE(sys.state.listModified);
     EXPECT_TRUE(sys.state.listNeedsSort);
-    EXPECT_EQ(sys.state.listFileName, "PETS.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, "PETS.LST");
   }
   EXPECT_EQ(Text(11, 36, 9), " Loading ");
   EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
@@ -241,14 +241,14 @@ TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
 
 TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   LoadWords({"KEEP", "^GARDER"});
-  sys.state.listFileName = "OLD.LST";
+  sys.state.saved.listFileName = "OLD.LST";
   sys.state.listNeedsSort = false;
-  sys.state.loadWordSize = 4;
+  sys.state.saved.loadWordSize = 4;
   vp.Press(keys::kEsc);
   Run([&] { LoadList(sys, false); });
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_FALSE(sys.state.listNeedsSort);
-  EXPECT_EQ(sys.state.loadWordSize, 4);
+  EXPECT_EQ(sys.state.saved.loadWordSize, 4);
 
   // Esc at the size question: the profile saved later must still describe
   // the list in memory, loaded from OLD.LST with words of 4 letters.
@@ -257,22 +257,22 @@ TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   vp.Press(keys::kEsc);
   Run([&] { LoadList(sys, false); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"KEEP", "^GARDER"}));
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
-  EXPECT_EQ(sys.state.loadWordSize, 4);
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.loadWordSize, 4);
   EXPECT_FALSE(sys.state.listNeedsSort);
 }
 
 TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
-  sys.state.listFileName = "PETS.LST";
-  sys.state.loadWordSize = 3;
-  sys.state.options[1] = 2;
-  sys.state.options[2] = 30;
+  sys.state.saved.listFileName = "PETS.LST";
+  sys.state.saved.loadWordSize = 3;
+  sys.state.saved.options[1] = 2;
+  sys.state.saved.options[2] = 30;
   sys.state.listModified = true;
   sys.state.listNeedsSort = false;
   Run([&] { LoadList(sys, true); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "^CHAT", "DOG"}));
-  EXPECT_EQ(sys.state.options[1], 2);
-  EXPECT_EQ(sys.state.options[2], 30);
+  EXPECT_EQ(sys.state.saved.options[1], 2);
+  EXPECT_EQ(sys.state.saved.options[2], 30);
   EXPECT_EQ(sys.state.drillLast, 3);
   EXPECT_FALSE(sys.state.listModified);
   // The editor alphabetizes it when the user's options ask for that.
@@ -282,12 +282,12 @@ TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
 TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
   LoadWords({"OLD"});
   sys.state.dataDrive = "B:";
-  sys.state.listFileName = "GONE.LST";
+  sys.state.saved.listFileName = "GONE.LST";
   Run([&] { LoadList(sys, true); });
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_TRUE(FileThere('B', "GONE.LST"));
   EXPECT_EQ(ReadFile('B', "GONE.LST"), "");
-  EXPECT_EQ(sys.state.listFileName, "GONE.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "GONE.LST");
   vp.RemoveDrive('B');
   LoadWords({"OLD"});
   Run([&] { LoadList(sys, true); });
@@ -298,7 +298,7 @@ TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
 TEST_F(LoadListTest, AFileThatCannotBeReadLeavesAnEmptyList) {
   std::filesystem::create_directory(vp.DriveFolder('C') / "FOLDER.LST");
   LoadWords({"OLD", "^ALT", "MORE"});
-  sys.state.listFileName = "FOLDER.LST";
+  sys.state.saved.listFileName = "FOLDER.LST";
   vp.Press(keys::kEnter);  // the key the unexpected-error number waits for
   EXPECT_THROW(LoadList(sys, true), BackToMainMenu);
   EXPECT_EQ(sys.words.Count(), 0);
@@ -325,7 +325,7 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
     std::string bytes;
     for (int i = 0; i < c.records; ++i) bytes += "W" + std::to_string(i) + "\x01";
     WriteFile('C', "LONG.LST", bytes);
-    sys.state.listFileName = "LONG.LST";
+    sys.state.saved.listFileName = "LONG.LST";
     if (!c.quiet) {
       vp.Press(keys::kEnter);  // LONG comes before PETS
       vp.Press(keys::kEnter);
@@ -342,7 +342,7 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
     });
     const int beeps = vp.BeepCount();
     Run([&] { LoadList(sys, c.quiet); });
-    EXPECT_EQ(sys.state.listFileName, "LONG.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, "LONG.LST");
     EXPECT_EQ(sys.words.Count(), std::min(c.records, 100));
     EXPECT_EQ(vp.BeepCount() - beeps, c.told ? 1 : 0);
     EXPECT_NEAR(shownFor + (last >= 0 ? vp.MonotonicSeconds() - last : 0), c.told ? 4.0 : 0.0, 0.05);
@@ -355,7 +355,7 @@ TEST_F(LoadListTest, LoadsFromTheDataDrive) {
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
   Run([&] { LoadList(sys, false); });
-  EXPECT_EQ(sys.state.listFileName, "BLIST.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "BLIST.LST");
   EXPECT_EQ(Words(), (std::vector<std::string>{"ON B"}));
 }
 

@@ -31,7 +31,7 @@ class SaveListTest : public ScreenTest {
  protected:
   SaveListTest() {
     LoadWords({"HOUSE", "^MAISON", "", "CAT"});
-    sys.state.listFileName = "OLD.LST";
+    sys.state.saved.listFileName = "OLD.LST";
     WriteAt(sys, 30, 12, 1, std::string(80, 'u'));
   }
   // Runs the dialog, noting whether "FILE SAVED" was shown.
@@ -65,7 +65,7 @@ TEST_F(SaveListTest, SavesUnderTheTypedNameOnTheDataDrive) {
               "HOUSE\x01^MAISON\x01"
               "CAT\x01")
         << c.drive;
-    EXPECT_EQ(sys.state.listFileName, "LIST12.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, "LIST12.LST");
     EXPECT_TRUE(sys.state.listModified);
     EXPECT_TRUE(savedNotice);
     EXPECT_EQ(vp.BeepCount(), 0);
@@ -93,7 +93,7 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
                         {keys::Scan(key::kDown), false}};
   for (const auto& c : cases) {
     sys.state.dataDrive = "B:";
-    sys.state.listFileName = "OLD.LST";
+    sys.state.saved.listFileName = "OLD.LST";
     WriteFile('B', "LIST12.LST", "PREVIOUS CONTENT\x01");
     WriteFile('C', "LIST12.LST", "ON C\x01");
     const int beeps = vp.BeepCount();
@@ -106,7 +106,7 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
                                                         "CAT\x01"
                                                       : "PREVIOUS CONTENT\x01");
     EXPECT_EQ(ReadFile('C', "LIST12.LST"), "ON C\x01");
-    EXPECT_EQ(sys.state.listFileName, c.replaced ? "LIST12.LST" : "OLD.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, c.replaced ? "LIST12.LST" : "OLD.LST");
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
   }
   EXPECT_FALSE(FileThere('C', "ESCAPED.LST"));
   EXPECT_FALSE(FileThere('C', ".LST"));
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_FALSE(savedNotice);
 }
 
@@ -182,7 +182,7 @@ TEST_F(SaveListTest, ADriveThatIsNotReadyIsNotReportedAsSaved) {
   Save();
   EXPECT_TRUE(failedNotice);
   EXPECT_FALSE(savedNotice);
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_TRUE(sys.state.listModified);
   EXPECT_EQ(sys.state.lastError, 71);  // through the handler
   EXPECT_EQ(Text(12), std::string(80, 'u'));
@@ -200,7 +200,7 @@ TEST_F(SaveListTest, AFailedReplaceKeepsTheOldFileAndGoesBackToTheMenu) {
   EXPECT_THROW(SaveList(sys), BackToMainMenu);
   EXPECT_EQ(ReadFile('C', "KEEP.LST"), "OLD WORDS\x01");
   EXPECT_EQ(Text(1, 1, 4), " 61 ");
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_TRUE(sys.state.listModified);
 }
 

@@ -24,11 +24,11 @@ TEST_F(FlashSpeedTest, TakesASpeedAboveZeroAndBelowAThousand) {
       {"7", keys::kEsc, 7},       {"+-1", keys::kEnter, 50},   {"999", keys::kEnter, 999},
   };
   for (const auto& c : cases) {
-    sys.state.flashSpeed = 50;
+    sys.state.saved.flashSpeed = 50;
     vp.Type(c.typed);
     vp.Press(c.ending);
     ChangeFlashSpeed(sys, false);
-    EXPECT_EQ(sys.state.flashSpeed, c.speed) << c.typed;
+    EXPECT_EQ(sys.state.saved.flashSpeed, c.speed) << c.typed;
     EXPECT_TRUE(sys.status.helpLineText.empty());
   }
   EXPECT_EQ(vp.BeepCount(), 0);
@@ -65,7 +65,7 @@ TEST_F(FlashSpeedTest, RewritesTheDrillSpeedBoxOnlyDuringADrill) {
   vp.Press(keys::kEnter);
   ChangeFlashSpeed(sys, false);
   EXPECT_EQ(Text(20, 65, 9), "untouched");
-  EXPECT_EQ(sys.state.flashSpeed, 100);
+  EXPECT_EQ(sys.state.saved.flashSpeed, 100);
 }
 
 TEST_F(FlashSpeedTest, InADrillShowsTheSpeedAsTheDrillScreenDoes) {
@@ -83,14 +83,14 @@ TEST_F(FlashSpeedTest, InADrillShowsTheSpeedAsTheDrillScreenDoes) {
       {123.456f, "Speed  123.4", "Speed  123.4"},
   };
   for (const auto& c : cases) {
-    sys.state.flashSpeed = c.speed;
+    sys.state.saved.flashSpeed = c.speed;
     WriteAt(sys, 7, 20, 64, "xxxxxxxxxxxxx|");
     WriteFlashSpeed(sys);
     EXPECT_EQ(Text(20, 65, 13), c.start + "|") << c.speed;
     vp.Press(keys::kEnter);
     ChangeFlashSpeed(sys, true);
     EXPECT_EQ(Text(20, 65, 13), c.afterF2 + "|") << c.speed;
-    EXPECT_EQ(sys.state.flashSpeed, c.speed);
+    EXPECT_EQ(sys.state.saved.flashSpeed, c.speed);
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(FlashSpeedTest, WorksFromAnyKeyReadThroughF2) {
   vp.Type("q");
   KeyPress first = ReadKey(sys, {}, WindowSlot::kMainMenu);
   EXPECT_TRUE(first.Empty());
-  EXPECT_EQ(sys.state.flashSpeed, 33);
+  EXPECT_EQ(sys.state.saved.flashSpeed, 33);
   EXPECT_EQ(ReadKey(sys, {}, WindowSlot::kMainMenu).text, "Q");
 }
 

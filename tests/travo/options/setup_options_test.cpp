@@ -37,10 +37,10 @@ class SetupOptionsTest : public ScreenTest {
 
 TEST_F(SetupOptionsTest, DrawsTheWindowWithTheCurrentValues) {
   sys.state.userName = "ANN";
-  sys.state.listFileName = "PETS.LST";
+  sys.state.saved.listFileName = "PETS.LST";
   sys.words.SetCount(7);
-  sys.state.flashSpeed = 12.5f;
-  sys.state.options = {0, 3, 40, 2, 1, 2, 3, 4, 1, 2};
+  sys.state.saved.flashSpeed = 12.5f;
+  sys.state.saved.options = {0, 3, 40, 2, 1, 2, 3, 4, 1, 2};
   EXPECT_FALSE(OpenWindow());
   EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
   EXPECT_EQ(Attr(5, 20), sys.colours.boxColour[WindowSlot::kSetupOptions]);
@@ -88,11 +88,11 @@ TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
        2},
   };
   for (const auto& c : cases) {
-    sys.state.options[static_cast<std::size_t>(c.option)] = c.before;
+    sys.state.saved.options[static_cast<std::size_t>(c.option)] = c.before;
     for (int i = 1; i < c.option; ++i) vp.Press(keys::Scan(key::kDown));
     for (const auto& key : c.keys) vp.Press(key);
     OpenWindow();
-    EXPECT_EQ(sys.state.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
+    EXPECT_EQ(sys.state.saved.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
   }
 }
 
@@ -129,19 +129,19 @@ TEST_F(SetupOptionsTest, AlternateKeysOffersTheNamesFound) {
   sys.state.altFileNames[2] = "FRENCH";
   sys.state.altFileNames[3] = "GERMAN";
   sys.state.altFileCount = 3;
-  sys.state.options[8] = 2;
+  sys.state.saved.options[8] = 2;
   Keys({key::kUp, key::kUp});
   OpenWindow();
   EXPECT_EQ(Value(8), "FRENCH");
   Keys({key::kUp, key::kUp});
   vp.Press(keys::kEnter);
   OpenWindow();
-  EXPECT_EQ(sys.state.options[8], 3);
+  EXPECT_EQ(sys.state.saved.options[8], 3);
   EXPECT_EQ(Value(8), "GERMAN");
   Keys({key::kUp, key::kUp});
   vp.Type(" ");
   OpenWindow();
-  EXPECT_EQ(sys.state.options[8], 1);
+  EXPECT_EQ(sys.state.saved.options[8], 1);
   EXPECT_EQ(Value(8), "NONE");
 }
 
@@ -184,19 +184,19 @@ TEST_F(SetupOptionsTest, NumberAnswers) {
       {"four characters at most", 2, chars("12345", keys::kEnter), 1234},
   };
   for (const auto& c : cases) {
-    sys.state.options[1] = 1;
-    sys.state.options[2] = 25;
+    sys.state.saved.options[1] = 1;
+    sys.state.saved.options[2] = 25;
     if (c.option == 2) vp.Press(keys::Scan(key::kDown));
     for (const auto& key : c.keys) vp.Press(key);
     EXPECT_FALSE(OpenWindow()) << c.name;
-    EXPECT_EQ(sys.state.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
+    EXPECT_EQ(sys.state.saved.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
   }
 }
 
 TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
   LoadWords({"ONE", "TWO"});
-  sys.state.options[1] = 30;
-  sys.state.options[2] = 25;
+  sys.state.saved.options[1] = 30;
+  sys.state.saved.options[2] = 25;
   bool noticed = false;
   vp.OnWait([&](VirtualPlatform& p) {
     std::string row;

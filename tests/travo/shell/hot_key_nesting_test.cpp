@@ -23,7 +23,7 @@ class HotKeyNestingTest : public ScreenTest {
 
   Outcome Hold(const std::vector<PcKey>& held, int presses) {
     LoadWords({"HOUSE", "^MAISON", "CAT"});
-    sys.state.listFileName = "PETS.LST";
+    sys.state.saved.listFileName = "PETS.LST";
     vp.Press(keys::Scan(key::kDown));
     Outcome outcome;
     const int beepsBefore = vp.BeepCount();
