@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
-#include "context/colour_scheme.h"
+#include "context/window_slot.h"
 
 namespace travo {
 
