@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "context/canvas.h"
 #include "context/colour_scheme.h"
 #include "context/hot_keys.h"
