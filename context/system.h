@@ -1,21 +1,15 @@
 #pragma once
 
-#include <cstdint>
-
+#include "context/canvas.h"
 #include "context/colour_scheme.h"
 #include "context/hot_keys.h"
 #include "context/program_state.h"
 #include "context/random_source.h"
+#include "context/status_row.h"
 #include "context/word_list.h"
 #include "platform/platform.h"
 
 namespace travo {
-
-// What the menu wait keeps from one call to the next.
-struct MarqueeState {
-  std::int16_t position = 0;
-  float nextTick = 0;
-};
 
 // Everything the screens share. The parts of the machine must outlive the system.
 struct System {
@@ -31,6 +25,9 @@ struct System {
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
+  // The cell and frame routines take what they draw on; a screen hands them its system.
+  operator Canvas() const { return {video, colours}; }
+
   Display& display;
   VideoMemory& video;
   Keyboard& keyboard;
@@ -42,9 +39,7 @@ struct System {
   ProgramState state;
   ColourScheme colours;
   WordList words;
-  MarqueeState marquee;
-  // Hot-key windows open now, one inside the other; the key reader keeps it.
-  int hotKeyWindows = 0;
+  StatusRow status;
   RandomSource random;
   HotKeyHandlers hotKeys;
 };

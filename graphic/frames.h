@@ -2,11 +2,9 @@
 
 #include <string_view>
 
-#include "context/colour_scheme.h"
+#include "context/canvas.h"
 
 namespace travo {
-
-struct System;
 
 // Box-drawing codes of code page 437.
 namespace glyph {
@@ -37,14 +35,14 @@ enum class Interior { kKeep, kClear };
 // The shadow of a window: the shade characters, or solid blocks.
 enum class Shadow { kShade, kSolid };
 
-void WriteCentred(System& sys, std::string_view text, int row, ColourAttr colour);
-void DrawFrame(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
+void WriteCentred(Canvas canvas, std::string_view text, int row, ColourAttr colour);
+void DrawFrame(Canvas canvas, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
                ColourAttr titleAttr);
-void DrawSlotFrame(System& sys, std::string_view title, Box box, Interior interior, int slot);
-void DrawWindow(System& sys, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
+void DrawSlotFrame(Canvas canvas, std::string_view title, Box box, Interior interior, WindowSlot slot);
+void DrawWindow(Canvas canvas, std::string_view title, Box box, Interior interior, ColourAttr boxAttr,
                 ColourAttr titleAttr, ColourAttr shadowAttr, Shadow shadow);
-void OpenWindow(System& sys, std::string_view title, Box box, Interior interior, int slot);
+void OpenWindow(Canvas canvas, std::string_view title, Box box, Interior interior, WindowSlot slot);
 // The divider under a screen title: a tee, 74 lines, a tee, on columns 3 to 78.
-void DrawTitleDivider(System& sys, int row, ColourAttr colour);
+void DrawTitleDivider(Canvas canvas, int row, ColourAttr colour);
 
 }  // namespace travo

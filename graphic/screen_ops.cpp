@@ -2,70 +2,68 @@
 
 #include <algorithm>
 
-#include "context/system.h"
-
 namespace travo {
 
-void WriteAt(System& sys, ColourAttr colour, int row, int column, std::string_view text) {
+void WriteAt(Canvas canvas, ColourAttr colour, int row, int column, std::string_view text) {
   auto attr = static_cast<std::uint8_t>(colour & 0xFF);
   int cell = (row - 1) * VideoMemory::kColumns + (column - 1);
-  for (char c : text) sys.video.Put(cell++, Cell{static_cast<std::uint8_t>(c), attr});
+  for (char c : text) canvas.video.Put(cell++, Cell{static_cast<std::uint8_t>(c), attr});
 }
 
-void SetColour(System& sys, ColourAttr colour) {
+void SetColour(Canvas canvas, ColourAttr colour) {
   int value = colour & 0xFF;
-  sys.video.currentForeground = value % 16 + (value > 127 ? 16 : 0);
-  sys.video.currentBackground = (value % 128) / 16;
+  canvas.video.currentForeground = value % 16 + (value > 127 ? 16 : 0);
+  canvas.video.currentBackground = (value % 128) / 16;
 }
 
-int CurrentAttribute(const System& sys) {
-  const VideoMemory& v = sys.video;
+int CurrentAttribute(Canvas canvas) {
+  const VideoMemory& v = canvas.video;
   return static_cast<std::uint8_t>(MakeAttr(v.currentForeground, v.currentBackground));
 }
 
-void ClearTextArea(System& sys) {
-  auto attr = static_cast<std::uint8_t>(CurrentAttribute(sys));
-  for (int cell = 0; cell < 24 * VideoMemory::kColumns; ++cell) sys.video.Put(cell, Cell{32, attr});
-  LocateCursor(sys, 1, 1);
+void ClearTextArea(Canvas canvas) {
+  auto attr = static_cast<std::uint8_t>(CurrentAttribute(canvas));
+  for (int cell = 0; cell < 24 * VideoMemory::kColumns; ++cell) canvas.video.Put(cell, Cell{32, attr});
+  LocateCursor(canvas, 1, 1);
 }
 
-void ClearScreen(System& sys) {
-  SetColour(sys, sys.colours.screenAttr);
-  sys.video.borderColour = sys.colours.backgroundColour & 15;
-  ClearTextArea(sys);
+void ClearScreen(Canvas canvas) {
+  SetColour(canvas, canvas.colours.screenAttr);
+  canvas.video.borderColour = canvas.colours.backgroundColour & 15;
+  ClearTextArea(canvas);
 }
 
-int ReadCellChar(System& sys, int row, int column) { return sys.video.At(row, column).code; }
+int ReadCellChar(Canvas canvas, int row, int column) { return canvas.video.At(row, column).code; }
 
-int ReadVideoMode(System& sys) { return sys.video.videoMode; }
+int ReadVideoMode(Canvas canvas) { return canvas.video.videoMode; }
 
-void LocateCursor(System& sys, int row, int column) {
-  sys.video.cursorRow = std::clamp(row, 1, VideoMemory::kRows);
-  sys.video.cursorColumn = std::clamp(column, 1, VideoMemory::kColumns);
+void LocateCursor(Canvas canvas, int row, int column) {
+  canvas.video.cursorRow = std::clamp(row, 1, VideoMemory::kRows);
+  canvas.video.cursorColumn = std::clamp(column, 1, VideoMemory::kColumns);
 }
 
-void ShowCursor(System& sys, bool visible) { sys.video.cursorVisible = visible; }
+void ShowCursor(Canvas canvas, bool visible) { canvas.video.cursorVisible = visible; }
 
-void SetCursorShape(System& sys, int topLine, int bottomLine) {
-  sys.video.cursorTopLine = topLine;
-  sys.video.cursorBottomLine = bottomLine;
+void SetCursorShape(Canvas canvas, int topLine, int bottomLine) {
+  canvas.video.cursorTopLine = topLine;
+  canvas.video.cursorBottomLine = bottomLine;
 }
 
 namespace {
 
-void ScrollTextArea(System& sys) {
-  auto& cells = sys.video.MutableCells();
+void ScrollTextArea(Canvas canvas) {
+  auto& cells = canvas.video.MutableCells();
   std::copy(cells.begin() + VideoMemory::kColumns, cells.begin() + 24 * VideoMemory::kColumns, cells.begin());
-  auto attr = static_cast<std::uint8_t>(CurrentAttribute(sys));
+  auto attr = static_cast<std::uint8_t>(CurrentAttribute(canvas));
   std::fill(cells.begin() + 23 * VideoMemory::kColumns, cells.begin() + 24 * VideoMemory::kColumns,
             Cell{32, attr});
 }
 
 }  // namespace
 
-void PrintAtCursor(System& sys, std::string_view text) {
-  auto attr = static_cast<std::uint8_t>(CurrentAttribute(sys));
-  VideoMemory& v = sys.video;
+void PrintAtCursor(Canvas canvas, std::string_view text) {
+  auto attr = static_cast<std::uint8_t>(CurrentAttribute(canvas));
+  VideoMemory& v = canvas.video;
   for (char c : text) {
     v.Put((v.cursorRow - 1) * VideoMemory::kColumns + (v.cursorColumn - 1),
           Cell{static_cast<std::uint8_t>(c), attr});
@@ -75,7 +73,7 @@ void PrintAtCursor(System& sys, std::string_view text) {
       v.cursorColumn = 1;
       ++v.cursorRow;
     } else if (v.cursorRow == 24) {
-      ScrollTextArea(sys);
+      ScrollTextArea(canvas);
       v.cursorColumn = 1;
     }
   }

@@ -11,22 +11,23 @@
 namespace travo {
 
 void AskQuestion(System& sys, std::string& answer, std::string_view prompt, std::int16_t maxLen,
-                 EditMode mode, ExitKey& exitKey, DrillMarker drillMarker) {
+                 EditMode mode, ExitKey& exitKey, bool inDrill) {
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(prompt.size());
   int h = static_cast<int>(RoundHalfEven((length + maxLen) / 2.0));
-  OpenWindow(sys, "", {.left = 37 - h, .top = 11, .right = 41 + h, .bottom = 13}, Interior::kClear, 7);
-  WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, prompt);
+  OpenWindow(sys, "", {.left = 37 - h, .top = 11, .right = 41 + h, .bottom = 13}, Interior::kClear,
+             WindowSlot::kMessageBox);
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kMessageBox], 12, 39 - h, prompt);
   LocateCursor(sys, 12, 39 - h + length);
-  std::int16_t slot = 7;
-  EditLine(sys, answer, maxLen, mode, exitKey, slot, drillMarker);
+  WindowSlot slot = WindowSlot::kMessageBox;
+  EditLine(sys, answer, maxLen, mode, exitKey, slot, inDrill);
 }
 
 std::optional<std::string> Ask(System& sys, std::string_view prompt, std::int16_t maxLen, EditMode mode,
-                               DrillMarker drillMarker) {
+                               bool inDrill) {
   std::string answer;
   ExitKey exitKey = ExitKey::kEnter;
-  AskQuestion(sys, answer, prompt, maxLen, mode, exitKey, drillMarker);
+  AskQuestion(sys, answer, prompt, maxLen, mode, exitKey, inDrill);
   if (exitKey == ExitKey::kEsc) return std::nullopt;
   return answer;
 }
@@ -35,19 +36,21 @@ KeyPress AskKey(System& sys, std::string_view message) {
   SavedRows saved(sys, 11, 14);
   int length = static_cast<int>(message.size());
   int h = length / 2;
-  OpenWindow(sys, "", {.left = 37 - h, .top = 11, .right = 42 + h, .bottom = 13}, Interior::kClear, 7);
-  WriteAt(sys, sys.colours.questionColour[7], 12, 39 - h, message);
+  OpenWindow(sys, "", {.left = 37 - h, .top = 11, .right = 42 + h, .bottom = 13}, Interior::kClear,
+             WindowSlot::kMessageBox);
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kMessageBox], 12, 39 - h, message);
   LocateCursor(sys, 12, 39 - h + length);
   KeyPress press;
-  while (press.Empty()) press = ReadKey(sys, {}, 7);
+  while (press.Empty()) press = ReadKey(sys, {}, WindowSlot::kMessageBox);
   return press;
 }
 
 void ShowNotice(System& sys, std::string_view message, double seconds) {
   SavedRows saved(sys, 11, 14);
   int h = static_cast<int>(RoundHalfEven(static_cast<double>(message.size()) / 2.0));
-  OpenWindow(sys, "", {.left = 39 - h, .top = 11, .right = 42 + h, .bottom = 13}, Interior::kClear, 7);
-  WriteAt(sys, sys.colours.warningColour[7], 12, 41 - h, message);
+  OpenWindow(sys, "", {.left = 39 - h, .top = 11, .right = 42 + h, .bottom = 13}, Interior::kClear,
+             WindowSlot::kMessageBox);
+  WriteAt(sys, sys.colours.warningColour[WindowSlot::kMessageBox], 12, 41 - h, message);
   double whole = RoundHalfEven(seconds);
   double deadline = sys.clock.MonotonicSeconds() + whole;
   while (true) {

@@ -40,12 +40,12 @@ class CellEditor {
 }  // namespace
 
 CellEdit EditCell(System& sys, std::string& text, int firstColumn, int row, int rightLimit, bool keepCase,
-                  std::string_view exitKeys, std::int16_t slot) {
+                  std::string_view exitKeys, WindowSlot slot) {
   CellEditor editor(sys, text, firstColumn, row, rightLimit);
   CellEdit result;
   while (true) {
     KeyPress press = ReadKey(sys, {.keepCase = keepCase}, slot);
-    SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
+    SetColour(sys, sys.colours.dataColour[slot]);
     const int x = sys.video.cursorColumn;
     const int offset = x - firstColumn;
     const int a = press.ascii;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "context/window_slot.h"
 
 namespace travo {
 
@@ -28,6 +29,6 @@ struct CellEdit {
 // closes a gap, the arrows move inside the field. The field is the columns
 // `firstColumn` to `rightLimit` - 1 of `row`; the text cursor must stand in it.
 CellEdit EditCell(System& sys, std::string& text, int firstColumn, int row, int rightLimit, bool keepCase,
-                  std::string_view exitKeys, std::int16_t slot);
+                  std::string_view exitKeys, WindowSlot slot);
 
 }  // namespace travo

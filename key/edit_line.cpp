@@ -25,12 +25,12 @@ bool Accepts(const CodePage& page, EditMode mode, int& code) {
 }  // namespace
 
 void EditLine(System& sys, std::string& text, std::int16_t maxLen, EditMode mode, ExitKey& exitKey,
-              std::int16_t& slot, DrillMarker drillMarker) {
+              WindowSlot& slot, bool inDrill) {
   if (mode != EditMode::kContinue) text.clear();
-  SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
+  SetColour(sys, sys.colours.dataColour[slot]);
   exitKey = ExitKey::kEnter;
   while (true) {
-    KeyPress press = ReadKey(sys, {.keepCase = true, .drill = drillMarker}, slot);
+    KeyPress press = ReadKey(sys, {.keepCase = true, .drill = inDrill}, slot);
     if (press.Empty()) continue;
     if (press.ascii == key::kCtrlA) {
       exitKey = ExitKey::kCtrlA;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "context/hot_keys.h"
+#include "context/window_slot.h"
 
 namespace travo {
 
@@ -22,8 +23,9 @@ enum class EditMode : std::int16_t {
 enum class ExitKey : std::int16_t { kEnter = 0, kCtrlA = 1, kEsc = 27 };
 
 // The one editing field: appends at the text cursor, takes back with
-// Backspace, ends on Enter, Esc, Ctrl-A or a cursor-pad key.
+// Backspace, ends on Enter, Esc, Ctrl-A or a cursor-pad key. `inDrill` while
+// the drill reads an answer: its clock runs on and F2 rewrites its speed box.
 void EditLine(System& sys, std::string& text, std::int16_t maxLen, EditMode mode, ExitKey& exitKey,
-              std::int16_t& slot, DrillMarker drillMarker);
+              WindowSlot& slot, bool inDrill = false);
 
 }  // namespace travo

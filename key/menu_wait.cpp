@@ -4,7 +4,7 @@
 #include "graphic/screen_ops.h"
 #include "key/idle_screen.h"
 #include "key/read_key.h"
-#include "sub1/midnight_timer.h"
+#include "sub1/text_scroll.h"
 
 namespace travo {
 
@@ -23,17 +23,12 @@ int IdleTriggerDigit(int minute) {
 }
 
 void MarqueeStep(System& sys, std::string_view marqueeText) {
-  MarqueeState& marquee = sys.marquee;
-  if (!TakeTimerStep(marquee.nextTick, static_cast<float>(Timer(sys)))) return;
-  marquee.position = static_cast<std::int16_t>(marquee.position + 1);
-  if (static_cast<int>(marqueeText.size()) - 44 < marquee.position) marquee.position = 1;
-  std::size_t start = static_cast<std::size_t>(marquee.position - 1);
-  std::string_view window = start < marqueeText.size() ? marqueeText.substr(start, 44) : std::string_view{};
-  WriteAt(sys, sys.colours.dataColour[19], 21, 18, window);
+  const auto window = ScrollStep(sys.status.marquee, marqueeText, 44, static_cast<float>(Timer(sys)));
+  if (window) WriteAt(sys, sys.colours.dataColour[WindowSlot::kMarquee], 21, 18, *window);
 }
 
 void WaitWithMarquee(System& sys, KeyPress& key, bool& idleShown, std::string_view marqueeText,
-                     std::int16_t& slot, DrillMarker drillMarker) {
+                     WindowSlot& slot, bool inDrill) {
   sys.random.Seed(Timer(sys));
   IdleScreen idle(sys);
   int trigger = IdleTriggerDigit(sys.clock.Now().minute);
@@ -57,7 +52,7 @@ void WaitWithMarquee(System& sys, KeyPress& key, bool& idleShown, std::string_vi
       }
     } else {
       MarqueeStep(sys, marqueeText);
-      key = ReadKey(sys, {.pollOnce = true, .drill = drillMarker, .dueAt = sys.marquee.nextTick}, slot);
+      key = ReadKey(sys, {.pollOnce = true, .drill = inDrill, .dueAt = sys.status.marquee.nextTick}, slot);
       if (!key.Empty()) break;
     }
   }

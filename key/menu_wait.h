@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "context/hot_keys.h"
+#include "context/window_slot.h"
 #include "key/key_press.h"
 
 namespace travo {
@@ -15,7 +16,7 @@ struct System;
 // the idle screen runs until a key is pressed. A key that ends the idle screen
 // comes back as a character only: an extended key then gives no key.
 void WaitWithMarquee(System& sys, KeyPress& key, bool& idleShown, std::string_view marqueeText,
-                     std::int16_t& slot, DrillMarker drillMarker);
+                     WindowSlot& slot, bool inDrill);
 
 // One step of the marquee, at most every tenth of a second.
 void MarqueeStep(System& sys, std::string_view marqueeText);

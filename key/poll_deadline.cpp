@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "context/system.h"
-#include "graphic/screen_ops.h"
 #include "sub1/midnight_timer.h"
 
 namespace travo {
@@ -17,23 +16,18 @@ double UntilTick(double timer, float tick) { return SecondsUntilTimerStep(tick, 
 
 double UntilNextSecond(double seconds) { return 1.0 - (seconds - std::floor(seconds)) + 0.001; }
 
-bool MenuClockShown(System& sys) {
-  const int first = ReadCellChar(sys, 5, 66);
-  return first >= '0' && first <= '9' && ReadCellChar(sys, 5, 67) == ':';
-}
-
 }  // namespace
 
 double NextPollDeadline(System& sys, const KeyReaderOptions& options) {
   const ProgramState& state = sys.state;
   const double timer = Timer(sys);
   std::vector<double> due{kLongestPoll};
-  if (!state.helpLineText.empty() && state.helpLineOn) {
-    due.push_back(UntilTick(timer, state.helpLineNextTick));
+  if (!sys.status.helpLineText.empty() && state.helpLineOn) {
+    due.push_back(UntilTick(timer, sys.status.helpLine.nextTick));
   }
   if (options.dueAt) due.push_back(UntilTick(timer, *options.dueAt));
   if (MenuClockShown(sys)) due.push_back(UntilNextSecond(timer));
-  if (options.drill == kDrillMarker) {
+  if (options.drill) {
     due.push_back(UntilNextSecond(TimerSecondsSince(static_cast<double>(state.drillStartTime), timer)));
   }
   const double first = *std::min_element(due.begin(), due.end());

@@ -8,13 +8,14 @@
 #include "key/poll_deadline.h"
 #include "sub1/clock_text.h"
 #include "sub1/midnight_timer.h"
+#include "sub1/text_scroll.h"
 
 namespace travo {
 
 namespace {
 
 void WriteStatus(System& sys, int column, std::string_view text) {
-  WriteAt(sys, sys.colours.questionColour[0], 25, column, text);
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, column, text);
 }
 
 bool ApplyAlternateKey(System& sys, KeyPress& press) {
@@ -44,8 +45,8 @@ bool IsServed(const HotKeyHandlers& hotKeys, const KeyPress& press) {
 // handler leaves it by a jump.
 class HotKeyWindow {
  public:
-  explicit HotKeyWindow(System& sys) : sys_(sys) { ++sys_.hotKeyWindows; }
-  ~HotKeyWindow() { --sys_.hotKeyWindows; }
+  explicit HotKeyWindow(System& sys) : sys_(sys) { ++sys_.status.hotKeyWindows; }
+  ~HotKeyWindow() { --sys_.status.hotKeyWindows; }
   HotKeyWindow(const HotKeyWindow&) = delete;
   HotKeyWindow& operator=(const HotKeyWindow&) = delete;
 
@@ -65,40 +66,39 @@ LockState ShowLockStatus(System& sys) {
 }
 
 void ScrollHelpLine(System& sys) {
-  ProgramState& state = sys.state;
-  if (state.helpLineText.empty() || !state.helpLineOn) return;
-  if (!TakeTimerStep(state.helpLineNextTick, static_cast<float>(Timer(sys)))) return;
-  state.helpLinePos = static_cast<std::int16_t>(state.helpLinePos + 1);
-  if (static_cast<int>(state.helpLineText.size()) - 40 < state.helpLinePos) state.helpLinePos = 1;
-  std::size_t start = static_cast<std::size_t>(std::max<int>(state.helpLinePos, 1) - 1);
-  std::string window = start < state.helpLineText.size() ? state.helpLineText.substr(start, 40) : "";
-  WriteStatus(sys, 20, window);
+  StatusRow& status = sys.status;
+  if (status.helpLineText.empty() || !sys.state.helpLineOn) return;
+  const auto window = ScrollStep(status.helpLine, status.helpLineText, 40, static_cast<float>(Timer(sys)));
+  if (window) WriteStatus(sys, 20, *window);
+}
+
+bool MenuClockShown(System& sys) {
+  const int first = ReadCellChar(sys, 5, 66);
+  return first >= '0' && first <= '9' && ReadCellChar(sys, 5, 67) == ':';
 }
 
 void RefreshMenuClock(System& sys) {
-  int first = ReadCellChar(sys, 5, 66);
-  int second = ReadCellChar(sys, 5, 67);
-  if (first >= '0' && first <= '9' && second == ':') {
-    WriteAt(sys, sys.colours.infoColour[15], 5, 65, ClockText(sys.clock.Now()));
+  if (MenuClockShown(sys)) {
+    WriteAt(sys, sys.colours.infoColour[WindowSlot::kClockPanel], 5, 65, ClockText(sys.clock.Now()));
   }
 }
 
 std::string BeginHelpLine(System& sys, std::string_view text) {
-  sys.state.hotKeyLineOn = false;
+  sys.status.hotKeyLineOn = false;
   WriteStatus(sys, 3, std::string(76, ' '));
-  sys.state.helpLinePos = 1;
+  sys.status.helpLine.position = 1;
   return std::string(43, '.') + std::string(text) + std::string(43, '.');
 }
 
 void EndHelpLine(System& sys) {
-  sys.state.hotKeyLineOn = true;
+  sys.status.hotKeyLineOn = true;
   WriteStatus(sys, 3, std::string(76, ' '));
 }
 
-void StartHelpText(System& sys, std::string_view text) { sys.state.helpLineText = BeginHelpLine(sys, text); }
+void StartHelpText(System& sys, std::string_view text) { sys.status.helpLineText = BeginHelpLine(sys, text); }
 
 void StopHelpText(System& sys) {
-  sys.state.helpLineText.clear();
+  sys.status.helpLineText.clear();
   EndHelpLine(sys);
 }
 
@@ -107,18 +107,19 @@ void FlushKeys(System& sys) {
   }
 }
 
-KeyPress ReadKey(System& sys, KeyReaderOptions options, int slot) {
-  auto copy = static_cast<std::int16_t>(slot);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, const WindowSlot& slot) {
+  WindowSlot copy = slot;
   return ReadKey(sys, options, copy);
 }
 
-KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
-  const DrillMarker drillMarker = options.drill;
-  SetColour(sys, sys.colours.dataColour[SlotIndex(slot)]);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot) {
+  const bool inDrill = options.drill;
+  SetColour(sys, sys.colours.dataColour[slot]);
   if (!options.pollOnce) ShowCursor(sys, true);
   KeyPress press;
-  if (sys.state.hotKeyLineOn) {
-    WriteCentred(sys, "F1-Setup Options   F2-Flash Speed", 25, sys.colours.questionColour[0]);
+  if (sys.status.hotKeyLineOn) {
+    WriteCentred(sys, "F1-Setup Options   F2-Flash Speed", 25,
+                 sys.colours.questionColour[WindowSlot::kStatusRow]);
     if (!sys.state.userName.empty()) WriteStatus(sys, 4, "User:" + sys.state.userName);
   }
   bool altHeld = false;
@@ -139,7 +140,7 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
     }
     RefreshMenuClock(sys);
     ScrollHelpLine(sys);
-    if (drillMarker == kDrillMarker && sys.hotKeys.drillClock) sys.hotKeys.drillClock(sys);
+    if (inDrill && sys.hotKeys.drillClock) sys.hotKeys.drillClock(sys);
     if (!press.Empty()) break;
     sys.keyboard.WaitForInputOrClose(NextPollDeadline(sys, options));
     if (options.pollOnce) return press;
@@ -152,14 +153,14 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot) {
   ShowCursor(sys, false);
   HotKeyHandlers& hotKeys = sys.hotKeys;
   if (!IsServed(hotKeys, press)) return press;
-  if (sys.hotKeyWindows >= kMostHotKeyWindows) {
+  if (sys.status.hotKeyWindows >= kMostHotKeyWindows) {
     sys.speaker.Beep();
     return KeyPress{};
   }
   HotKeyWindow open(sys);
   switch (press.scan) {
     case key::kF1: hotKeys.setupOptions(sys); break;
-    case key::kF2: hotKeys.flashSpeed(sys, drillMarker); break;
+    case key::kF2: hotKeys.flashSpeed(sys, inDrill); break;
     case key::kAltM: hotKeys.memoryWindow(sys); break;
     default: hotKeys.colourEditor(sys, slot); break;
   }

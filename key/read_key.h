@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "context/hot_keys.h"
+#include "context/window_slot.h"
 #include "key/key_press.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
@@ -23,7 +24,7 @@ inline constexpr int kMostHotKeyWindows = 16;
 struct KeyReaderOptions {
   bool keepCase = false;  // letters as typed; otherwise a to z come back as capitals
   bool pollOnce = false;  // one look at the keyboard: an empty key when none is there
-  DrillMarker drill = kNoDrillMarker;
+  bool drill = false;     // the drill reads an answer: its clock runs on
   // When the caller has something of its own to move on the screen (a
   // seconds-since-midnight timer value), so a poll wakes for it.
   std::optional<float> dueAt = std::nullopt;
@@ -32,22 +33,24 @@ struct KeyReaderOptions {
 // The one key reader: keeps row 25 alive while it waits and serves F1, F2,
 // Alt-M and Alt-C, which come back as an empty key. `slot` is the window whose
 // colours the reader uses; the colour editor may change it.
-KeyPress ReadKey(System& sys, KeyReaderOptions options, std::int16_t& slot);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot);
 // For callers whose slot cannot change.
-KeyPress ReadKey(System& sys, KeyReaderOptions options, int slot);
+KeyPress ReadKey(System& sys, KeyReaderOptions options, const WindowSlot& slot);
 
 // Throws away every key typed ahead.
 void FlushKeys(System& sys);
 
 LockState ShowLockStatus(System& sys);
 void ScrollHelpLine(System& sys);
+// Whether the menu's clock panel is on the screen: its time is what the reader keeps up.
+bool MenuClockShown(System& sys);
 void RefreshMenuClock(System& sys);
 
-// Returns the text padded for scrolling; the caller stores it in helpLineText.
+// Returns the text padded for scrolling; the caller stores it in status.helpLineText.
 std::string BeginHelpLine(System& sys, std::string_view text);
 void EndHelpLine(System& sys);
 
-// Sets helpLineText from BeginHelpLine, and empties it and ends it.
+// Sets status.helpLineText from BeginHelpLine, and empties it and ends it.
 void StartHelpText(System& sys, std::string_view text);
 void StopHelpText(System& sys);
 

@@ -18,7 +18,7 @@ namespace travo {
 
 namespace {
 
-constexpr int kSlot = 6;
+constexpr WindowSlot kSlot = WindowSlot::kColourEditor;
 constexpr int kLabelColumn = 12;
 
 enum class Role {
@@ -55,7 +55,7 @@ constexpr std::array<Field, 10> kFields = {{
 // Windows other than 0 stop after the warning colour.
 constexpr std::size_t kSlotFields = 7;
 
-std::int16_t& ValueOf(ColourScheme& scheme, Role role, int slot) {
+std::int16_t& ValueOf(ColourScheme& scheme, Role role, WindowSlot slot) {
   switch (role) {
     case Role::kBox: return scheme.boxColour[slot];
     case Role::kData: return scheme.dataColour[slot];
@@ -81,7 +81,7 @@ void DrawChart(System& sys) {
   }
 }
 
-void DrawSample(System& sys, int slot) {
+void DrawSample(System& sys, WindowSlot slot) {
   OpenWindow(sys, " TITLE ", {.left = 35, .top = 5, .right = 65, .bottom = 9}, Interior::kClear, slot);
   WriteAt(sys, sys.colours.infoColour[slot], 7, 37, "INFO:");
   WriteAt(sys, sys.colours.dataColour[slot], 7, 42, "DATA");
@@ -89,13 +89,13 @@ void DrawSample(System& sys, int slot) {
 }
 
 // False after Esc; otherwise `window` is a slot of the scheme.
-bool AskWindowNumber(System& sys, int& window) {
+bool AskWindowNumber(System& sys, WindowSlot& window) {
   while (true) {
     const std::optional<std::string> answer = Ask(sys, "Enter Window #", 2, EditMode::kNumber);
     if (!answer) return false;
     const double number = RoundHalfEven(ReadNumber(*answer));
     if (number >= 0 && number < kWindowSlots) {
-      window = static_cast<int>(number);
+      window = ToWindowSlot(static_cast<int>(number));
       return true;
     }
     sys.speaker.Beep();
@@ -103,7 +103,7 @@ bool AskWindowNumber(System& sys, int& window) {
 }
 
 // False after Esc.
-bool EditField(System& sys, const Field& field, int window) {
+bool EditField(System& sys, const Field& field, WindowSlot window) {
   const int valueColumn = kLabelColumn + static_cast<int>(field.label.size());
   std::int16_t& value = ValueOf(sys.colours, field.role, window);
   while (true) {
@@ -115,8 +115,8 @@ bool EditField(System& sys, const Field& field, int window) {
     LocateCursor(sys, field.row, valueColumn);
     std::string answer;
     ExitKey exitKey = ExitKey::kEnter;
-    std::int16_t slot = kSlot;
-    EditLine(sys, answer, 3, EditMode::kAnyCase, exitKey, slot, kNoDrillMarker);
+    WindowSlot slot = kSlot;
+    EditLine(sys, answer, 3, EditMode::kAnyCase, exitKey, slot);
     if (exitKey == ExitKey::kEsc) return false;
     if (!answer.empty()) {
       value = ToInt16(ReadNumber(answer));
@@ -129,17 +129,17 @@ bool EditField(System& sys, const Field& field, int window) {
 
 }  // namespace
 
-void EditColours(System& sys, std::int16_t& slot) {
+void EditColours(System& sys, WindowSlot& slot) {
   SavedRows saved(sys, 2, 23);
-  int window = 0;
+  WindowSlot window = WindowSlot::kMainMenu;
   if (!AskWindowNumber(sys, window)) return;
-  slot = static_cast<std::int16_t>(window);
+  slot = window;
   OpenWindow(sys, " Change Color ", {.left = 10, .top = 2, .right = 77, .bottom = 22}, Interior::kClear,
              kSlot);
   WriteAt(sys, sys.colours.questionColour[kSlot], 22, 12, "Press [ESC] to enter.");
   DrawChart(sys);
   DrawSample(sys, window);
-  const std::size_t fields = window == 0 ? kFields.size() : kSlotFields;
+  const std::size_t fields = window == WindowSlot::kMainMenu ? kFields.size() : kSlotFields;
   for (std::size_t i = 0; i < fields; ++i) {
     if (!EditField(sys, kFields[i], window)) return;
   }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
-#include "context/colour_scheme.h"
+#include "context/window_slot.h"
 
 namespace travo {
 
 struct System;
 
 // The Alt-C colour editor; the chosen window number is stored into `slot`.
-void EditColours(System& sys, std::int16_t& slot);
+void EditColours(System& sys, WindowSlot& slot);
 
 }  // namespace travo

@@ -19,10 +19,10 @@ namespace {
 constexpr int kFirstPlausibleYear = 1987;
 
 void DrawDateScreen(System& sys) {
-  DrawTitleScreen(sys, "\xB0\xB1\xB2 Q u a r t o - M e m o r i a \xB2\xB1\xB0", 0);
+  DrawTitleScreen(sys, "\xB0\xB1\xB2 Q u a r t o - M e m o r i a \xB2\xB1\xB0", WindowSlot::kMainMenu);
   DrawClockPanel(sys);
-  WriteCentred(sys, sys.state.noticeLine, 23, sys.colours.infoColour[0]);
-  WriteAt(sys, sys.colours.questionColour[0], 25, 3, std::string(76, ' '));
+  WriteCentred(sys, sys.state.noticeLine, 23, sys.colours.infoColour[WindowSlot::kMainMenu]);
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, 3, std::string(76, ' '));
 }
 
 int TwoCharacterField(std::string_view answer, std::size_t start) {
@@ -46,7 +46,7 @@ void DateEntry(System& sys) {
   while (sys.clock.Now().year < kFirstPlausibleYear) {
     std::string answer;
     ExitKey exitKey = ExitKey::kEnter;
-    AskQuestion(sys, answer, "Enter todays date MM/DD/YY :", 8, EditMode::kCapitals, exitKey, kNoDrillMarker);
+    AskQuestion(sys, answer, "Enter todays date MM/DD/YY :", 8, EditMode::kCapitals, exitKey);
     int month = 0;
     int day = 0;
     int year = 0;

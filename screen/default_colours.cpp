@@ -25,8 +25,8 @@ constexpr SlotRow kMonoInverse = {112, 112, 112, 112, 112, 7, 240};
 constexpr SlotRow kMonoOptions = {112, 112, 112, 112, 15, 7, 240};
 constexpr SlotRow kMonoPlain = {7, 7, 15, 15, 112, 7, 240};
 
-void SetSlot(ColourScheme& scheme, int slot, const SlotRow& row) {
-  auto set = [&](std::array<ColourAttr, kWindowSlots>& role, int value) {
+void SetSlot(ColourScheme& scheme, WindowSlot slot, const SlotRow& row) {
+  auto set = [&](SlotColours& role, int value) {
     if (value >= 0) role[slot] = static_cast<ColourAttr>(value);
   };
   set(scheme.boxColour, row[0]);
@@ -46,7 +46,7 @@ void LoadColourDefaults(System& sys) {
   scheme.screenAttr = 30;
   scheme.menuItemColour = 30;
   scheme.menuSelectColour = 111;
-  for (int slot = 0; slot < 20; ++slot) SetSlot(scheme, slot, kColourSlots[slot]);
+  for (int slot = 0; slot < 20; ++slot) SetSlot(scheme, ToWindowSlot(slot), kColourSlots[slot]);
   sys.video.colourEnabled = true;
 }
 
@@ -56,17 +56,18 @@ void LoadMonoDefaults(System& sys) {
   scheme.screenAttr = 0;
   scheme.menuItemColour = 7;
   scheme.menuSelectColour = 112;
-  for (int slot = 0; slot < 20; ++slot) {
+  for (int number = 0; number < 20; ++number) {
+    const WindowSlot slot = ToWindowSlot(number);
     switch (slot) {
-      case 4: SetSlot(scheme, slot, kMonoOptions); break;
-      case 0:
-      case 1:
-      case 5:
-      case 9:
-      case 11:
-      case 13:
-      case 14:
-      case 19: SetSlot(scheme, slot, kMonoPlain); break;
+      case WindowSlot::kSetupOptions: SetSlot(scheme, slot, kMonoOptions); break;
+      case WindowSlot::kMainMenu:
+      case WindowSlot::kEditorFrame:
+      case WindowSlot::kDrillFrame:
+      case WindowSlot::kLoadFileFrame:
+      case WindowSlot::kUserFileFrame:
+      case WindowSlot::kSpellingWindow:
+      case WindowSlot::kDrillBox1:
+      case WindowSlot::kMarquee: SetSlot(scheme, slot, kMonoPlain); break;
       default: SetSlot(scheme, slot, kMonoInverse); break;
     }
   }

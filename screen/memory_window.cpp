@@ -15,7 +15,7 @@ namespace travo {
 
 namespace {
 
-constexpr int kSlot = 3;
+constexpr WindowSlot kSlot = WindowSlot::kMemoryWindow;
 // Nine digits fill the inside of the window; a tenth would overwrite its frame.
 constexpr std::int64_t kLargestShown = 999'999'999;
 

@@ -37,28 +37,28 @@ std::string MarqueeText(const System& sys) {
          Dots(15) + "Perfect for all ages!!!!!!!!!!" + Dots(45);
 }
 
-void DrawTitleScreen(System& sys, std::string_view title, int slot) {
-  int s = SlotIndex(slot);
+void DrawTitleScreen(System& sys, std::string_view title, WindowSlot slot) {
   ClearScreen(sys);
   ShowCursor(sys, false);
-  DrawSlotFrame(sys, "", {.left = 3, .top = 1, .right = 78, .bottom = 24}, Interior::kKeep, s);
-  WriteCentred(sys, title, 2, sys.colours.titleColour[s]);
-  DrawTitleDivider(sys, 3, sys.colours.boxColour[s]);
+  DrawSlotFrame(sys, "", {.left = 3, .top = 1, .right = 78, .bottom = 24}, Interior::kKeep, slot);
+  WriteCentred(sys, title, 2, sys.colours.titleColour[slot]);
+  DrawTitleDivider(sys, 3, sys.colours.boxColour[slot]);
 }
 
 void DrawClockPanel(System& sys) {
   const ColourScheme& c = sys.colours;
-  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear, c.boxColour[15],
-             c.titleColour[0], c.shadowColour[0], Shadow::kSolid);
+  DrawWindow(sys, "", {.left = 64, .top = 4, .right = 76, .bottom = 8}, Interior::kClear,
+             c.boxColour[WindowSlot::kClockPanel], c.titleColour[WindowSlot::kMainMenu],
+             c.shadowColour[WindowSlot::kMainMenu], Shadow::kSolid);
   CivilTime now = sys.clock.Now();
-  WriteAt(sys, c.infoColour[15], 5, 65, ClockText(now));
-  WriteAt(sys, c.infoColour[15], 6, 66, DateText(now));
+  WriteAt(sys, c.infoColour[WindowSlot::kClockPanel], 5, 65, ClockText(now));
+  WriteAt(sys, c.infoColour[WindowSlot::kClockPanel], 6, 66, DateText(now));
   std::string weekday = WeekdayText(now.weekday);
-  WriteAt(sys, c.infoColour[15], 7, 76 - static_cast<int>(weekday.size()), weekday);
+  WriteAt(sys, c.infoColour[WindowSlot::kClockPanel], 7, 76 - static_cast<int>(weekday.size()), weekday);
 }
 
 void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std::string& choice,
-                std::string_view extraLetters, std::int16_t slot, DrillMarker drillMarker) {
+                std::string_view extraLetters, WindowSlot slot, bool inDrill) {
   if (column == 1) column = static_cast<int>(RoundHalfEven(39 - static_cast<double>(items[1].size()) / 2));
   while (true) {
     DrawTitleScreen(sys, items[0], slot);
@@ -71,10 +71,10 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
     int current = found == std::string::npos ? 1 : static_cast<int>(found) + 1;
     hotLetters += extraLetters;
     DrawClockPanel(sys);
-    WriteAt(sys, sys.colours.questionColour[0], 25, 3, std::string(76, ' '));
+    WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, 3, std::string(76, ' '));
     DrawWindow(sys, "", {.left = 17, .top = 20, .right = 62, .bottom = 22}, Interior::kClear,
-               sys.colours.boxColour[19], sys.colours.titleColour[19], sys.colours.shadowColour[19],
-               Shadow::kSolid);
+               sys.colours.boxColour[WindowSlot::kMarquee], sys.colours.titleColour[WindowSlot::kMarquee],
+               sys.colours.shadowColour[WindowSlot::kMarquee], Shadow::kSolid);
     std::string marquee = MarqueeText(sys);
 
     KeyPress press;
@@ -88,7 +88,7 @@ void MenuScreen(System& sys, const MenuItems& items, int count, int& column, std
       bool idleShown = false;
       // The colour editor reached through Alt-C hands back the window it edited;
       // the menu is redrawn in that window's colours.
-      WaitWithMarquee(sys, press, idleShown, marquee, slot, drillMarker);
+      WaitWithMarquee(sys, press, idleShown, marquee, slot, inDrill);
       if (press.ascii == key::kCtrlA || press.ascii == key::kEsc) {
         choice = press.Text();
         return;

@@ -7,20 +7,22 @@
 
 namespace travo {
 
-int ShowPrinterError(System& sys) {
+int ShowPrinterError(System& sys, int error) {
   SavedRows saved(sys, 9, 16);
-  OpenWindow(sys, " PRINTER ERROR ", {.left = 14, .top = 9, .right = 65, .bottom = 15}, Interior::kClear, 7);
+  OpenWindow(sys, " PRINTER ERROR ", {.left = 14, .top = 9, .right = 65, .bottom = 15}, Interior::kClear,
+             WindowSlot::kMessageBox);
   const char* message = "";
-  switch (sys.state.lastError) {
+  switch (error) {
     case 27: message = "Please INSERT PAPER into printer"; break;
     case 25: message = "Please CONNECT or turn printer ON"; break;
     case 24: message = "Press the SELECT (ON LINE) button"; break;
     default: break;
   }
-  WriteCentred(sys, message, 11, sys.colours.warningColour[7]);
-  WriteCentred(sys, "Press [Esc] to CANCEL or [Enter] to TRY AGAIN", 13, sys.colours.questionColour[7]);
+  WriteCentred(sys, message, 11, sys.colours.warningColour[WindowSlot::kMessageBox]);
+  WriteCentred(sys, "Press [Esc] to CANCEL or [Enter] to TRY AGAIN", 13,
+               sys.colours.questionColour[WindowSlot::kMessageBox]);
   KeyPress press;
-  while (press.Empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, 7);
+  while (press.Empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, WindowSlot::kMessageBox);
   return press.ascii == key::kEsc ? 1 : 0;
 }
 

@@ -45,10 +45,10 @@ for folder in $layers exchange; do
     done
   done
 done
-# The converters never see the System, and they and the formats reach the
-# machine only through the interfaces of platform/, never a part's own folder
-# (posix/, terminal/, ...).
-for file in $(find exchange formats -name '*.h' -o -name '*.cpp' 2>/dev/null); do
+# The converters, the file formats and the cell and frame routines never see
+# the System, and they reach the machine only through the interfaces of
+# platform/, never a part's own folder (posix/, terminal/, ...).
+for file in $(find exchange formats graphic -name '*.h' -o -name '*.cpp' 2>/dev/null); do
   grep -q '^#include "context/system.h"' "$file" && fail "$file includes context/system.h"
   for part in $(sed -n 's/^#include "platform\/\([a-z0-9_]*\)\/.*/\1/p' "$file" | sort -u); do
     fail "$file includes from platform/$part/; it may use only the interfaces in platform/"

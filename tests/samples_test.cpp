@@ -121,14 +121,14 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   vp.Press(keys::kEnter);
   vp.Type("5");
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   EXPECT_EQ(listed(), (std::vector<std::string>{"Idaho", "^Boise", "Maine", "^Augusta", "Texas", "^Austin"}));
 
   vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::Scan(key::kDown));
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   ASSERT_EQ(sys.words.Count(), 100);
   const std::vector<std::string> states = listed();
 
@@ -138,12 +138,12 @@ TEST_F(SamplesTest, ASampleLoadsEditsSortsSavesAndReloads) {
   vp.Press(keys::Scan(key::kF5));
   vp.Type("mystates\r");
   Run([&] { ListEditor(sys); });
-  EXPECT_EQ(sys.state.listFileName, "MYSTATES.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "MYSTATES.LST");
   EXPECT_EQ(sys.words.Count(), 102);
 
   ClearWordList(sys);
   sys.words.SetCount(0);
-  Run([&] { LoadList(sys, 1); });
+  Run([&] { LoadList(sys, true); });
   std::vector<std::string> expected = states;
   expected.insert(expected.end(), {"Puerto Rico", "^San Juan"});
   EXPECT_EQ(listed(), expected);

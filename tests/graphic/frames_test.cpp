@@ -52,14 +52,15 @@ TEST_F(Frames, TitlesOfFramesAndWindowsFollowTheirOwnRule) {
 }
 
 TEST_F(Frames, OpenWindowDrawsTheShadeShadowOneRowDownTwoColumnsRight) {
-  OpenWindow(sys, "", {.left = 32, .top = 11, .right = 48, .bottom = 13}, Interior::kClear, 7);
+  OpenWindow(sys, "", {.left = 32, .top = 11, .right = 48, .bottom = 13}, Interior::kClear,
+             WindowSlot::kMessageBox);
   EXPECT_EQ(Text(11, 32, 17), "\xDA" + std::string(15, '\xC4') + "\xBF");
   EXPECT_EQ(Text(12, 32, 19), "\xB3" + std::string(15, ' ') + "\xB3\xB0\xB0");
   EXPECT_EQ(Text(13, 32, 19), "\xC0" + std::string(15, '\xC4') + "\xD9\xB0\xB0");
   EXPECT_EQ(Text(14, 33, 18), " " + std::string(17, '\xB0'));
   EXPECT_EQ(Text(14, 51, 1), " ");
-  EXPECT_EQ(Attr(12, 49), sys.colours.shadowColour[7]);
-  EXPECT_EQ(Attr(11, 32), sys.colours.boxColour[7]);
+  EXPECT_EQ(Attr(12, 49), sys.colours.shadowColour[WindowSlot::kMessageBox]);
+  EXPECT_EQ(Attr(11, 32), sys.colours.boxColour[WindowSlot::kMessageBox]);
 }
 
 TEST_F(Frames, SolidShadowUsesBlocksAndUpperHalves) {
@@ -89,10 +90,30 @@ TEST_F(Frames, PleaseWaitShowsItsTitleAndMessage) {
   EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
   // On the screen at once: a long step without a wait for a key follows it.
   EXPECT_EQ(vp.Presented(), vp.Video());
-  EXPECT_EQ(Attr(12, 35), sys.colours.warningColour[7]);
-  ClearPromptRows(sys, 1);
+  EXPECT_EQ(Attr(12, 35), sys.colours.warningColour[WindowSlot::kMessageBox]);
+  ClearPromptRows(sys, WindowSlot::kEditorFrame);
   for (int row = 11; row <= 14; ++row) EXPECT_EQ(Text(row, 30, 31), std::string(31, ' ')) << row;
-  EXPECT_EQ(Attr(14, 60), sys.colours.boxColour[1]);
+  EXPECT_EQ(Attr(14, 60), sys.colours.boxColour[WindowSlot::kEditorFrame]);
+}
+
+// The routines draw on any video memory in any scheme, each role where it belongs.
+TEST(FramesOnACanvas, AWindowTakesBoxTitleAndShadowFromItsSlot) {
+  VideoMemory video;
+  ColourScheme scheme;
+  scheme.boxColour[WindowSlot::kMarquee] = 0x1E;
+  scheme.titleColour[WindowSlot::kMarquee] = 0x2F;
+  scheme.shadowColour[WindowSlot::kMarquee] = 0x08;
+  scheme.boxColour[WindowSlot::kMainMenu] = 0x70;
+  OpenWindow(Canvas{video, scheme}, " T ", {.left = 10, .top = 5, .right = 20, .bottom = 8}, Interior::kClear,
+             WindowSlot::kMarquee);
+  EXPECT_EQ(video.At(5, 10).code, 0xDA);
+  EXPECT_EQ(video.At(5, 10).attr, 0x1E);
+  EXPECT_EQ(video.At(6, 15).attr, 0x1E);  // the cleared inside
+  EXPECT_EQ(video.At(5, 15).code, 'T');
+  EXPECT_EQ(video.At(5, 15).attr, 0x2F);
+  EXPECT_EQ(video.At(6, 21).code, 0xB0);
+  EXPECT_EQ(video.At(6, 21).attr, 0x08);
+  EXPECT_EQ(video.At(9, 12).attr, 0x08);
 }
 
 }  // namespace

@@ -16,20 +16,18 @@ TEST_F(Boxes, AskQuestionCentresPromptAndFieldAndPutsTheScreenBack) {
   vp.Type("12");
   std::string answer;
   ExitKey exitKey = ExitKey::kCtrlA;
-  Run([&] {
-    AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker);
-  });
+  Run([&] { AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey); });
   // Inside the question: the window from 21 to 57, the answer from 53.
   EXPECT_EQ(Text(11, 21, 1), "\xDA");
   EXPECT_EQ(Text(11, 57, 1), "\xBF");
   EXPECT_EQ(Text(12, 23, 30), "Enter new flash speed (1-999):");
-  EXPECT_EQ(Attr(12, 23), sys.colours.questionColour[7]);
+  EXPECT_EQ(Attr(12, 23), sys.colours.questionColour[WindowSlot::kMessageBox]);
   EXPECT_EQ(Text(12, 53, 2), "12");
-  EXPECT_EQ(Attr(12, 53), sys.colours.dataColour[7]);
+  EXPECT_EQ(Attr(12, 53), sys.colours.dataColour[WindowSlot::kMessageBox]);
 
   vp.Press(keys::kEsc);
   std::string again;
-  AskQuestion(sys, again, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker);
+  AskQuestion(sys, again, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey);
   EXPECT_EQ(exitKey, ExitKey::kEsc);
   EXPECT_EQ(Text(12), std::string(80, 'u'));
   EXPECT_EQ(sys.video.cursorRow, 3);
@@ -54,8 +52,7 @@ TEST_F(Boxes, HalfWidthRoundsToTheEvenNeighbour) {
       EXPECT_EQ(p.Video().At(11, c.left).code, 0xDA) << c.promptLength;
       EXPECT_EQ(p.Video().At(11, c.right).code, 0xBF) << c.promptLength;
     });
-    AskQuestion(sys, answer, prompt, static_cast<std::int16_t>(c.maxLen), EditMode::kAnyCase, exitKey,
-                kNoDrillMarker);
+    AskQuestion(sys, answer, prompt, static_cast<std::int16_t>(c.maxLen), EditMode::kAnyCase, exitKey);
   }
 }
 
@@ -92,7 +89,7 @@ TEST_F(Boxes, NoticeLastsItsSecondsAndSitsTwoColumnsRightOfAskKey) {
     EXPECT_EQ(p.Video().At(11, 31).code, 0xDA);
     EXPECT_EQ(p.Video().At(11, 50).code, 0xBF);
     EXPECT_EQ(p.Video().At(12, 33).code, 'N');
-    EXPECT_EQ(p.Video().At(12, 33).attr, sys.colours.warningColour[7]);
+    EXPECT_EQ(p.Video().At(12, 33).attr, sys.colours.warningColour[WindowSlot::kMessageBox]);
   });
   double start = vp.MonotonicSeconds();
   ShowNotice(sys, message, 2);

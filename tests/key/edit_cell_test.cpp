@@ -105,7 +105,7 @@ TEST_F(EditCellTest, EachKeyEndsMovesOrEditsAsItShould) {
     std::string text = house;
     LocateCursor(sys, 5, 11);
     CellEdit edit;
-    Run([&] { edit = EditCell(sys, text, 10, 5, 26, true, "\x1b", 2); });
+    Run([&] { edit = EditCell(sys, text, 10, 5, 26, true, "\x1b", WindowSlot::kEditorList); });
     EXPECT_EQ(edit.exit, c.exit) << c.name;
     EXPECT_EQ(edit.key, c.key) << c.name;
     EXPECT_EQ(text, c.text) << c.name;

@@ -22,8 +22,8 @@ class EditLineTest : public ScreenTest {
     outcome.text = std::move(start);
     LocateCursor(sys, 12, 10 + static_cast<int>(outcome.text.size()));
     int beepsBefore = vp.BeepCount();
-    std::int16_t slot = 7;
-    Run([&] { EditLine(sys, outcome.text, maxLen, mode, outcome.exitKey, slot, kNoDrillMarker); });
+    WindowSlot slot = WindowSlot::kMessageBox;
+    Run([&] { EditLine(sys, outcome.text, maxLen, mode, outcome.exitKey, slot); });
     outcome.beeps = vp.BeepCount() - beepsBefore;
     return outcome;
   }
@@ -85,7 +85,7 @@ TEST_F(EditLineTest, CapitalsFollowTheMachinesCodePage) {
 TEST_F(EditLineTest, EchoesFoldedCharactersAtTheCursor) {
   Outcome o = Edit(EditMode::kFileName, 8, Then(Chars("rep"), keys::kEnter));
   EXPECT_EQ(Text(12, 10, 4), "REP ");
-  EXPECT_EQ(Attr(12, 10), sys.colours.dataColour[7]);
+  EXPECT_EQ(Attr(12, 10), sys.colours.dataColour[WindowSlot::kMessageBox]);
   EXPECT_EQ(sys.video.cursorColumn, 13);
   EXPECT_FALSE(sys.video.cursorVisible);
 }

@@ -29,17 +29,17 @@ TEST_F(MenuWait, MarqueeStartsWithDotsMovesEveryTenthAndWraps) {
   EXPECT_TRUE(text.ends_with("Perfect for all ages!!!!!!!!!!" + std::string(45, '.')));
 
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 1);
+  EXPECT_EQ(sys.status.marquee.position, 1);
   EXPECT_EQ(Text(21, 18, 44), std::string(44, '.'));
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 1);  // not a tenth later yet
+  EXPECT_EQ(sys.status.marquee.position, 1);  // not a tenth later yet
   vp.Advance(0.11);
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 2);
-  sys.marquee.position = static_cast<std::int16_t>(text.size() - 44);
+  EXPECT_EQ(sys.status.marquee.position, 2);
+  sys.status.marquee.position = static_cast<std::int16_t>(text.size() - 44);
   vp.Advance(0.11);
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 1);
+  EXPECT_EQ(sys.status.marquee.position, 1);
 }
 
 TEST_F(MenuWait, MarqueeGoesOnAcrossMidnight) {
@@ -47,10 +47,10 @@ TEST_F(MenuWait, MarqueeGoesOnAcrossMidnight) {
   std::string text = MarqueeText(sys);
   MarqueeStep(sys, text);
   // Past the day's end: the new day's timer is far below it.
-  EXPECT_FLOAT_EQ(sys.marquee.nextTick, 86400.05f);
+  EXPECT_FLOAT_EQ(sys.status.marquee.nextTick, 86400.05f);
   vp.Advance(0.2);
   MarqueeStep(sys, text);
-  EXPECT_EQ(sys.marquee.position, 2);
+  EXPECT_EQ(sys.status.marquee.position, 2);
 }
 
 TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
@@ -72,12 +72,12 @@ TEST_F(MenuWait, IdleScreenRunsFromTheTriggerMinuteUntilAKey) {
   vp.PressAt(400, keys::Scan(key::kF1));
   KeyPress key = KeyPress::Extended(key::kUp);
   bool idleShown = false;
-  std::int16_t slot = 0;
+  WindowSlot slot = WindowSlot::kMainMenu;
   std::string marquee = MarqueeText(sys);
   ClearScreen(sys);
   WriteAt(sys, 30, 2, 8, "title");
   WriteAt(sys, 30, 5, 65, " 9:00:00 AM");
-  WaitWithMarquee(sys, key, idleShown, marquee, slot, kNoDrillMarker);
+  WaitWithMarquee(sys, key, idleShown, marquee, slot, false);
   EXPECT_TRUE(idleShown);
   EXPECT_NEAR(idleSeenAt, 180, 0.05);
   // A cursor key that ends the idle screen moves nothing on the menu.
@@ -103,8 +103,8 @@ TEST_F(MenuWait, TheIdleScreenWandersOnAcrossMidnightOneStepAPoll) {
   });
   KeyPress key;
   bool idleShown = false;
-  std::int16_t slot = 0;
-  WaitWithMarquee(sys, key, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
+  WindowSlot slot = WindowSlot::kMainMenu;
+  WaitWithMarquee(sys, key, idleShown, MarqueeText(sys), slot, false);
   EXPECT_TRUE(idleShown);
   EXPECT_EQ(key.Text(), "\r");
   ASSERT_GT(waits.size(), 1000u);
@@ -140,10 +140,10 @@ TEST_F(MenuWait, AWindowPickedInTheColourEditorColoursTheRedrawnMenu) {
   });
   Run([&] { MainMenuLoop(sys); });
   EXPECT_EQ(Text(9, 33, 15), "B - Begin Drill");
-  EXPECT_EQ(Attr(1, 3), sys.colours.boxColour[5]);
-  EXPECT_EQ(Attr(2, 8), sys.colours.titleColour[5]);
-  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[5]);
-  EXPECT_EQ(Attr(4, 64), sys.colours.boxColour[15]);
+  EXPECT_EQ(Attr(1, 3), sys.colours.boxColour[WindowSlot::kDrillFrame]);
+  EXPECT_EQ(Attr(2, 8), sys.colours.titleColour[WindowSlot::kDrillFrame]);
+  EXPECT_EQ(Attr(3, 3), sys.colours.boxColour[WindowSlot::kDrillFrame]);
+  EXPECT_EQ(Attr(4, 64), sys.colours.boxColour[WindowSlot::kClockPanel]);
 }
 
 }  // namespace

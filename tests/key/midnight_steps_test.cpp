@@ -35,28 +35,28 @@ std::vector<SteppedThing> SteppedThings() {
        [](System& sys) {
          KeyPress key;
          bool idleShown = false;
-         std::int16_t slot = 0;
-         WaitWithMarquee(sys, key, idleShown, MarqueeText(sys), slot, kNoDrillMarker);
+         WindowSlot slot = WindowSlot::kMainMenu;
+         WaitWithMarquee(sys, key, idleShown, MarqueeText(sys), slot, false);
        },
-       [](System& sys, VirtualPlatform&) { return std::to_string(sys.marquee.position); }},
+       [](System& sys, VirtualPlatform&) { return std::to_string(sys.status.marquee.position); }},
       {"help line", 0.1,
        [](System& sys) {
          sys.state.helpLineOn = true;
          StartHelpText(sys, std::string(200, 'h'));
-         ReadKey(sys, {}, 0);
+         ReadKey(sys, {}, WindowSlot::kMainMenu);
        },
-       [](System& sys, VirtualPlatform&) { return std::to_string(sys.state.helpLinePos); }},
+       [](System& sys, VirtualPlatform&) { return std::to_string(sys.status.helpLine.position); }},
       {"drill clock", 1,
        [](System& sys) {
          sys.hotKeys.drillClock = ShowDrillClock;
          sys.state.drillStartTime = static_cast<float>(Timer(sys));
-         ReadKey(sys, {.drill = kDrillMarker}, 0);
+         ReadKey(sys, {.drill = true}, WindowSlot::kMainMenu);
        },
        [](System&, VirtualPlatform& vp) { return testing::ScreenText(vp.Video(), 4, 65, 8); }},
       {"menu clock", 1,
        [](System& sys) {
          WriteAt(sys, 30, 5, 65, ClockText(sys.clock.Now()));
-         ReadKey(sys, {}, 0);
+         ReadKey(sys, {}, WindowSlot::kMainMenu);
        },
        [](System&, VirtualPlatform& vp) { return testing::ScreenText(vp.Video(), 5, 65, 11); }},
   };

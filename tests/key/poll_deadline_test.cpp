@@ -35,13 +35,13 @@ TEST_F(PollDeadline, SleepsUntilTheNextThingDueAndLetsBeatsFallIntoStep) {
     const double timer = Timer(sys);
     ClearScreen(sys);
     if (c.menuClock) WriteAt(sys, 30, 5, 65, "10:00:00 AM");
-    sys.state.helpLineText = c.helpIn ? "...help..." : "";
+    sys.status.helpLineText = c.helpIn ? "...help..." : "";
     sys.state.helpLineOn = true;
-    if (c.helpIn) sys.state.helpLineNextTick = static_cast<float>(timer + *c.helpIn);
+    if (c.helpIn) sys.status.helpLine.nextTick = static_cast<float>(timer + *c.helpIn);
     KeyReaderOptions options;
     if (c.marqueeIn) options.dueAt = static_cast<float>(timer + *c.marqueeIn);
     if (c.drillPhase) {
-      options.drill = kDrillMarker;
+      options.drill = true;
       sys.state.drillStartTime = static_cast<float>(timer - 20 - *c.drillPhase);
     }
     const double sleep = NextPollDeadline(sys, options) - vp.MonotonicSeconds();
@@ -54,18 +54,18 @@ TEST_F(PollDeadline, LateInTheDayTheSingleTickHasPassedWhenThePollWakes) {
   // would find the step not yet due and poll again.
   for (double second : {0.5, 0.501, 0.503, 0.507}) {
     vp.SetClock(2026, 12, 22, 17, 0, second);
-    sys.state.helpLineText = "...help...";
+    sys.status.helpLineText = "...help...";
     sys.state.helpLineOn = true;
-    sys.state.helpLineNextTick = static_cast<float>(Timer(sys) + 0.05);
+    sys.status.helpLine.nextTick = static_cast<float>(Timer(sys) + 0.05);
     vp.Advance(NextPollDeadline(sys, {}) - vp.MonotonicSeconds());
-    EXPECT_GT(static_cast<float>(Timer(sys)), sys.state.helpLineNextTick) << second;
+    EXPECT_GT(static_cast<float>(Timer(sys)), sys.status.helpLine.nextTick) << second;
   }
 }
 
 TEST_F(PollDeadline, AHelpLineThatIsOffWakesNoOne) {
-  sys.state.helpLineText = "...help...";
+  sys.status.helpLineText = "...help...";
   sys.state.helpLineOn = false;
-  sys.state.helpLineNextTick = 0;
+  sys.status.helpLine.nextTick = 0;
   EXPECT_DOUBLE_EQ(NextPollDeadline(sys, {}) - vp.MonotonicSeconds(), kLongestPoll);
 }
 

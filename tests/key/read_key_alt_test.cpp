@@ -18,7 +18,7 @@ class ReadKeyAlt : public ScreenTest {
   KeyPress Read(PcKey key, bool keepCase = false) {
     vp.Press(std::move(key));
     KeyPress press;
-    Run([&] { press = ReadKey(sys, {.keepCase = keepCase}, 0); });
+    Run([&] { press = ReadKey(sys, {.keepCase = keepCase}, WindowSlot::kMainMenu); });
     return press;
   }
 };
@@ -63,8 +63,8 @@ TEST_F(ReadKeyAlt, AnEntryForCodeZeroGivesAKeyThatTypesNothing) {
   const int beeps = vp.BeepCount();
   std::string text;
   ExitKey exitKey = ExitKey::kEsc;
-  std::int16_t slot = 0;
-  Run([&] { EditLine(sys, text, 8, EditMode::kAnyCase, exitKey, slot, kNoDrillMarker); });
+  WindowSlot slot = WindowSlot::kMainMenu;
+  Run([&] { EditLine(sys, text, 8, EditMode::kAnyCase, exitKey, slot); });
   EXPECT_EQ(vp.BeepCount(), beeps + 1);
   EXPECT_EQ(text, "");
   vp.Press(keys::Alt(31));
@@ -99,8 +99,8 @@ TEST_F(ReadKeyAlt, TableEntriesForAltMAndAltCTakePrecedenceOverTheirWindows) {
   vp.Type("z");
   KeyPress press;
   Run([&] {
-    press = ReadKey(sys, {}, 0);
-    if (press.Empty()) press = ReadKey(sys, {}, 0);
+    press = ReadKey(sys, {}, WindowSlot::kMainMenu);
+    if (press.Empty()) press = ReadKey(sys, {}, WindowSlot::kMainMenu);
   });
   EXPECT_EQ(press.Text(), "Z");
 }

@@ -13,16 +13,16 @@ using testing::ScreenTest;
 using ReadKeyTest = ScreenTest;
 
 TEST_F(ReadKeyTest, PollOnceWithNothingTypedReturnsEmptyAfterOneRefresh) {
-  sys.state.hotKeyLineOn = false;
+  sys.status.hotKeyLineOn = false;
   vp.SetLocks({true, true, false});
-  KeyPress press = ReadKey(sys, {.pollOnce = true}, 0);
+  KeyPress press = ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_TRUE(press.Empty());
   EXPECT_EQ(Text(25, 70, 8), "NUM CAPS");
   EXPECT_FALSE(sys.video.cursorVisible);
   vp.SetLocks({false, false, false});
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 70, 8), std::string(8, ' '));
-  EXPECT_EQ(Attr(25, 70), sys.colours.questionColour[0]);
+  EXPECT_EQ(Attr(25, 70), sys.colours.questionColour[WindowSlot::kStatusRow]);
 }
 
 TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
@@ -35,7 +35,7 @@ TEST_F(ReadKeyTest, FoldsSmallLettersOnlyWhenAsked) {
       {"q", false, "Q"}, {"q", true, "q"}, {"1", false, "1"}, {"\x82", false, "\x82"}, {"{", false, "{"}};
   for (const auto& c : cases) {
     vp.Type(c.typed);
-    KeyPress press = ReadKey(sys, {.keepCase = c.keepCase}, 0);
+    KeyPress press = ReadKey(sys, {.keepCase = c.keepCase}, WindowSlot::kMainMenu);
     EXPECT_EQ(press.Text(), c.text) << c.typed;
     EXPECT_EQ(press.ascii, static_cast<std::uint8_t>(c.text[0]));
     EXPECT_EQ(press.scan, 0);
@@ -63,15 +63,16 @@ TEST_F(ReadKeyTest, FoldsTheSmallLettersOfTheMachinesCodePage) {
     ASSERT_TRUE(page.has_value()) << problem;
     vp.SetCodePage(*page);
     vp.Type(c.typed);
-    EXPECT_EQ(ReadKey(sys, {}, 0).Text(), c.text) << c.codePage << " " << ::testing::PrintToString(c.typed);
+    EXPECT_EQ(ReadKey(sys, {}, WindowSlot::kMainMenu).Text(), c.text)
+        << c.codePage << " " << ::testing::PrintToString(c.typed);
     vp.Type(c.typed);
-    EXPECT_EQ(ReadKey(sys, {.keepCase = true}, 0).Text(), c.typed) << c.codePage;
+    EXPECT_EQ(ReadKey(sys, {.keepCase = true}, WindowSlot::kMainMenu).Text(), c.typed) << c.codePage;
   }
 }
 
 TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
   vp.Press(keys::Scan(key::kDown));
-  KeyPress press = ReadKey(sys, {}, 0);
+  KeyPress press = ReadKey(sys, {}, WindowSlot::kMainMenu);
   EXPECT_EQ(press.scan, 80);
   EXPECT_EQ(press.ascii, 0);
   EXPECT_EQ(press.Text(), std::string("\0P", 2));
@@ -79,46 +80,46 @@ TEST_F(ReadKeyTest, ExtendedKeysCarryTheirScanCode) {
 
 TEST_F(ReadKeyTest, WritesTheHotKeyLineAndTheUserName) {
   sys.state.userName = "MIKE";
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 24, 33), "F1-Setup Options   F2-Flash Speed");
   EXPECT_EQ(Text(25, 4, 9), "User:MIKE");
-  sys.state.hotKeyLineOn = false;
+  sys.status.hotKeyLineOn = false;
   WriteAt(sys, 7, 25, 1, std::string(80, ' '));
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 24, 10), std::string(10, ' '));
 }
 
 TEST_F(ReadKeyTest, HelpLineScrollsOneColumnPerTenthOfASecond) {
   std::string text = "Press [Enter] for all of the words";
   StartHelpText(sys, text);
-  EXPECT_FALSE(sys.state.hotKeyLineOn);
+  EXPECT_FALSE(sys.status.hotKeyLineOn);
   EXPECT_EQ(Text(25, 3, 76), std::string(76, ' '));
-  ASSERT_EQ(sys.state.helpLineText.size(), text.size() + 86);
-  ReadKey(sys, {.pollOnce = true}, 0);
-  EXPECT_EQ(sys.state.helpLinePos, 2);
-  EXPECT_EQ(Text(25, 20, 40), sys.state.helpLineText.substr(1, 40));
+  ASSERT_EQ(sys.status.helpLineText.size(), text.size() + 86);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
+  EXPECT_EQ(sys.status.helpLine.position, 2);
+  EXPECT_EQ(Text(25, 20, 40), sys.status.helpLineText.substr(1, 40));
   vp.SetIdleLimit(1e6);
   int steps = 1;
-  int last = sys.state.helpLinePos;
+  int last = sys.status.helpLine.position;
   double start = vp.MonotonicSeconds();
-  while (sys.state.helpLinePos != 1 && steps < 1000) {
-    ReadKey(sys, {.pollOnce = true}, 0);
-    if (sys.state.helpLinePos == last) continue;
-    last = sys.state.helpLinePos;
+  while (sys.status.helpLine.position != 1 && steps < 1000) {
+    ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
+    if (sys.status.helpLine.position == last) continue;
+    last = sys.status.helpLine.position;
     ++steps;
-    if (last == static_cast<int>(sys.state.helpLineText.size()) - 40) {
+    if (last == static_cast<int>(sys.status.helpLineText.size()) - 40) {
       EXPECT_EQ(Text(25, 20, 40), std::string(40, '.'));
     }
   }
-  EXPECT_EQ(steps, static_cast<int>(sys.state.helpLineText.size()) - 40);
+  EXPECT_EQ(steps, static_cast<int>(sys.status.helpLineText.size()) - 40);
   EXPECT_NEAR(vp.MonotonicSeconds() - start, 0.1 * (steps - 1), 0.011 * steps);
 }
 
 TEST_F(ReadKeyTest, EveryPollTellsTheMemoryMeterHowDeepTheStackIs) {
   vp.Type("a");
   const int before = vp.StackNotes();
-  ReadKey(sys, {.pollOnce = true}, 0);
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(vp.StackNotes() - before, 2);
 }
 
@@ -127,31 +128,31 @@ TEST_F(ReadKeyTest, HelpLineOffStillClearsTheRowButNeverScrolls) {
   WriteAt(sys, 7, 25, 3, "F1-Setup");
   StartHelpText(sys, "anything");
   vp.SetIdleLimit(60);
-  for (int i = 0; i < 30; ++i) ReadKey(sys, {.pollOnce = true}, 0);
+  for (int i = 0; i < 30; ++i) ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(25, 3, 76), std::string(67, ' ') + std::string(9, ' '));
-  EXPECT_EQ(sys.state.helpLinePos, 1);
+  EXPECT_EQ(sys.status.helpLine.position, 1);
 }
 
 TEST_F(ReadKeyTest, MenuClockIsRefreshedOnlyWhileItIsOnScreen) {
   vp.SetClock(2026, 12, 22, 9, 5, 33);
   WriteAt(sys, 0, 5, 65, " 1:00:00 AM");
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(5, 65, 11), " 9:05:33 AM");
-  EXPECT_EQ(Attr(5, 65), sys.colours.infoColour[15]);
+  EXPECT_EQ(Attr(5, 65), sys.colours.infoColour[WindowSlot::kClockPanel]);
   WriteAt(sys, 0, 5, 66, "\xB3");
-  ReadKey(sys, {.pollOnce = true}, 0);
+  ReadKey(sys, {.pollOnce = true}, WindowSlot::kMainMenu);
   EXPECT_EQ(Text(5, 66, 1), "\xB3");
 }
 
 TEST_F(ReadKeyTest, AHotKeyWindowLeftByAJumpNoLongerCounts) {
   // The scenario ends inside three setup windows, as the error handler's jump would leave them.
   for (int i = 0; i < 3; ++i) vp.Press(keys::Scan(key::kF1));
-  Run([&] { ReadKey(sys, {}, 0); });
-  EXPECT_EQ(sys.hotKeyWindows, 0);
+  Run([&] { ReadKey(sys, {}, WindowSlot::kMainMenu); });
+  EXPECT_EQ(sys.status.hotKeyWindows, 0);
   int deepest = 0;
-  vp.OnWait([&](VirtualPlatform&) { deepest = std::max(deepest, sys.hotKeyWindows); });
+  vp.OnWait([&](VirtualPlatform&) { deepest = std::max(deepest, sys.status.hotKeyWindows); });
   for (int i = 0; i < kMostHotKeyWindows; ++i) vp.Press(keys::Alt(key::kAltM));
-  Run([&] { ReadKey(sys, {}, 0); });
+  Run([&] { ReadKey(sys, {}, WindowSlot::kMainMenu); });
   EXPECT_EQ(deepest, kMostHotKeyWindows);
   EXPECT_EQ(vp.BeepCount(), 0);
 }
@@ -162,7 +163,7 @@ TEST_F(ReadKeyTest, EveryWaitOfItEndsOnACloseRequestToo) {
   std::vector<bool> closeEndsWait;
   vp.OnWait([&](VirtualPlatform& p) { closeEndsWait.push_back(p.WaitingInKeyReader()); });
   vp.TypeAt(1.0, "a");
-  EXPECT_EQ(ReadKey(sys, {}, 0).ascii, 'A');
+  EXPECT_EQ(ReadKey(sys, {}, WindowSlot::kMainMenu).ascii, 'A');
   ASSERT_FALSE(closeEndsWait.empty());
   EXPECT_EQ(std::count(closeEndsWait.begin(), closeEndsWait.end(), false), 0);
 }

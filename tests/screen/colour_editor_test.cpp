@@ -28,7 +28,7 @@ class ColourEditor : public ScreenTest {
     for (int cell = 0; cell < 80 * 24; ++cell) text.push_back(static_cast<char>(sys.video.Get(cell).code));
     return text;
   }
-  std::int16_t slot = 9;
+  WindowSlot slot = WindowSlot::kLoadFileFrame;
 };
 
 TEST_F(ColourEditor, EscAtTheWindowQuestionChangesNothing) {
@@ -37,7 +37,7 @@ TEST_F(ColourEditor, EscAtTheWindowQuestionChangesNothing) {
   vp.Press(keys::kEsc);
   EditColours(sys, slot);
   EXPECT_EQ(RowsNow(), before);
-  EXPECT_EQ(slot, 9);
+  EXPECT_EQ(SlotNumber(slot), 9);
   EXPECT_FALSE(sys.state.coloursChanged);
   EXPECT_EQ(sys.video.cursorRow, 17);
   EXPECT_EQ(sys.video.cursorColumn, 33);
@@ -62,7 +62,7 @@ TEST_F(ColourEditor, WindowZeroGoesOnToTheThreeScreenColours) {
   vp.Press(keys::kEnter);  // an empty answer is window 0
   Enters(7);
   Edit();
-  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(SlotNumber(slot), 0);
   EXPECT_FALSE(sys.state.coloursChanged);
 
   vp.Press(keys::kEnter);
@@ -77,7 +77,7 @@ TEST_F(ColourEditor, EscInTheWalkKeepsWhatWasTypedButDoesNotMarkIt) {
   vp.Press(keys::kEsc);  // at "Title Color :"
   const std::string before = RowsNow();
   EditColours(sys, slot);
-  EXPECT_EQ(sys.colours.boxColour[5], 30);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kDrillFrame], 30);
   EXPECT_FALSE(sys.state.coloursChanged);
   EXPECT_EQ(RowsNow(), before);
   EXPECT_EQ(sys.video.cursorRow, 17);
@@ -96,7 +96,7 @@ TEST_F(ColourEditor, TypedValuesAreReadAsNumbersAndKeptWithin16Bits) {
     vp.Type(c.typed);
     vp.Press(keys::kEnter);
     Edit();
-    EXPECT_EQ(sys.colours.boxColour[5], c.stored) << c.typed;
+    EXPECT_EQ(sys.colours.boxColour[WindowSlot::kDrillFrame], c.stored) << c.typed;
     EXPECT_EQ(Text(3, 25, 3), c.shown) << c.typed;
     EXPECT_EQ(Attr(5, 35), c.stored & 0xFF) << c.typed;
   }
@@ -125,9 +125,10 @@ TEST_F(ColourEditor, AWindowNumberOutsideTheSchemeBeepsAndIsAskedAgain) {
   vp.Type("21\r-1\r99\r20\r30\r");
   Edit();
   EXPECT_EQ(vp.BeepCount(), 3);
-  EXPECT_EQ(slot, 20);
-  EXPECT_EQ(sys.colours.boxColour[20], 30);
-  for (int s = 0; s < 20; ++s) EXPECT_EQ(sys.colours.boxColour[s], scheme.boxColour[s]) << s;
+  EXPECT_EQ(SlotNumber(slot), 20);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kSpare], 30);
+  for (int s = 0; s < 20; ++s)
+    EXPECT_EQ(sys.colours.boxColour[ToWindowSlot(s)], scheme.boxColour[ToWindowSlot(s)]) << s;
 }
 
 TEST_F(ColourEditor, OpensOnTopOfItselfAndEachClosePutsBackItsOwnRows) {
@@ -141,14 +142,14 @@ TEST_F(ColourEditor, OpensOnTopOfItselfAndEachClosePutsBackItsOwnRows) {
     if (checked) return false;
     checked = true;
     // The outer editor again, with the sample of window 3 it drew.
-    EXPECT_EQ(p.Video().At(5, 35).attr, sys.colours.boxColour[3] & 0xFF);
+    EXPECT_EQ(p.Video().At(5, 35).attr, sys.colours.boxColour[WindowSlot::kMemoryWindow] & 0xFF);
     EXPECT_EQ(p.Video().At(3, 12).code, 'B');
     p.Press(keys::kEsc);
     return true;
   });
   EditColours(sys, slot);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(slot, 3);
+  EXPECT_EQ(SlotNumber(slot), 3);
   EXPECT_EQ(RowsNow(), before);
   EXPECT_EQ(vp.PendingKeys(), 0u);
 }

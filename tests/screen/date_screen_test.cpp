@@ -39,7 +39,7 @@ TEST_F(DateScreen, APlausibleClockShowsTheScreenWithoutAQuestion) {
   EXPECT_EQ(Text(6, 66, 10), "05-01-1991");
   EXPECT_EQ(Text(7, 67, 9), "Wednesday");
   EXPECT_EQ(Text(23, 35, 10), "the notice");
-  EXPECT_EQ(Attr(23, 35), sys.colours.infoColour[0]);
+  EXPECT_EQ(Attr(23, 35), sys.colours.infoColour[WindowSlot::kMainMenu]);
 }
 
 TEST_F(DateScreen, AnEarlyClockAsksUntilADateIsAccepted) {

@@ -29,17 +29,18 @@ class MemoryWindow : public ScreenTest {
 TEST_F(MemoryWindow, ShowsTheFourFiguresInSlotThree) {
   Run([&] { ShowMemory(sys); });
   EXPECT_EQ(Text(1, 9, 8), " MEMORY ");
-  EXPECT_EQ(Attr(1, 3), sys.colours.boxColour[3]);
-  EXPECT_EQ(Attr(1, 9), sys.colours.titleColour[3]);
-  EXPECT_EQ(Attr(9, 6), sys.colours.shadowColour[3]);
+  EXPECT_EQ(Attr(1, 3), sys.colours.boxColour[WindowSlot::kMemoryWindow]);
+  EXPECT_EQ(Attr(1, 9), sys.colours.titleColour[WindowSlot::kMemoryWindow]);
+  EXPECT_EQ(Attr(9, 6), sys.colours.shadowColour[WindowSlot::kMemoryWindow]);
   EXPECT_EQ(Text(3, 3, 21), "\xB3 Stack :  12345    \xB3");
   EXPECT_EQ(Text(4, 5, 13), "String:  6789");
   EXPECT_EQ(Text(5, 5, 15), "Memory:  500000");
   EXPECT_EQ(Text(6, 5, 13), "Files :  5000");
   EXPECT_EQ(Text(6, 18, 1), " ");
-  for (int row = 3; row <= 6; ++row) EXPECT_EQ(Attr(row, 5), sys.colours.infoColour[3]) << row;
+  for (int row = 3; row <= 6; ++row)
+    EXPECT_EQ(Attr(row, 5), sys.colours.infoColour[WindowSlot::kMemoryWindow]) << row;
   EXPECT_EQ(Text(8, 4, 12), "\xC4Press [ESC]");
-  EXPECT_EQ(Attr(8, 5), sys.colours.questionColour[3]);
+  EXPECT_EQ(Attr(8, 5), sys.colours.questionColour[WindowSlot::kMemoryWindow]);
   EXPECT_EQ(Text(10, 1, 3), "kkk");
 }
 

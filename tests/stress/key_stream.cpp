@@ -195,8 +195,8 @@ class KeyStream {
     // The choice options hold a position in their value list.
     static constexpr std::array<int, 10> kChoices = {0, 0, 0, 2, 2, 2, 3, 7, 9, 2};
     for (int option = 3; option <= 9; ++option) {
-      if (state.options[option] < 1 || state.options[option] > kChoices[option]) {
-        Fail("option " + std::to_string(option) + " holds " + std::to_string(state.options[option]));
+      if (state.saved.options[option] < 1 || state.saved.options[option] > kChoices[option]) {
+        Fail("option " + std::to_string(option) + " holds " + std::to_string(state.saved.options[option]));
       }
     }
     if (state.altKeyCount < 0 || state.altKeyCount > 20) Fail("altKeyCount out of range");
@@ -214,8 +214,9 @@ class KeyStream {
   // A hang shows as the program waiting on and on without asking for a key.
   void Watch(VirtualPlatform& p) {
     if (p.MonotonicSeconds() - lastKeyAt_ > 3600) Fail("no key asked for in an hour of virtual time");
-    if (system_ != nullptr && (system_->hotKeyWindows < 0 || system_->hotKeyWindows > kMostHotKeyWindows)) {
-      Fail(std::to_string(system_->hotKeyWindows) + " hot-key windows open at once");
+    if (system_ != nullptr &&
+        (system_->status.hotKeyWindows < 0 || system_->status.hotKeyWindows > kMostHotKeyWindows)) {
+      Fail(std::to_string(system_->status.hotKeyWindows) + " hot-key windows open at once");
     }
   }
 
@@ -228,9 +229,9 @@ class KeyStream {
       if (!p.WaitingInKeyReader()) return SendRandom(p);
       std::string difference = DifferentCell(probeBefore_, p.Video());
       if (!difference.empty()) Fail("a window did not restore what it covered: " + difference);
-      if (system_ != nullptr && system_->hotKeyWindows != probeWindows_) {
+      if (system_ != nullptr && system_->status.hotKeyWindows != probeWindows_) {
         Fail("hot-key windows open went from " + std::to_string(probeWindows_) + " to " +
-             std::to_string(system_->hotKeyWindows));
+             std::to_string(system_->status.hotKeyWindows));
       }
       probe_ = false;
       ++report_.restoreProbes;
@@ -270,7 +271,7 @@ class KeyStream {
   // Hot-key windows opened and closed at once must leave the screen as it was.
   bool StartProbe(VirtualPlatform& p, const PcKey& open, const PcKey& close, std::uint64_t presses) {
     probeBefore_ = p.Video();
-    probeWindows_ = system_ != nullptr ? system_->hotKeyWindows : 0;
+    probeWindows_ = system_ != nullptr ? system_->status.hotKeyWindows : 0;
     probe_ = true;
     for (std::uint64_t i = 0; i < presses; ++i) p.Press(open);
     // Presses past the deepest window are refused and open nothing.

@@ -149,7 +149,7 @@ void DrillScreenTest::Drill() {
 }
 
 void DrillScreenTest::SetOption(int option, int value) {
-  sys.state.options[option] = static_cast<std::int16_t>(value);
+  sys.state.saved.options[option] = static_cast<std::int16_t>(value);
   ApplyOptionFlags(sys.state);
 }
 

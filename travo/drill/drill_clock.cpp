@@ -28,7 +28,7 @@ std::string ElapsedText(double elapsed) {
 
 void ShowDrillClock(System& sys) {
   double elapsed = TimerSecondsSince(static_cast<double>(sys.state.drillStartTime), Timer(sys));
-  WriteAt(sys, sys.colours.infoColour[14], 4, 65, ElapsedText(elapsed));
+  WriteAt(sys, sys.colours.infoColour[WindowSlot::kDrillBox1], 4, 65, ElapsedText(elapsed));
 }
 
 void WaitWithClock(System& sys, double seconds) {

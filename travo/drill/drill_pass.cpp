@@ -32,7 +32,7 @@ PassResult RunPass(System& sys, DrillRun& run, int size) {
   ClearAnswerAreas(sys);
   ShowDrillClock(sys);
   WriteWordsLeft(sys, size - i + 1);
-  ClearPromptRows(sys, 5);
+  ClearPromptRows(sys, WindowSlot::kDrillFrame);
   return result;
 }
 

@@ -14,19 +14,23 @@ namespace travo {
 
 namespace {
 
-constexpr int kDrillSlot = 5;
-constexpr int kFlashSlot = 8;
-constexpr int kSpellingSlot = 13;
+constexpr WindowSlot kDrillSlot = WindowSlot::kDrillFrame;
+constexpr WindowSlot kFlashSlot = WindowSlot::kFlashWindow;
+constexpr WindowSlot kSpellingSlot = WindowSlot::kSpellingWindow;
 constexpr int kFlashRowWidth = 18;
 
 struct CounterBox {
   int top;
-  int slot;
+  WindowSlot slot;
 };
 // Clock, Drill, Left, Missed, Speed.
-constexpr CounterBox kCounterBoxes[] = {{3, 14}, {7, 15}, {11, 16}, {15, 17}, {19, 18}};
+constexpr CounterBox kCounterBoxes[] = {{3, WindowSlot::kDrillBox1},
+                                        {7, WindowSlot::kDrillBox2},
+                                        {11, WindowSlot::kDrillBox3},
+                                        {15, WindowSlot::kDrillBox4},
+                                        {19, WindowSlot::kDrillBox5}};
 
-void WriteCounter(System& sys, int slot, int row, std::string_view text) {
+void WriteCounter(System& sys, WindowSlot slot, int row, std::string_view text) {
   WriteAt(sys, sys.colours.dataColour[slot], row, 65, text);
 }
 
@@ -35,7 +39,7 @@ void WriteCounter(System& sys, int slot, int row, std::string_view text) {
 void DrawDrillFrame(System& sys) {
   DrawSlotFrame(sys, " Begin Drill ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
                 kDrillSlot);
-  WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, 1, std::string(80, ' '));
 }
 
 void DrawCounterBoxes(System& sys) {
@@ -46,20 +50,24 @@ void DrawCounterBoxes(System& sys) {
   }
 }
 
-void WriteDrillSize(System& sys, int size) { WriteCounter(sys, 15, 8, "Drill " + NumberText(size) + " "); }
+void WriteDrillSize(System& sys, int size) {
+  WriteCounter(sys, WindowSlot::kDrillBox2, 8, "Drill " + NumberText(size) + " ");
+}
 
-void WriteWordsLeft(System& sys, int left) { WriteCounter(sys, 16, 12, "Left  " + NumberText(left) + " "); }
+void WriteWordsLeft(System& sys, int left) {
+  WriteCounter(sys, WindowSlot::kDrillBox3, 12, "Left  " + NumberText(left) + " ");
+}
 
 void WriteMissedCount(System& sys, int missed) {
-  WriteCounter(sys, 17, 16, "Missed" + NumberText(missed) + " ");
+  WriteCounter(sys, WindowSlot::kDrillBox4, 16, "Missed" + NumberText(missed) + " ");
 }
 
 void WriteFlashSpeed(System& sys, int blanks) {
   // A speed from a hand-edited profile can have more digits than the box holds.
   constexpr std::size_t kInsideSpeedBox = 12;  // columns 65 to 76
-  std::string text = "Speed " + NumberText(static_cast<double>(sys.state.flashSpeed)) +
+  std::string text = "Speed " + NumberText(static_cast<double>(sys.state.saved.flashSpeed)) +
                      std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ');
-  WriteCounter(sys, 18, 20, text.substr(0, kInsideSpeedBox));
+  WriteCounter(sys, WindowSlot::kDrillBox5, 20, text.substr(0, kInsideSpeedBox));
 }
 
 void ClearAnswerAreas(System& sys) {

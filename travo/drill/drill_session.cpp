@@ -73,7 +73,7 @@ void DrillSession(System& sys) {
       size = AskDrillSize(sys, available);
       if (size == 0) return;
     }
-    state.hotKeyLineOn = true;
+    sys.status.hotKeyLineOn = true;
     DrawCounterBoxes(sys);
     state.drillStartTime = static_cast<float>(Timer(sys));
     PassResult pass = RunPass(sys, run, size);

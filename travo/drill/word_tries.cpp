@@ -27,7 +27,7 @@ void FlashWord(System& sys, const std::string& shown) {
   WaitWithClock(sys, kPauseBeforeFlash);
   FlushKeys(sys);
   ShowFlashText(sys, shown);
-  WaitWithClock(sys, static_cast<double>(sys.state.flashSpeed) / 100);
+  WaitWithClock(sys, static_cast<double>(sys.state.saved.flashSpeed) / 100);
   BlankFlashRow(sys);
 }
 
@@ -45,7 +45,7 @@ WordEnd DrillOneWord(System& sys, DrillRun& run, int pos, int& missed) {
     ExitKey exitKey = ExitKey::kEnter;
     const EditMode mode = state.answerLowercase ? EditMode::kAnyCase : EditMode::kCapitals;
     AskQuestion(sys, answer, AnswerPrompt(attempt, state.option(Option::kCorrectAnswer)), 16, mode, exitKey,
-                kDrillMarker);
+                /*inDrill=*/true);
     if (exitKey == ExitKey::kEsc) {
       sys.speaker.Beep();
       if (AskKey(sys, "Exit Drill (Y/N):").ascii == key::kYes) return WordEnd::kDrillEnded;

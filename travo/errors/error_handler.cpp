@@ -31,7 +31,7 @@ bool HandleError(System& sys, int error, int attempt) {
     case error::kDeviceTimeout:
     case error::kDeviceFault:
     case error::kOutOfPaper:
-      if (ShowPrinterError(sys) == 0) return true;
+      if (ShowPrinterError(sys, error) == 0) return true;
       throw BackToMainMenu{};
     case error::kPermissionDenied:
       if (attempt < kPermissionRetries) return true;

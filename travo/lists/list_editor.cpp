@@ -20,8 +20,8 @@ namespace travo {
 
 namespace {
 
-constexpr int kSlot = 1;
-constexpr int kBoxSlot = 2;
+constexpr WindowSlot kSlot = WindowSlot::kEditorFrame;
+constexpr WindowSlot kBoxSlot = WindowSlot::kEditorList;
 
 std::string EditorHelp() {
   return "Use the arrow keys (" + std::string(kArrowGlyphs) +
@@ -67,8 +67,8 @@ class EditorVisit {
     }
     DrawSlotFrame(sys_, " Edit/Add List ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
                   kSlot);
-    WriteCentred(sys_, "Current File:" + state.listFileName, 2, sys_.colours.dataColour[kSlot]);
-    WriteAt(sys_, sys_.colours.questionColour[0], 25, 1, std::string(80, ' '));
+    WriteCentred(sys_, "Current File:" + state.saved.listFileName, 2, sys_.colours.dataColour[kSlot]);
+    WriteAt(sys_, sys_.colours.questionColour[WindowSlot::kStatusRow], 25, 1, std::string(80, ' '));
     OpenWindow(sys_, "", {.left = 3, .top = 3, .right = 77, .bottom = 20}, Interior::kClear, kBoxSlot);
     WriteAt(sys_, sys_.colours.questionColour[kSlot], 20, 5,
             "[F5]-Save List   [F10]-Clear List   [Esc]-Exit");
@@ -139,7 +139,7 @@ class EditorVisit {
         // Only a save that wrote the file makes the list saved; a cancel keeps the edits marked.
         if (SaveList(sys_)) state.listModified = false;
         ClearSpan(sys_, 2, 10, 60, kSlot);
-        WriteCentred(sys_, "Current File:" + state.listFileName + "      ", 2,
+        WriteCentred(sys_, "Current File:" + state.saved.listFileName + "      ", 2,
                      sys_.colours.dataColour[kSlot]);
         return false;
       case key::kIns: InsertEntry(entry); return false;
@@ -162,7 +162,7 @@ class EditorVisit {
     lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
     if (lastKey_.ascii == key::kYes) {
       state.listModified = false;
-      state.listFileName = "NONE";
+      state.saved.listFileName = "NONE";
       sys_.words.SetCount(0);
       ClearWordList(sys_);
       return true;

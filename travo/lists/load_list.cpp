@@ -26,13 +26,13 @@ std::int16_t WordSizeFromAnswer(const std::string& answer) {
 // False when the user left the picker or the size question with Esc.
 bool ChooseListFile(System& sys) {
   ProgramState& state = sys.state;
-  const std::string previousName = state.listFileName;
-  const std::int16_t previousWordSize = state.loadWordSize;
+  const std::string previousName = state.saved.listFileName;
+  const std::int16_t previousWordSize = state.saved.loadWordSize;
   const bool previousNeedsSort = state.listNeedsSort;
   std::string name = PickListFile(sys);
   if (name.empty()) return false;
-  state.listFileName = name;
-  state.loadWordSize = 0;
+  state.saved.listFileName = name;
+  state.saved.loadWordSize = 0;
   state.listNeedsSort = true;
   StartHelpText(sys,
                 "You can select the length of words you wish to load..Type a number from 1 to 16 or type the "
@@ -41,20 +41,20 @@ bool ChooseListFile(System& sys) {
       Ask(sys, "Size of words to load (1-16 or ALL):", 3, EditMode::kCapitals);
   if (!answer) {
     // The list stays as it was loaded, so everything that describes it does.
-    state.listFileName = previousName;
-    state.loadWordSize = previousWordSize;
+    state.saved.listFileName = previousName;
+    state.saved.loadWordSize = previousWordSize;
     state.listNeedsSort = previousNeedsSort;
     return false;
   }
-  state.loadWordSize = WordSizeFromAnswer(*answer);
+  state.saved.loadWordSize = WordSizeFromAnswer(*answer);
   return true;
 }
 
 }  // namespace
 
-void LoadList(System& sys, std::int16_t quiet) {
+void LoadList(System& sys, bool quiet) {
   ProgramState& state = sys.state;
-  if (quiet == 0 && !ChooseListFile(sys)) return;
+  if (!quiet && !ChooseListFile(sys)) return;
   ClearWordList(sys);
   // A read that the error handler abandons must not leave old entries counted.
   sys.words.SetCount(0);
@@ -62,14 +62,14 @@ void LoadList(System& sys, std::int16_t quiet) {
   ShowPleaseWait(sys, " Loading ");
   bool leftOut = false;
   auto count = static_cast<std::int16_t>(
-      ReadListFile(sys, state.dataDrive + state.listFileName, state.loadWordSize, leftOut));
+      ReadListFile(sys, state.dataDrive + state.saved.listFileName, state.saved.loadWordSize, leftOut));
   sys.words.SetCount(count);
   state.drillFirst = 1;
   state.drillLast = count;
   state.listModified = false;
   // A new list may be out of order, however it was loaded.
   state.listNeedsSort = true;
-  if (quiet == 0) {
+  if (!quiet) {
     state.option(Option::kStartingWord) = 1;
     state.option(Option::kEndingWord) = count;
   }

@@ -6,8 +6,8 @@ namespace travo {
 
 struct System;
 
-// Brings a list file into the word list; quiet (non-zero) loads listFileName
+// Brings a list file into the word list; quiet loads listFileName
 // with loadWordSize without asking.
-void LoadList(System& sys, std::int16_t quiet);
+void LoadList(System& sys, bool quiet);
 
 }  // namespace travo

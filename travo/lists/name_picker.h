@@ -4,20 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "context/window_slot.h"
+
 namespace travo {
 
 struct System;
 
 // How the list-file picker and the user picker differ.
 struct PickerSetup {
-  std::string_view drive;               // where the names are looked for; "" = the current drive
-  std::string_view deletePrefix;        // what goes before a name to delete its file
-  std::string_view extension;           // ".LST", ".SET"
-  int slot = 0;                         // the window ReadKey reads in
-  std::function<void()> draw;           // the frame, the inner window and the key line
-  bool enterNeedsName = false;          // Enter past the last name beeps and stays
-  bool endsOnF5 = false;                // F5 ends the picker (add a user)
-  bool helpAfterEscapedDelete = false;  // the help line comes back before an escaped delete leaves
+  std::string_view drive;                   // where the names are looked for; "" = the current drive
+  std::string_view deletePrefix;            // what goes before a name to delete its file
+  std::string_view extension;               // ".LST", ".SET"
+  WindowSlot slot = WindowSlot::kMainMenu;  // the window ReadKey reads in
+  std::function<void()> draw;               // the frame, the inner window and the key line
+  bool enterNeedsName = false;              // Enter past the last name beeps and stays
+  bool endsOnF5 = false;                    // F5 ends the picker (add a user)
+  bool helpAfterEscapedDelete = false;      // the help line comes back before an escaped delete leaves
 };
 
 enum class PickerEnd { kDriveNotReady, kEsc, kEnter, kF5, kDeleteEscaped };

@@ -16,11 +16,13 @@ namespace {
 constexpr std::string_view kExtension = ".LST";
 
 void DrawPicker(System& sys) {
-  DrawSlotFrame(sys, " Load File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear, 9);
-  WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
+  DrawSlotFrame(sys, " Load File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
+                WindowSlot::kLoadFileFrame);
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, 1, std::string(80, ' '));
   OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20},
-             Interior::kClear, 10);
-  WriteAt(sys, sys.colours.questionColour[10], 20, 5, "[F10]-Delete File   [Enter]-Select   [Esc]-Abort");
+             Interior::kClear, WindowSlot::kLoadFileList);
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kLoadFileList], 20, 5,
+          "[F10]-Delete File   [Enter]-Select   [Esc]-Abort");
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ std::string PickListFile(System& sys) {
   setup.drive = state.dataDrive;
   setup.deletePrefix = state.dataDrive;
   setup.extension = kExtension;
-  setup.slot = 9;
+  setup.slot = WindowSlot::kLoadFileFrame;
   setup.draw = [&sys] { DrawPicker(sys); };
   setup.enterNeedsName = true;
   setup.helpAfterEscapedDelete = true;

@@ -29,10 +29,7 @@ bool FindPickerNames(System& sys, std::string_view drive, std::string_view exten
   std::vector<std::string> found;
   int result = UnderErrorHandler(sys, [&] { return sys.files.ListNames(drive, extension, found); });
   count = 0;
-  if (result == error::kDiskNotReady) {
-    sys.state.lastError = 0;
-    return false;
-  }
+  if (result == error::kDiskNotReady) return false;
   names.assign(kMostNames + 1, std::string());
   for (const std::string& file : found) {
     std::string shown = ShownName(file, extension);
@@ -49,7 +46,7 @@ std::string PickerArrowHelp(std::string_view what) {
          "....Press [Enter] to load file or [Esc] to abort..";
 }
 
-KeyPress WaitForPickerKey(System& sys, int slot) {
+KeyPress WaitForPickerKey(System& sys, WindowSlot slot) {
   KeyPress press;
   while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys, {.pollOnce = true}, slot);
   return press;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "context/window_slot.h"
 #include "key/read_key.h"
 
 namespace travo {
@@ -23,6 +24,6 @@ bool FindPickerNames(System& sys, std::string_view drive, std::string_view exten
 std::string PickerArrowHelp(std::string_view what);
 
 // The next key that is not empty.
-KeyPress WaitForPickerKey(System& sys, int slot);
+KeyPress WaitForPickerKey(System& sys, WindowSlot slot);
 
 }  // namespace travo

@@ -55,13 +55,12 @@ bool SaveList(System& sys) {
   const int failure = WriteListFile(sys, path);
   RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
   if (failure != 0) {
-    state.lastError = 0;
     sys.speaker.Beep();
     ShowNotice(sys, "FILE NOT SAVED", 2);
     return false;
   }
   state.listModified = modified;
-  state.listFileName = answer + ".LST";
+  state.saved.listFileName = answer + ".LST";
   ShowNotice(sys, "FILE SAVED", 2);
   return true;
 }

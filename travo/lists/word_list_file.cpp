@@ -46,7 +46,6 @@ int ReadListFile(System& sys, std::string_view path, int wordSize, bool& leftOut
     // missing file is created, so that the list's name names a file; should
     // the folder refuse it, the empty list is all the same.
     if (result == error::kFileNotFound) sys.files.CreateNewFile(path);
-    sys.state.lastError = 0;
     leftOut = false;
     return 0;
   }

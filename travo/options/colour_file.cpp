@@ -15,7 +15,8 @@ constexpr std::size_t kColourFileLimit = 64 * 1024;
 static_assert(kColourFileSlots == kWindowSlots);
 
 // The order of the roles on each slot line of the file.
-std::array<ColourAttr*, kColourFileRoles> SlotRoles(ColourScheme& s, int slot) {
+std::array<ColourAttr*, kColourFileRoles> SlotRoles(ColourScheme& s, int number) {
+  const WindowSlot slot = ToWindowSlot(number);
   return {&s.boxColour[slot],      &s.infoColour[slot],   &s.dataColour[slot],   &s.titleColour[slot],
           &s.questionColour[slot], &s.shadowColour[slot], &s.warningColour[slot]};
 }
@@ -40,13 +41,9 @@ ColourFileValues ValuesOf(ColourScheme scheme) {
 }  // namespace
 
 void ReadColourFile(System& sys, std::string_view name) {
-  sys.state.lastError = 0;
   std::string bytes;
   int error = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(name, kColourFileLimit, bytes); });
-  if (error != 0) {
-    sys.state.lastError = 0;
-    return;
-  }
+  if (error != 0) return;
   ApplyColourFileText(sys.colours, bytes);
 }
 

@@ -11,7 +11,7 @@
 
 namespace travo {
 
-void ChangeFlashSpeed(System& sys, DrillMarker drillMarker) {
+void ChangeFlashSpeed(System& sys, bool inDrill) {
   ProgramState& state = sys.state;
   StartHelpText(
       sys,
@@ -19,12 +19,12 @@ void ChangeFlashSpeed(System& sys, DrillMarker drillMarker) {
       "key for no change.");
   std::string answer;
   ExitKey exitKey = ExitKey::kEnter;
-  AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey, kNoDrillMarker);
+  AskQuestion(sys, answer, "Enter new flash speed (1-999):", 3, EditMode::kNumber, exitKey);
   // Esc does not cancel: a typed speed counts however the field ended.
   const double speed = ReadNumber(answer);
-  if (!answer.empty() && speed > 0 && speed < 1000) state.flashSpeed = static_cast<float>(speed);
+  if (!answer.empty() && speed > 0 && speed < 1000) state.saved.flashSpeed = static_cast<float>(speed);
   StopHelpText(sys);
-  if (drillMarker == kDrillMarker) WriteFlashSpeed(sys, 3);
+  if (inDrill) WriteFlashSpeed(sys, 3);
 }
 
 }  // namespace travo

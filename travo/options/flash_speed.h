@@ -9,6 +9,6 @@ namespace travo {
 struct System;
 
 // The F2 question; inside the drill it also rewrites the Speed box.
-void ChangeFlashSpeed(System& sys, DrillMarker drillMarker);
+void ChangeFlashSpeed(System& sys, bool inDrill);
 
 }  // namespace travo

@@ -20,7 +20,7 @@ namespace travo {
 
 namespace {
 
-constexpr int kSlot = 4;
+constexpr WindowSlot kSlot = WindowSlot::kSetupOptions;
 constexpr int kOptions = 9;
 constexpr int kMostValues = 10;
 constexpr int kValueColumn = 43;
@@ -100,11 +100,11 @@ class SetupWindow {
     WriteAt(sys_, info, 7, 22, "User Name          : ");
     WriteAt(sys_, info, 8, 22, "Current File       : ");
     WriteAt(sys_, data, 7, 43, state.userName);
-    WriteAt(sys_, data, 8, 43, state.listFileName);
+    WriteAt(sys_, data, 8, 43, state.saved.listFileName);
     WriteAt(sys_, info, 9, 22, "Number in List     :");
     WriteAt(sys_, info, 10, 22, "Flash Speed        :");
     WriteAt(sys_, data, 9, 42, NumberText(sys_.words.Count()));
-    WriteAt(sys_, data, 10, 42, NumberText(static_cast<double>(state.flashSpeed)));
+    WriteAt(sys_, data, 10, 42, NumberText(static_cast<double>(state.saved.flashSpeed)));
     for (int option = 1; option <= kOptions; ++option) {
       WriteAt(sys_, info, RowOf(option), 22, kLabels[static_cast<std::size_t>(option)]);
     }
@@ -112,7 +112,7 @@ class SetupWindow {
   }
 
   std::string ValueText(int option) const {
-    const int value = sys_.state.options[static_cast<std::size_t>(option)];
+    const int value = sys_.state.saved.options[static_cast<std::size_t>(option)];
     if (IsNumberOption(option)) {
       std::string text = NumberText(value);
       return text[0] == ' ' ? text.substr(1) : text;
@@ -143,7 +143,7 @@ class SetupWindow {
   }
 
   void Change(int option, const KeyPress& press) {
-    std::int16_t& value = sys_.state.options[static_cast<std::size_t>(option)];
+    std::int16_t& value = sys_.state.saved.options[static_cast<std::size_t>(option)];
     if (!IsNumberOption(option)) {
       // Every stepping key goes forward; past the last value comes the first.
       int next = value + 1;
@@ -158,8 +158,8 @@ class SetupWindow {
     SetColour(sys_, Colours().dataColour[kSlot]);
     PrintAtCursor(sys_, answer);
     ExitKey exitKey = ExitKey::kEnter;
-    std::int16_t slot = kSlot;
-    EditLine(sys_, answer, 4, EditMode::kContinue, exitKey, slot, kNoDrillMarker);
+    WindowSlot slot = kSlot;
+    EditLine(sys_, answer, 4, EditMode::kContinue, exitKey, slot);
     // Four characters can spell a number far outside 16 bits (9E99); it is clamped.
     if (!answer.empty()) value = ToInt16(ReadNumber(answer));
   }

@@ -13,9 +13,9 @@ namespace travo {
 void InstallHotKeys(System& sys) {
   HotKeyHandlers& table = sys.hotKeys;
   table.setupOptions = [](System& s) { SetupOptions(s); };
-  table.flashSpeed = [](System& s, DrillMarker drillMarker) { ChangeFlashSpeed(s, drillMarker); };
+  table.flashSpeed = [](System& s, bool inDrill) { ChangeFlashSpeed(s, inDrill); };
   table.memoryWindow = [](System& s) { ShowMemory(s); };
-  table.colourEditor = [](System& s, std::int16_t& slot) { EditColours(s, slot); };
+  table.colourEditor = [](System& s, WindowSlot& slot) { EditColours(s, slot); };
   table.drillClock = [](System& s) { ShowDrillClock(s); };
   table.closeRequest = CloseRequestAnswer{};
 }

@@ -61,17 +61,17 @@ bool Quit(System& sys) {
 // One pass of the loop; true when the program is to end.
 bool MainMenuPass(System& sys) {
   ProgramState& state = sys.state;
-  std::int16_t slot = 0;
-  DrillMarker drillMarker = kNoDrillMarker;
-  state.helpLineText.clear();
-  state.hotKeyLineOn = true;
+  WindowSlot slot = WindowSlot::kMainMenu;
+  const bool inDrill = false;
+  sys.status.helpLineText.clear();
+  sys.status.hotKeyLineOn = true;
   MenuItems items = MainMenuItems();
   int column = 1;
   std::string choice = state.menuChoice;
-  MenuScreen(sys, items, 5, column, choice, "", slot, drillMarker);
+  MenuScreen(sys, items, 5, column, choice, "", slot, inDrill);
   state.menuChoice = choice;
-  state.hotKeyLineOn = false;
-  for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, 0);
+  sys.status.hotKeyLineOn = false;
+  for (int row = 20; row <= 23; ++row) ClearSpan(sys, row, 17, 70, WindowSlot::kMainMenu);
 
   if (choice == "B") {
     if (sys.words.Count() < 1) {
@@ -88,7 +88,7 @@ bool MainMenuPass(System& sys) {
     ListEditor(sys);
   } else if (choice == "L") {
     if (state.listModified) AskToSaveList(sys);
-    LoadList(sys, 0);
+    LoadList(sys, false);
   } else if (choice == "Q") {
     return Quit(sys);
   }

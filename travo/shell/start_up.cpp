@@ -63,7 +63,7 @@ bool StartUp(System& sys, std::string_view commandLine) {
   }
   ClearWordList(sys);
   // Only the menu and the drill show the hot-key line; the date question does not.
-  state.hotKeyLineOn = false;
+  sys.status.hotKeyLineOn = false;
   state.noSnowOutput = false;
   state.colourFileLetter = "Y";
   state.answerLowercase = false;
@@ -83,8 +83,8 @@ bool StartUp(System& sys, std::string_view commandLine) {
     LoadMonoDefaults(sys);
   }
   state.coloursChanged = false;
-  state.flashSpeed = 50;
-  state.listFileName = "NONE";
+  state.saved.flashSpeed = 50;
+  state.saved.listFileName = "NONE";
   state.helpLineOn = true;
   state.listNeedsSort = true;
   state.noticeLine = NoticeLine();

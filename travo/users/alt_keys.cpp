@@ -66,10 +66,7 @@ void LoadAltKeyTable(System& sys) {
   std::string bytes;
   const std::string path = name + std::string(kExtension);
   int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kAltFileLimit, bytes); });
-  if (result != 0) {
-    if (result == error::kFileNotFound) state.lastError = 0;
-    return;
-  }
+  if (result != 0) return;
 
   AltKeyTable table;
   if (!ReadAltKeyText(bytes, table)) {

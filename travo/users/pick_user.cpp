@@ -14,14 +14,14 @@ namespace travo {
 
 namespace {
 
-constexpr int kSlot = 11;
-constexpr int kListSlot = 12;
+constexpr WindowSlot kSlot = WindowSlot::kUserFileFrame;
+constexpr WindowSlot kListSlot = WindowSlot::kUserFileList;
 constexpr std::string_view kExtension = ".SET";
 
 void DrawPicker(System& sys) {
   DrawSlotFrame(sys, " Load User File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
                 kSlot);
-  WriteAt(sys, sys.colours.questionColour[0], 25, 1, std::string(80, ' '));
+  WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, 1, std::string(80, ' '));
   OpenWindow(sys, " Select file name to load ", {.left = 3, .top = 3, .right = 77, .bottom = 20},
              Interior::kClear, kListSlot);
   WriteAt(sys, sys.colours.questionColour[kListSlot], 20, 5,
@@ -35,8 +35,7 @@ std::string AskNewUserName(System& sys) {
       "for no storage.");
   std::string answer;
   ExitKey exitKey = ExitKey::kEnter;
-  AskQuestion(sys, answer, "PLEASE ENTER USER NAME (maximum 8 letters):", 8, EditMode::kFileName, exitKey,
-              kNoDrillMarker);
+  AskQuestion(sys, answer, "PLEASE ENTER USER NAME (maximum 8 letters):", 8, EditMode::kFileName, exitKey);
   EndHelpLine(sys);
   return answer;
 }

@@ -8,10 +8,10 @@
 
 namespace travo {
 
-// The profile text of the state's profile fields.
+// The profile text of what the state saves.
 std::string ProfileText(const ProgramState& state);
 
-// Reads a profile's text over the state's profile fields (as the text reader
+// Reads a profile's text over what the state saves (as the text reader
 // reads it over a profile).
 void ApplyProfileText(ProgramState& state, std::string_view bytes);
 

@@ -26,10 +26,10 @@ constexpr std::size_t kProfileLimit = 64 * 1024;
 std::string ProfilePath(const ProgramState& state) { return state.userName + ".SET"; }
 
 void ApplyProfileDefaults(ProgramState& state) {
-  state.options = {0, 1, 25, 1, 1, 1, 1, 1, 1, 1};
-  state.flashSpeed = 50;
-  state.listFileName = "NONE";
-  state.loadWordSize = 0;
+  state.saved.options = {0, 1, 25, 1, 1, 1, 1, 1, 1, 1};
+  state.saved.flashSpeed = 50;
+  state.saved.listFileName = "NONE";
+  state.saved.loadWordSize = 0;
   ApplyOptionFlags(state);
 }
 
@@ -38,25 +38,21 @@ void ApplyProfileDefaults(ProgramState& state) {
 void SaveUserProfile(System& sys) {
   ProgramState& state = sys.state;
   if (state.userName.empty()) return;
-  state.lastError = 0;
   const std::string text = ProfileText(state);
   const std::string path = ProfilePath(state);
   // A profile that cannot be written costs a beep and nothing more: sent to
   // the error handler, a read-only folder would keep the program from quitting.
   if (sys.files.ReplaceFile(path, text) != 0) sys.speaker.Beep();
-  state.lastError = 0;
 }
 
 void LoadUserProfile(System& sys) {
   ProgramState& state = sys.state;
-  state.lastError = 0;
   ApplyProfileDefaults(state);
   if (state.userName.empty()) return;
   std::string bytes;
   const std::string path = ProfilePath(state);
   int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kProfileLimit, bytes); });
   if (result == error::kFileNotFound) {
-    state.lastError = 0;
     sys.speaker.Beep();
     if (AskKey(sys, "Create New User File (Y/N):").ascii == key::kNo) {
       state.userName = std::string(kPickAgain);
@@ -83,8 +79,8 @@ void ChooseUser(System& sys) {
     LoadUserProfile(sys);
     state.menuChoice = "L";
   } while (state.userName == kPickAgain);
-  if (!state.listFileName.empty() && state.listFileName != "NONE") {
-    LoadList(sys, 1);
+  if (!state.saved.listFileName.empty() && state.saved.listFileName != "NONE") {
+    LoadList(sys, true);
     state.menuChoice = "B";
   }
   LoadAltKeyTable(sys);

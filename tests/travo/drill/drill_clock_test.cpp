@@ -26,7 +26,7 @@ TEST_F(DrillClock, ShowsElapsedHoursMinutesAndSeconds) {
     vp.Advance(c.elapsed);
     ShowDrillClock(sys);
     EXPECT_EQ(Text(4, 65, 8), c.text) << c.elapsed;
-    EXPECT_EQ(Attr(4, 65), sys.colours.infoColour[14]);
+    EXPECT_EQ(Attr(4, 65), sys.colours.infoColour[WindowSlot::kDrillBox1]);
   }
 }
 

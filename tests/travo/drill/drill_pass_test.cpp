@@ -35,7 +35,7 @@ TEST_F(DrillMissedPass, MissedWordsAreReviewedAndDrilledAgainInEntryOrder) {
   EXPECT_EQ(At(review, 7, 4, 16), "DOG             ");
   EXPECT_EQ(At(review, 8, 4, 16), "^CHIEN          ");
   EXPECT_EQ(At(review, 9, 4, 16), std::string(16, ' '));
-  EXPECT_EQ(review.screen.At(5, 4).attr, sys.colours.dataColour[13]);
+  EXPECT_EQ(review.screen.At(5, 4).attr, sys.colours.dataColour[WindowSlot::kSpellingWindow]);
   EXPECT_EQ(At(drillAgain[1], 5, 4, 3), "DOG");
   EXPECT_EQ(script->PromptsOf("Review missed words (Y/N):").size(), 3u);  // "X" asked again
 

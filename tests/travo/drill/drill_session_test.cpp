@@ -33,23 +33,23 @@ TEST_F(BeginDrill, PerfectPassDrillsEachMainWordOnceAndPlaysTheTune) {
   EXPECT_TRUE(ToneFrequencies(vp).empty());
   EXPECT_EQ(Text(12, 23, 33), "Perfect!!! Press any key for menu");
   EXPECT_EQ(Text(1, 35, 13), " Begin Drill ");
-  EXPECT_EQ(Attr(1, 35), sys.colours.titleColour[5]);
+  EXPECT_EQ(Attr(1, 35), sys.colours.titleColour[WindowSlot::kDrillFrame]);
   EXPECT_EQ(Code(24, 80), 0xD9);
   EXPECT_EQ(Text(4, 65, 6), "00:01:");
-  EXPECT_EQ(Attr(4, 65), sys.colours.infoColour[14]);
+  EXPECT_EQ(Attr(4, 65), sys.colours.infoColour[WindowSlot::kDrillBox1]);
   EXPECT_EQ(Text(8, 65, 9), "Drill  3 ");
-  EXPECT_EQ(Attr(8, 65), sys.colours.dataColour[15]);
+  EXPECT_EQ(Attr(8, 65), sys.colours.dataColour[WindowSlot::kDrillBox2]);
   EXPECT_EQ(Text(12, 65, 9), "Left   0 ");
-  EXPECT_EQ(Attr(12, 65), sys.colours.dataColour[16]);
+  EXPECT_EQ(Attr(12, 65), sys.colours.dataColour[WindowSlot::kDrillBox3]);
   EXPECT_EQ(Text(16, 65, 9), "Missed 0 ");
-  EXPECT_EQ(Attr(16, 65), sys.colours.dataColour[17]);
+  EXPECT_EQ(Attr(16, 65), sys.colours.dataColour[WindowSlot::kDrillBox4]);
   EXPECT_EQ(Text(20, 65, 10), "Speed  50 ");
-  EXPECT_EQ(Attr(20, 65), sys.colours.dataColour[18]);
+  EXPECT_EQ(Attr(20, 65), sys.colours.dataColour[WindowSlot::kDrillBox5]);
   // The five boxes: solid shadows, frames in the colours of slots 14 to 18.
   for (int box = 0; box < 5; ++box) {
     int top = 3 + 4 * box;
     EXPECT_EQ(Code(top, 63), 0xDA) << box;
-    EXPECT_EQ(Attr(top, 63), sys.colours.boxColour[14 + box]) << box;
+    EXPECT_EQ(Attr(top, 63), sys.colours.boxColour[ToWindowSlot(14 + box)]) << box;
     EXPECT_EQ(Code(top + 1, 78), 0xDB) << box;
     EXPECT_EQ(Code(top + 3, 64), 0xDF) << box;
   }
@@ -87,7 +87,7 @@ TEST_F(BeginDrill, FlashLastsTheFlashSpeedAndKeysTypedInThePauseAreLost) {
     LoadWords({"CAT"});
     // Each flash runs across midnight and still lasts its full time.
     vp.SetClock(2026, 12, 22, 23, 59, 58.9);
-    sys.state.flashSpeed = static_cast<float>(speed);
+    sys.state.saved.flashSpeed = static_cast<float>(speed);
     NewScript().SetDrillSize([](VirtualPlatform& p, const DrillPrompt&) {
       p.Press(keys::kEnter);
       p.PressAt(p.MonotonicSeconds() + 0.5, keys::Char('Q'));
@@ -150,8 +150,8 @@ TEST_F(BeginDrill, RangeIsClampedToTheList) {
   };
   for (const auto& c : cases) {
     UseList(c.list);
-    sys.state.options[1] = static_cast<std::int16_t>(c.start);
-    sys.state.options[2] = static_cast<std::int16_t>(c.end);
+    sys.state.saved.options[1] = static_cast<std::int16_t>(c.start);
+    sys.state.saved.options[2] = static_cast<std::int16_t>(c.end);
     NewScript().SetDrillSize("\x1b");
     Drill();
     EXPECT_EQ(sys.state.drillFirst, c.first) << c.prompt;

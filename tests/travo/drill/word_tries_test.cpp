@@ -57,11 +57,11 @@ TEST_F(DrillWordTries, TwoWrongAnswersMarkTheWordOnceAndShowTheCorrectSpelling) 
     const DrillPrompt& third = answers[2];
     EXPECT_EQ(At(third, 4, 5, 3), "AAA");
     EXPECT_EQ(At(third, 5, 5, 3), "BBB");
-    EXPECT_EQ(third.screen.At(5, 5).attr, sys.colours.infoColour[13]);
+    EXPECT_EQ(third.screen.At(5, 5).attr, sys.colours.infoColour[WindowSlot::kSpellingWindow]);
     EXPECT_EQ(At(third, 16, 65, 9), "Missed 1 ");
     EXPECT_EQ(At(third, 17, 31, 18), " Correct Spelling ");
     EXPECT_EQ(At(third, 18, 38, 5), "HOUSE");
-    EXPECT_EQ(third.screen.At(18, 38).attr, sys.colours.dataColour[8]);
+    EXPECT_EQ(third.screen.At(18, 38).attr, sys.colours.dataColour[WindowSlot::kFlashWindow]);
     if (c.alternate) {
       EXPECT_EQ(At(third, 19, 30, 2), "or");
       EXPECT_EQ(At(third, 19, 37, 6), "MAISON");

@@ -38,8 +38,9 @@ class ListEditorTest : public ScreenTest {
 TEST_F(ListEditorTest, TheHelpLineTellsHowToEdit) {
   LoadWords({"HOUSE", "^MAISON"});
   EXPECT_FALSE(Edit());
-  EXPECT_NE(sys.state.helpLineText.find(" HOME,END) to move cursor....Press any key to edit or add words..."),
-            std::string::npos);
+  EXPECT_NE(
+      sys.status.helpLineText.find(" HOME,END) to move cursor....Press any key to edit or add words..."),
+      std::string::npos);
 }
 
 TEST_F(ListEditorTest, TypingIntoAnEmptyListAddsTheWord) {
@@ -211,13 +212,13 @@ TEST_F(ListEditorTest, AlphabetizesWhenTheOptionIsYes) {
 
 TEST_F(ListEditorTest, ClearListWithYesEmptiesTheListAndStaysOpen) {
   LoadWords({"ONE", "TWO"});
-  sys.state.listFileName = "PETS.LST";
+  sys.state.saved.listFileName = "PETS.LST";
   sys.state.listModified = true;
   vp.Press(keys::Scan(key::kF10));
   vp.Type("y");
   EXPECT_FALSE(Edit());
   EXPECT_EQ(sys.words.Count(), 0);
-  EXPECT_EQ(sys.state.listFileName, "NONE");
+  EXPECT_EQ(sys.state.saved.listFileName, "NONE");
   EXPECT_FALSE(sys.state.listModified);
 }
 
@@ -227,7 +228,7 @@ TEST_F(ListEditorTest, ClearListAnsweredOtherwiseKeepsTheList) {
   vp.Type("n");
   EXPECT_FALSE(Edit());
   EXPECT_EQ(Listed(), (Words{"ONE", "TWO"}));
-  EXPECT_NE(sys.state.helpLineText.find("Press any key to edit"), std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find("Press any key to edit"), std::string::npos);
   vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
   EXPECT_TRUE(Edit());
@@ -241,7 +242,7 @@ TEST_F(ListEditorTest, F5SavesUnderTheNewName) {
   vp.Type("mine");
   vp.Press(keys::kEnter);
   EXPECT_FALSE(Edit());
-  EXPECT_EQ(sys.state.listFileName, "MINE.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "MINE.LST");
   EXPECT_FALSE(sys.state.listModified);
 }
 

@@ -37,9 +37,9 @@ class PickerTest : public ScreenTest {
 TEST_F(PickerTest, TheHelpLineNamesTheArrowKeys) {
   WriteFile('C', "A.LST", "");
   EXPECT_EQ(Pick(), "(none)");
-  EXPECT_EQ(sys.state.helpLineText.substr(43, 20), "Use the arrow keys (");
-  EXPECT_EQ(sys.state.helpLineText.substr(63, 4), "\x1b\x1a\x18\x19");
-  EXPECT_EQ(sys.state.helpLineText.substr(67, 17), " HOME,END) to mov");
+  EXPECT_EQ(sys.status.helpLineText.substr(43, 20), "Use the arrow keys (");
+  EXPECT_EQ(sys.status.helpLineText.substr(63, 4), "\x1b\x1a\x18\x19");
+  EXPECT_EQ(sys.status.helpLineText.substr(67, 17), " HOME,END) to mov");
 }
 
 TEST_F(PickerTest, EnterReturnsTheNameButBeepsPastTheLastName) {
@@ -80,16 +80,16 @@ TEST_F(PickerTest, F10AnsweredNoOrEscOrOnAnEmptyCell) {
   vp.Type("n");
   Pick();
   EXPECT_TRUE(FileThere('C', "A.LST"));
-  EXPECT_NE(sys.state.helpLineText.find("to move select file....Press [Enter]"), std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find("to move select file....Press [Enter]"), std::string::npos);
   EXPECT_EQ(Cell(0), "A");
 
   vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
-  sys.state.helpLineText.clear();
+  sys.status.helpLineText.clear();
   EXPECT_EQ(Pick(), "");
   EXPECT_TRUE(FileThere('C', "A.LST"));
   // Unlike the user picker, the help text comes back before the picker leaves.
-  EXPECT_NE(sys.state.helpLineText.find("to move select file"), std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find("to move select file"), std::string::npos);
 
   const int beeps = vp.BeepCount();
   vp.Press(keys::Scan(key::kEnd));
@@ -130,7 +130,7 @@ TEST_F(PickerTest, ADriveThatIsNotReadyGivesTheNoticeAndNoName) {
     EXPECT_EQ(Pick(), "") << c.notice;
     EXPECT_EQ(shown, c.notice);
     EXPECT_NEAR(vp.MonotonicSeconds() - start, 4.0, 0.05) << c.notice;
-    EXPECT_EQ(sys.state.lastError, 0);
+    EXPECT_EQ(sys.state.lastError, 71);  // through the handler
   }
   EXPECT_EQ(vp.BeepCount(), 2);
 }
@@ -168,27 +168,27 @@ TEST_F(LoadListTest, TheSizeAnswerChoosesTheWordLength) {
   for (const auto& c : cases) {
     sys.state.listModified = true;
     sys.state.listNeedsSort = false;
-    sys.state.options[1] = 9;
-    sys.state.options[2] = 99;
+    sys.state.saved.options[1] = 9;
+    sys.state.saved.options[2] = 99;
     vp.Press(keys::kEnter);
     vp.Type(c.answer);
     vp.Press(keys::kEnter);
-    Run([&] { LoadList(sys, 0); });
+    Run([&] { LoadList(sys, false); });
     EXPECT_EQ(Words(), c.words) << c.answer;
-    EXPECT_EQ(sys.state.loadWordSize, c.wordSize) << c.answer;
+    EXPECT_EQ(sys.state.saved.loadWordSize, c.wordSize) << c.answer;
     const auto count = static_cast<std::int16_t>(c.words.size());
     EXPECT_EQ(sys.words.Count(), count);
-    EXPECT_EQ(sys.state.options[1], 1);
-    EXPECT_EQ(sys.state.options[2], count);
+    EXPECT_EQ(sys.state.saved.options[1], 1);
+    EXPECT_EQ(sys.state.saved.options[2], count);
     EXPECT_EQ(sys.state.drillFirst, 1);
     EXPECT_EQ(sys.state.drillLast, count);
     EXPECT_FALSE(sys.state.listModified);
     EXPECT_TRUE(sys.state.listNeedsSort);
-    EXPECT_EQ(sys.state.listFileName, "PETS.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, "PETS.LST");
   }
   EXPECT_EQ(Text(11, 36, 9), " Loading ");
   EXPECT_EQ(Text(12, 35, 11), "PLEASE WAIT");
-  EXPECT_TRUE(sys.state.helpLineText.empty());
+  EXPECT_TRUE(sys.status.helpLineText.empty());
 }
 
 // A long list takes a while to read: the user sees "PLEASE WAIT" while it
@@ -213,7 +213,7 @@ TEST_F(LoadListTest, PleaseWaitIsOnTheScreenWhileTheListIsRead) {
   vp.UseFileSystem(&reads);
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   vp.UseFileSystem(nullptr);
   EXPECT_EQ(reads.seenWhileReading, std::vector<std::string>{"PLEASE WAIT"});
   EXPECT_EQ(sys.words.Count(), 7);
@@ -221,47 +221,47 @@ TEST_F(LoadListTest, PleaseWaitIsOnTheScreenWhileTheListIsRead) {
 
 TEST_F(LoadListTest, TheSizeQuestionShowsItsHelpText) {
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   EXPECT_NE(
-      sys.state.helpLineText.find("You can select the length of words you wish to load..Type a number "
-                                  "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
+      sys.status.helpLineText.find("You can select the length of words you wish to load..Type a number "
+                                   "from 1 to 16 or type the word [ALL]...Pressing just [Enter] selects ALL"),
       std::string::npos);
 }
 
 TEST_F(LoadListTest, EscLeavesTheListAndItsNameAlone) {
   LoadWords({"KEEP", "^GARDER"});
-  sys.state.listFileName = "OLD.LST";
+  sys.state.saved.listFileName = "OLD.LST";
   sys.state.listNeedsSort = false;
-  sys.state.loadWordSize = 4;
+  sys.state.saved.loadWordSize = 4;
   vp.Press(keys::kEsc);
-  Run([&] { LoadList(sys, 0); });
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  Run([&] { LoadList(sys, false); });
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_FALSE(sys.state.listNeedsSort);
-  EXPECT_EQ(sys.state.loadWordSize, 4);
+  EXPECT_EQ(sys.state.saved.loadWordSize, 4);
 
   // Esc at the size question: the profile saved later must still describe
   // the list in memory, loaded from OLD.LST with words of 4 letters.
   vp.Press(keys::kEnter);
   vp.Type("5");
   vp.Press(keys::kEsc);
-  Run([&] { LoadList(sys, 0); });
+  Run([&] { LoadList(sys, false); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"KEEP", "^GARDER"}));
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
-  EXPECT_EQ(sys.state.loadWordSize, 4);
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.loadWordSize, 4);
   EXPECT_FALSE(sys.state.listNeedsSort);
 }
 
 TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
-  sys.state.listFileName = "PETS.LST";
-  sys.state.loadWordSize = 3;
-  sys.state.options[1] = 2;
-  sys.state.options[2] = 30;
+  sys.state.saved.listFileName = "PETS.LST";
+  sys.state.saved.loadWordSize = 3;
+  sys.state.saved.options[1] = 2;
+  sys.state.saved.options[2] = 30;
   sys.state.listModified = true;
   sys.state.listNeedsSort = false;
-  Run([&] { LoadList(sys, 1); });
+  Run([&] { LoadList(sys, true); });
   EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "^CHAT", "DOG"}));
-  EXPECT_EQ(sys.state.options[1], 2);
-  EXPECT_EQ(sys.state.options[2], 30);
+  EXPECT_EQ(sys.state.saved.options[1], 2);
+  EXPECT_EQ(sys.state.saved.options[2], 30);
   EXPECT_EQ(sys.state.drillLast, 3);
   EXPECT_FALSE(sys.state.listModified);
   // The editor alphabetizes it when the user's options ask for that.
@@ -271,15 +271,15 @@ TEST_F(LoadListTest, AQuietLoadKeepsTheProfileRangeAndSize) {
 TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
   LoadWords({"OLD"});
   sys.state.dataDrive = "B:";
-  sys.state.listFileName = "GONE.LST";
-  Run([&] { LoadList(sys, 1); });
+  sys.state.saved.listFileName = "GONE.LST";
+  Run([&] { LoadList(sys, true); });
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_TRUE(FileThere('B', "GONE.LST"));
   EXPECT_EQ(ReadFile('B', "GONE.LST"), "");
-  EXPECT_EQ(sys.state.listFileName, "GONE.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "GONE.LST");
   vp.RemoveDrive('B');
   LoadWords({"OLD"});
-  Run([&] { LoadList(sys, 1); });
+  Run([&] { LoadList(sys, true); });
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
@@ -287,9 +287,9 @@ TEST_F(LoadListTest, AQuietLoadOfAMissingFileEmptiesTheListAndCreatesTheFile) {
 TEST_F(LoadListTest, AFileThatCannotBeReadLeavesAnEmptyList) {
   std::filesystem::create_directory(vp.DriveFolder('C') / "FOLDER.LST");
   LoadWords({"OLD", "^ALT", "MORE"});
-  sys.state.listFileName = "FOLDER.LST";
+  sys.state.saved.listFileName = "FOLDER.LST";
   vp.Press(keys::kEnter);  // the key the unexpected-error number waits for
-  EXPECT_THROW(LoadList(sys, 1), BackToMainMenu);
+  EXPECT_THROW(LoadList(sys, true), BackToMainMenu);
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.FirstByte(1), ' ');
 }
@@ -298,13 +298,13 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
   struct Case {
     const char* name;
     int records;
-    std::int16_t quiet;
+    bool quiet;
     bool told;
   };
   const Case cases[] = {
-      {"one word too many", 101, 0, true},
-      {"also when choosing a user", 150, 1, true},
-      {"a list that just fits", 100, 0, false},
+      {"one word too many", 101, false, true},
+      {"also when choosing a user", 150, true, true},
+      {"a list that just fits", 100, false, false},
   };
   const std::string notice = "List has more than 100 words..Only the first 100 were loaded";
   sys.state.wordCapacity = 100;
@@ -314,8 +314,8 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
     std::string bytes;
     for (int i = 0; i < c.records; ++i) bytes += "W" + std::to_string(i) + "\x01";
     WriteFile('C', "LONG.LST", bytes);
-    sys.state.listFileName = "LONG.LST";
-    if (c.quiet == 0) {
+    sys.state.saved.listFileName = "LONG.LST";
+    if (!c.quiet) {
       vp.Press(keys::kEnter);  // LONG comes before PETS
       vp.Press(keys::kEnter);
     }
@@ -331,7 +331,7 @@ TEST_F(LoadListTest, AFileLongerThanTheListSaysSoOnLoading) {
     });
     const int beeps = vp.BeepCount();
     Run([&] { LoadList(sys, c.quiet); });
-    EXPECT_EQ(sys.state.listFileName, "LONG.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, "LONG.LST");
     EXPECT_EQ(sys.words.Count(), std::min(c.records, 100));
     EXPECT_EQ(vp.BeepCount() - beeps, c.told ? 1 : 0);
     EXPECT_NEAR(shownFor + (last >= 0 ? vp.MonotonicSeconds() - last : 0), c.told ? 4.0 : 0.0, 0.05);
@@ -343,8 +343,8 @@ TEST_F(LoadListTest, LoadsFromTheDataDrive) {
   sys.state.dataDrive = "B:";
   vp.Press(keys::kEnter);
   vp.Press(keys::kEnter);
-  Run([&] { LoadList(sys, 0); });
-  EXPECT_EQ(sys.state.listFileName, "BLIST.LST");
+  Run([&] { LoadList(sys, false); });
+  EXPECT_EQ(sys.state.saved.listFileName, "BLIST.LST");
   EXPECT_EQ(Words(), (std::vector<std::string>{"ON B"}));
 }
 

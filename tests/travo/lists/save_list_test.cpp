@@ -24,7 +24,7 @@ class SaveListTest : public ScreenTest {
  protected:
   SaveListTest() {
     LoadWords({"HOUSE", "^MAISON", "", "CAT"});
-    sys.state.listFileName = "OLD.LST";
+    sys.state.saved.listFileName = "OLD.LST";
     WriteAt(sys, 30, 12, 1, std::string(80, 'u'));
   }
   // Runs the dialog, noting whether "FILE SAVED" was shown.
@@ -58,21 +58,21 @@ TEST_F(SaveListTest, SavesUnderTheTypedNameOnTheDataDrive) {
               "HOUSE\x01^MAISON\x01"
               "CAT\x01")
         << c.drive;
-    EXPECT_EQ(sys.state.listFileName, "LIST12.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, "LIST12.LST");
     EXPECT_TRUE(sys.state.listModified);
     EXPECT_TRUE(savedNotice);
     EXPECT_EQ(vp.BeepCount(), 0);
     EXPECT_EQ(Text(12), std::string(80, 'u'));
-    EXPECT_TRUE(sys.state.helpLineText.empty());
+    EXPECT_TRUE(sys.status.helpLineText.empty());
   }
 }
 
 TEST_F(SaveListTest, AsksWithItsHelpText) {
   Save();
   EXPECT_EQ(Text(12, 23, 24), "Enter file name to save:");
-  EXPECT_NE(
-      sys.state.helpLineText.find("A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288"),
-      std::string::npos);
+  EXPECT_NE(sys.status.helpLineText.find(
+                "A file name can be up to 8 letters long..Example:  BEELIST  OR  LIST1288"),
+            std::string::npos);
 }
 
 TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
@@ -86,7 +86,7 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
                         {keys::Scan(key::kDown), false}};
   for (const auto& c : cases) {
     sys.state.dataDrive = "B:";
-    sys.state.listFileName = "OLD.LST";
+    sys.state.saved.listFileName = "OLD.LST";
     WriteFile('B', "LIST12.LST", "PREVIOUS CONTENT\x01");
     WriteFile('C', "LIST12.LST", "ON C\x01");
     const int beeps = vp.BeepCount();
@@ -99,7 +99,7 @@ TEST_F(SaveListTest, AnExistingFileIsReplacedOnlyAfterYes) {
                                                         "CAT\x01"
                                                       : "PREVIOUS CONTENT\x01");
     EXPECT_EQ(ReadFile('C', "LIST12.LST"), "ON C\x01");
-    EXPECT_EQ(sys.state.listFileName, c.replaced ? "LIST12.LST" : "OLD.LST");
+    EXPECT_EQ(sys.state.saved.listFileName, c.replaced ? "LIST12.LST" : "OLD.LST");
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
   sys.words.SetCount(0);
   Save();
   EXPECT_EQ(Text(12), std::string(80, 'u'));
-  EXPECT_TRUE(sys.state.helpLineText.empty());
+  EXPECT_TRUE(sys.status.helpLineText.empty());
 
   LoadWords({"WORD"});
   for (const PcKey& ending : {keys::kEsc, keys::kEnter}) {
@@ -162,7 +162,7 @@ TEST_F(SaveListTest, NothingHappensForAnEmptyListEscOrAnEmptyName) {
   }
   EXPECT_FALSE(FileThere('C', "ESCAPED.LST"));
   EXPECT_FALSE(FileThere('C', ".LST"));
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_FALSE(savedNotice);
 }
 
@@ -175,9 +175,9 @@ TEST_F(SaveListTest, ADriveThatIsNotReadyIsNotReportedAsSaved) {
   Save();
   EXPECT_TRUE(failedNotice);
   EXPECT_FALSE(savedNotice);
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_TRUE(sys.state.listModified);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 71);  // through the handler
   EXPECT_EQ(Text(12), std::string(80, 'u'));
 }
 
@@ -193,7 +193,7 @@ TEST_F(SaveListTest, AFailedReplaceKeepsTheOldFileAndGoesBackToTheMenu) {
   EXPECT_THROW(SaveList(sys), BackToMainMenu);
   EXPECT_EQ(ReadFile('C', "KEEP.LST"), "OLD WORDS\x01");
   EXPECT_EQ(Text(1, 1, 4), " 61 ");
-  EXPECT_EQ(sys.state.listFileName, "OLD.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OLD.LST");
   EXPECT_TRUE(sys.state.listModified);
 }
 

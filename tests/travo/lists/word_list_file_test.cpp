@@ -152,10 +152,10 @@ TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsCreatedEmpty) {
   EXPECT_EQ(ReadListFile(sys, "NOSUCH.LST", 0), 0);
   EXPECT_TRUE(FileThere('C', "NOSUCH.LST"));
   EXPECT_EQ(ReadFile('C', "NOSUCH.LST"), "");
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 53);  // through the handler
   vp.RemoveDrive('B');
   EXPECT_EQ(ReadListFile(sys, "B:NOSUCH.LST", 0), 0);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 71);
 }
 
 TEST_F(ListFileTest, WritingSkipsEmptyEntriesAndTrailingBlanks) {

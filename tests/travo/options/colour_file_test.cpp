@@ -13,11 +13,11 @@ using ColourFile = ScreenTest;
 TEST_F(ColourFile, DefaultsLeaveDashedRolesAndSlotTwentyAtZero) {
   System fresh(vp.Parts());
   LoadColourDefaults(fresh);
-  EXPECT_EQ(fresh.colours.warningColour[2], 0);
-  EXPECT_EQ(fresh.colours.warningColour[19], 0);
-  EXPECT_EQ(fresh.colours.boxColour[20], 0);
-  EXPECT_EQ(fresh.colours.warningColour[0], 207);
-  EXPECT_EQ(fresh.colours.shadowColour[5], 56);
+  EXPECT_EQ(fresh.colours.warningColour[WindowSlot::kEditorList], 0);
+  EXPECT_EQ(fresh.colours.warningColour[WindowSlot::kMarquee], 0);
+  EXPECT_EQ(fresh.colours.boxColour[WindowSlot::kSpare], 0);
+  EXPECT_EQ(fresh.colours.warningColour[WindowSlot::kMainMenu], 207);
+  EXPECT_EQ(fresh.colours.shadowColour[WindowSlot::kDrillFrame], 56);
 }
 
 TEST_F(ColourFile, WritesCommaSeparatedLinesWithCarriageReturns) {
@@ -30,8 +30,8 @@ TEST_F(ColourFile, WritesCommaSeparatedLinesWithCarriageReturns) {
 
 TEST_F(ColourFile, RoundTripsAllOneHundredFiftyOneValues) {
   for (int slot = 0; slot < kWindowSlots; ++slot) {
-    sys.colours.boxColour[slot] = static_cast<ColourAttr>(slot * 7 + 1);
-    sys.colours.warningColour[slot] = static_cast<ColourAttr>(255 - slot);
+    sys.colours.boxColour[ToWindowSlot(slot)] = static_cast<ColourAttr>(slot * 7 + 1);
+    sys.colours.warningColour[ToWindowSlot(slot)] = static_cast<ColourAttr>(255 - slot);
   }
   sys.colours.menuSelectColour = 42;
   WriteColourFile(sys, "TRAVO.CLY", 20);
@@ -47,32 +47,32 @@ TEST_F(ColourFile, AShortFileChangesOnlyWhatItHolds) {
   EXPECT_EQ(sys.colours.backgroundColour, 0);
   EXPECT_EQ(sys.colours.screenAttr, 7);
   EXPECT_EQ(sys.colours.menuSelectColour, 112);
-  EXPECT_EQ(sys.colours.boxColour[0], 27);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 27);
 
   WriteFile('C', "TRAVO.CLY", "1,30,30,111\r\n1,2,3,4,5,6,7\r\n8,9,10");
   ReadColourFile(sys, "TRAVO.CLY");
-  EXPECT_EQ(sys.colours.warningColour[0], 7);
-  EXPECT_EQ(sys.colours.boxColour[1], 8);
-  EXPECT_EQ(sys.colours.infoColour[1], 9);
-  EXPECT_EQ(sys.colours.dataColour[1], 10);
-  EXPECT_EQ(sys.colours.titleColour[1], 15);
-  EXPECT_EQ(sys.colours.warningColour[1], 207);
+  EXPECT_EQ(sys.colours.warningColour[WindowSlot::kMainMenu], 7);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kEditorFrame], 8);
+  EXPECT_EQ(sys.colours.infoColour[WindowSlot::kEditorFrame], 9);
+  EXPECT_EQ(sys.colours.dataColour[WindowSlot::kEditorFrame], 10);
+  EXPECT_EQ(sys.colours.titleColour[WindowSlot::kEditorFrame], 15);
+  EXPECT_EQ(sys.colours.warningColour[WindowSlot::kEditorFrame], 207);
   EXPECT_EQ(sys.state.lastError, 0);
 }
 
 TEST_F(ColourFile, AMissingFileOrAHandEditedOneKeepsTheScheme) {
   ReadColourFile(sys, "TRAVO.CLY");
-  EXPECT_EQ(sys.colours.boxColour[0], 27);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 27);
+  EXPECT_EQ(sys.state.lastError, 53);  // through the handler
   EXPECT_FALSE(FileThere('C', "TRAVO.CLY"));
 
   std::string extraGroups = "1,30,30,111\r\n";
   for (int slot = 0; slot < 25; ++slot) extraGroups += "x,99999,3,4,5,6,7\r\n";
   WriteFile('C', "TRAVO.CLY", extraGroups);
   ReadColourFile(sys, "TRAVO.CLY");
-  EXPECT_EQ(sys.colours.boxColour[0], 27);   // not a number
-  EXPECT_EQ(sys.colours.infoColour[0], 31);  // does not fit
-  EXPECT_EQ(sys.colours.dataColour[20], 3);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 27);   // not a number
+  EXPECT_EQ(sys.colours.infoColour[WindowSlot::kMainMenu], 31);  // does not fit
+  EXPECT_EQ(sys.colours.dataColour[WindowSlot::kSpare], 3);
 }
 
 // Start-up reads this file every time: a huge one must not keep the program from starting.
@@ -83,8 +83,8 @@ TEST_F(ColourFile, ASparseTerabyteIsReadByItsStart) {
   if (!problem.empty()) GTEST_SKIP() << problem;
   ReadColourFile(sys, "TRAVO.CLY");
   EXPECT_EQ(sys.colours.backgroundColour, 2);
-  EXPECT_EQ(sys.colours.warningColour[0], 5);
-  EXPECT_EQ(sys.colours.boxColour[1], 47);
+  EXPECT_EQ(sys.colours.warningColour[WindowSlot::kMainMenu], 5);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kEditorFrame], 47);
   EXPECT_EQ(sys.state.lastError, 0);
 }
 

@@ -24,21 +24,21 @@ TEST_F(FlashSpeedTest, TakesASpeedAboveZeroAndBelowAThousand) {
       {"7", keys::kEsc, 7},       {"+-1", keys::kEnter, 50},   {"999", keys::kEnter, 999},
   };
   for (const auto& c : cases) {
-    sys.state.flashSpeed = 50;
+    sys.state.saved.flashSpeed = 50;
     vp.Type(c.typed);
     vp.Press(c.ending);
-    ChangeFlashSpeed(sys, kNoDrillMarker);
-    EXPECT_EQ(sys.state.flashSpeed, c.speed) << c.typed;
-    EXPECT_TRUE(sys.state.helpLineText.empty());
+    ChangeFlashSpeed(sys, false);
+    EXPECT_EQ(sys.state.saved.flashSpeed, c.speed) << c.typed;
+    EXPECT_TRUE(sys.status.helpLineText.empty());
   }
   EXPECT_EQ(vp.BeepCount(), 0);
 }
 
 TEST_F(FlashSpeedTest, AsksWithItsHelpText) {
-  Run([&] { ChangeFlashSpeed(sys, kNoDrillMarker); });
+  Run([&] { ChangeFlashSpeed(sys, false); });
   EXPECT_EQ(Text(12, 23, 30), "Enter new flash speed (1-999):");
   EXPECT_EQ(
-      sys.state.helpLineText,
+      sys.status.helpLineText,
       std::string(43, '.') +
           "Enter new flash speed from 1 to 999...1 is the fastest...900 = 9 Seconds....Press the [Enter] key "
           "for no change." +
@@ -56,16 +56,16 @@ TEST_F(FlashSpeedTest, RewritesTheDrillSpeedBoxOnlyDuringADrill) {
   for (const auto& c : cases) {
     vp.Type(c.typed);
     vp.Press(keys::kEnter);
-    ChangeFlashSpeed(sys, kDrillMarker);
+    ChangeFlashSpeed(sys, true);
     EXPECT_EQ(Text(20, 65, 13), c.box) << c.typed;
-    EXPECT_EQ(Attr(20, 65), sys.colours.dataColour[18]);
+    EXPECT_EQ(Attr(20, 65), sys.colours.dataColour[WindowSlot::kDrillBox5]);
   }
   WriteAt(sys, 7, 20, 65, "untouched");
   vp.Type("100");
   vp.Press(keys::kEnter);
-  ChangeFlashSpeed(sys, kNoDrillMarker);
+  ChangeFlashSpeed(sys, false);
   EXPECT_EQ(Text(20, 65, 9), "untouched");
-  EXPECT_EQ(sys.state.flashSpeed, 100);
+  EXPECT_EQ(sys.state.saved.flashSpeed, 100);
 }
 
 TEST_F(FlashSpeedTest, InADrillShowsTheSpeedAsTheDrillScreenDoes) {
@@ -83,14 +83,14 @@ TEST_F(FlashSpeedTest, InADrillShowsTheSpeedAsTheDrillScreenDoes) {
       {123.456f, "Speed  123.4", "Speed  123.4"},
   };
   for (const auto& c : cases) {
-    sys.state.flashSpeed = c.speed;
+    sys.state.saved.flashSpeed = c.speed;
     WriteAt(sys, 7, 20, 64, "xxxxxxxxxxxxx|");
     WriteFlashSpeed(sys);
     EXPECT_EQ(Text(20, 65, 13), c.start + "|") << c.speed;
     vp.Press(keys::kEnter);
-    ChangeFlashSpeed(sys, kDrillMarker);
+    ChangeFlashSpeed(sys, true);
     EXPECT_EQ(Text(20, 65, 13), c.afterF2 + "|") << c.speed;
-    EXPECT_EQ(sys.state.flashSpeed, c.speed);
+    EXPECT_EQ(sys.state.saved.flashSpeed, c.speed);
   }
 }
 
@@ -99,10 +99,10 @@ TEST_F(FlashSpeedTest, WorksFromAnyKeyReadThroughF2) {
   vp.Type("33");
   vp.Press(keys::kEnter);
   vp.Type("q");
-  KeyPress first = ReadKey(sys, {}, 0);
+  KeyPress first = ReadKey(sys, {}, WindowSlot::kMainMenu);
   EXPECT_TRUE(first.Empty());
-  EXPECT_EQ(sys.state.flashSpeed, 33);
-  EXPECT_EQ(ReadKey(sys, {}, 0).Text(), "Q");
+  EXPECT_EQ(sys.state.saved.flashSpeed, 33);
+  EXPECT_EQ(ReadKey(sys, {}, WindowSlot::kMainMenu).Text(), "Q");
 }
 
 }  // namespace

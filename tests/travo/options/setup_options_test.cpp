@@ -37,18 +37,18 @@ class SetupOptionsTest : public ScreenTest {
 
 TEST_F(SetupOptionsTest, DrawsTheWindowWithTheCurrentValues) {
   sys.state.userName = "ANN";
-  sys.state.listFileName = "PETS.LST";
+  sys.state.saved.listFileName = "PETS.LST";
   sys.words.SetCount(7);
-  sys.state.flashSpeed = 12.5f;
-  sys.state.options = {0, 3, 40, 2, 1, 2, 3, 4, 1, 2};
+  sys.state.saved.flashSpeed = 12.5f;
+  sys.state.saved.options = {0, 3, 40, 2, 1, 2, 3, 4, 1, 2};
   EXPECT_FALSE(OpenWindow());
   EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
-  EXPECT_EQ(Attr(5, 20), sys.colours.boxColour[4]);
+  EXPECT_EQ(Attr(5, 20), sys.colours.boxColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(22, 22, 25), "Press [Esc] when finished");
-  EXPECT_EQ(Attr(22, 22), sys.colours.questionColour[4]);
+  EXPECT_EQ(Attr(22, 22), sys.colours.questionColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(7, 22, 24), "User Name          : ANN");
-  EXPECT_EQ(Attr(7, 22), sys.colours.infoColour[4]);
-  EXPECT_EQ(Attr(7, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(7, 22), sys.colours.infoColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(7, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(8, 22, 29), "Current File       : PETS.LST");
   EXPECT_EQ(Text(9, 22, 22), "Number in List     : 7");
   EXPECT_EQ(Text(10, 22, 25), "Flash Speed        : 12.5");
@@ -60,9 +60,9 @@ TEST_F(SetupOptionsTest, DrawsTheWindowWithTheCurrentValues) {
     const std::string expected = rows[option - 1];
     EXPECT_EQ(Text(option + 11, 22, static_cast<int>(expected.size())), expected);
   }
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[4]);
-  EXPECT_EQ(Attr(12, 58), sys.colours.boxColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(12, 58), sys.colours.boxColour[WindowSlot::kSetupOptions]);
 }
 
 TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
@@ -88,22 +88,22 @@ TEST_F(SetupOptionsTest, StepsChoicesForwardAndWrapsPastTheLast) {
        2},
   };
   for (const auto& c : cases) {
-    sys.state.options[static_cast<std::size_t>(c.option)] = c.before;
+    sys.state.saved.options[static_cast<std::size_t>(c.option)] = c.before;
     for (int i = 1; i < c.option; ++i) vp.Press(keys::Scan(key::kDown));
     for (const auto& key : c.keys) vp.Press(key);
     OpenWindow();
-    EXPECT_EQ(sys.state.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
+    EXPECT_EQ(sys.state.saved.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
   }
 }
 
 TEST_F(SetupOptionsTest, UpAndDownWrapAround) {
   Keys({key::kUp});
   OpenWindow();
-  EXPECT_EQ(Attr(20, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(12, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(20, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   Keys({key::kUp, key::kDown});
   OpenWindow();
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
 }
 
 TEST_F(SetupOptionsTest, ClosingAppliesTheFlagsAndPutsTheScreenBack) {
@@ -129,19 +129,19 @@ TEST_F(SetupOptionsTest, AlternateKeysOffersTheNamesFound) {
   sys.state.altFileNames[2] = "FRENCH";
   sys.state.altFileNames[3] = "GERMAN";
   sys.state.altFileCount = 3;
-  sys.state.options[8] = 2;
+  sys.state.saved.options[8] = 2;
   Keys({key::kUp, key::kUp});
   OpenWindow();
   EXPECT_EQ(Value(8), "FRENCH");
   Keys({key::kUp, key::kUp});
   vp.Press(keys::kEnter);
   OpenWindow();
-  EXPECT_EQ(sys.state.options[8], 3);
+  EXPECT_EQ(sys.state.saved.options[8], 3);
   EXPECT_EQ(Value(8), "GERMAN");
   Keys({key::kUp, key::kUp});
   vp.Type(" ");
   OpenWindow();
-  EXPECT_EQ(sys.state.options[8], 1);
+  EXPECT_EQ(sys.state.saved.options[8], 1);
   EXPECT_EQ(Value(8), "NONE");
 }
 
@@ -184,19 +184,19 @@ TEST_F(SetupOptionsTest, NumberAnswers) {
       {"four characters at most", 2, chars("12345", keys::kEnter), 1234},
   };
   for (const auto& c : cases) {
-    sys.state.options[1] = 1;
-    sys.state.options[2] = 25;
+    sys.state.saved.options[1] = 1;
+    sys.state.saved.options[2] = 25;
     if (c.option == 2) vp.Press(keys::Scan(key::kDown));
     for (const auto& key : c.keys) vp.Press(key);
     EXPECT_FALSE(OpenWindow()) << c.name;
-    EXPECT_EQ(sys.state.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
+    EXPECT_EQ(sys.state.saved.options[static_cast<std::size_t>(c.option)], c.after) << c.name;
   }
 }
 
 TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
   LoadWords({"ONE", "TWO"});
-  sys.state.options[1] = 30;
-  sys.state.options[2] = 25;
+  sys.state.saved.options[1] = 30;
+  sys.state.saved.options[2] = 25;
   bool noticed = false;
   vp.OnWait([&](VirtualPlatform& p) {
     std::string row;
@@ -209,8 +209,8 @@ TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
   EXPECT_FALSE(OpenWindow());
   EXPECT_TRUE(noticed);
   EXPECT_EQ(vp.BeepCount(), 1);
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(14, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(14, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
 }
 
@@ -238,9 +238,9 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
     std::string after = "(window still open)";
     const int beeps = vp.BeepCount();
     Run([&] {
-      LoadList(sys, 0);
+      LoadList(sys, false);
       KeyPress press;
-      while (press.Empty()) press = ReadKey(sys, {}, 0);
+      while (press.Empty()) press = ReadKey(sys, {}, WindowSlot::kMainMenu);
       after = press.Text();
     });
     EXPECT_EQ(after, c.closes ? "Z" : "(window still open)") << c.name;
@@ -253,8 +253,8 @@ TEST_F(SetupOptionsTest, F1InsideTheWindowNests) {
   vp.Press(keys::kEsc);
   OpenWindow();
   // The inner window has closed; the outer one is back with option 1 selected.
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[4]);
-  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[4]);
+  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+  EXPECT_EQ(Attr(13, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
   vp.Press(keys::kEsc);
   EXPECT_TRUE(OpenWindow());
   for (int row = 1; row <= 24; ++row)

@@ -77,7 +77,7 @@ TEST_F(CloseRequestTest, EndsAtOnceWhenNothingWouldBeLostAndAsksOtherwise) {
     if (c.profileWritten) WriteProfileOfState(c.user);
     sys.state.listModified = c.listModified;
     sys.state.coloursChanged = c.coloursChanged;
-    if (c.flashSpeedAfter != 0) sys.state.flashSpeed = c.flashSpeedAfter;
+    if (c.flashSpeedAfter != 0) sys.state.saved.flashSpeed = c.flashSpeedAfter;
     EXPECT_EQ(HasUnsavedWork(sys), c.asks) << c.what;
     bool asked = false;
     vp.RequestClose();

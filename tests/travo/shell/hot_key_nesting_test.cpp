@@ -23,13 +23,14 @@ class HotKeyNestingTest : public ScreenTest {
 
   Outcome Hold(const std::vector<PcKey>& held, int presses) {
     LoadWords({"HOUSE", "^MAISON", "CAT"});
-    sys.state.listFileName = "PETS.LST";
+    sys.state.saved.listFileName = "PETS.LST";
     vp.Press(keys::Scan(key::kDown));
     Outcome outcome;
     const int beepsBefore = vp.BeepCount();
     VideoMemory before;
     int phase = 0;
-    vp.OnWait([&](VirtualPlatform&) { outcome.deepest = std::max(outcome.deepest, sys.hotKeyWindows); });
+    vp.OnWait(
+        [&](VirtualPlatform&) { outcome.deepest = std::max(outcome.deepest, sys.status.hotKeyWindows); });
     vp.OnScriptEmpty([&](VirtualPlatform& p) {
       if (phase++ == 0) {
         before = p.Video();
@@ -41,7 +42,7 @@ class HotKeyNestingTest : public ScreenTest {
         return true;
       }
       outcome.backInEditor = true;
-      outcome.windowsLeft = sys.hotKeyWindows;
+      outcome.windowsLeft = sys.status.hotKeyWindows;
       outcome.beeps = p.BeepCount() - beepsBefore;
       outcome.restored = true;
       // Row 25 is the status row: the flash speed window ends the help text there.

@@ -34,7 +34,7 @@ TEST_F(MainMenuTest, DrawsTitleItemsClockPanelAndHotKeyLine) {
   RunMenu();
   EXPECT_EQ(Text(2, 8, 64),
             "\xB0\xB1\xB2 V e n d i - C r e s t   Q u a r t o - M e m o r i a (tm) \xB2\xB1\xB0");
-  EXPECT_EQ(Attr(2, 8), sys.colours.titleColour[0]);
+  EXPECT_EQ(Attr(2, 8), sys.colours.titleColour[WindowSlot::kMainMenu]);
   EXPECT_EQ(Text(3, 3, 2), "\xC3\xC4");
   EXPECT_EQ(Text(3, 78, 1), "\xB4");
   const char* items[] = {"B - Begin Drill", "E - Edit/Add List", "L - Load List", "U - User File",
@@ -45,11 +45,11 @@ TEST_F(MainMenuTest, DrawsTitleItemsClockPanelAndHotKeyLine) {
   EXPECT_EQ(Text(5, 65, 11), " 9:05:33 AM");
   EXPECT_EQ(Text(6, 66, 10), "12-22-2026");
   EXPECT_EQ(Text(7, 69, 7), "Tuesday");
-  EXPECT_EQ(Attr(6, 66), sys.colours.infoColour[15]);
+  EXPECT_EQ(Attr(6, 66), sys.colours.infoColour[WindowSlot::kClockPanel]);
   EXPECT_EQ(Text(25, 24, 33), "F1-Setup Options   F2-Flash Speed");
   EXPECT_EQ(Text(20, 17, 1), "\xDA");
   EXPECT_EQ(Text(21, 63, 1), "\xDB");
-  EXPECT_EQ(Attr(21, 18), sys.colours.dataColour[19]);
+  EXPECT_EQ(Attr(21, 18), sys.colours.dataColour[WindowSlot::kMarquee]);
 }
 
 TEST_F(MainMenuTest, ArrowsHomeAndEndMoveTheHighlightAround) {
@@ -91,7 +91,7 @@ TEST_F(MainMenuTest, BeginDrillWithoutWordsShowsTheNoticeAndOffersLoadList) {
     std::string row;
     for (int col = 33; col < 48; ++col) row.push_back(static_cast<char>(p.Video().At(12, col).code));
     if (row == "No Words Loaded") {
-      EXPECT_EQ(p.Video().At(12, 33).attr, sys.colours.warningColour[7]);
+      EXPECT_EQ(p.Video().At(12, 33).attr, sys.colours.warningColour[WindowSlot::kMessageBox]);
     }
   });
   RunMenu();
@@ -120,7 +120,7 @@ TEST_F(MainMenuTest, QuitAsksThenClearsTheScreenInGrey) {
 
 TEST_F(MainMenuTest, QuitWritesTheColourFileOnlyAfterAChange) {
   sys.state.coloursChanged = true;
-  sys.colours.boxColour[3] = 99;
+  sys.colours.boxColour[WindowSlot::kMemoryWindow] = 99;
   vp.Type("qy");
   EXPECT_EQ(RunMenu(), 0);
   ASSERT_TRUE(FileThere('C', "TRAVO.CLY"));

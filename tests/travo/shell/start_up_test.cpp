@@ -28,22 +28,22 @@ TEST(CommandLine, SwitchesCountAnywhereInTheUpperCasedLine) {
 
 TEST(ApplyOptionFlags, DerivesTheFlagsAndTheDataDrive) {
   ProgramState state;
-  state.options = {0, 1, 25, 2, 2, 2, 1, 3, 1, 2};
+  state.saved.options = {0, 1, 25, 2, 2, 2, 1, 3, 1, 2};
   ApplyOptionFlags(state);
   EXPECT_TRUE(state.answerLowercase);
   EXPECT_FALSE(state.helpLineOn);
   EXPECT_TRUE(state.flashAlternate);
   EXPECT_TRUE(state.alphabetize);
   EXPECT_EQ(state.dataDrive, "B:");
-  state.options = {0, 1, 25, 1, 1, 1, 1, 7, 1, 1};
+  state.saved.options = {0, 1, 25, 1, 1, 1, 1, 7, 1, 1};
   ApplyOptionFlags(state);
   EXPECT_FALSE(state.answerLowercase);
   EXPECT_TRUE(state.helpLineOn);
   EXPECT_EQ(state.dataDrive, "F:");
-  state.options[7] = 1;
+  state.saved.options[7] = 1;
   ApplyOptionFlags(state);
   EXPECT_EQ(state.dataDrive, "");
-  state.options[7] = 40;  // a hand-edited profile
+  state.saved.options[7] = 40;  // a hand-edited profile
   ApplyOptionFlags(state);
   EXPECT_EQ(state.dataDrive, "");
 }
@@ -90,9 +90,9 @@ TEST_F(StartUpTest, LeavesTheFirstMenuOnUserFileWithTheDefaults) {
   EXPECT_EQ(sys.state.menuChoice, "U");
   EXPECT_EQ(sys.state.colourFileLetter, "Y");
   EXPECT_EQ(sys.words.Count(), 0);
-  EXPECT_EQ(sys.state.listFileName, "NONE");
-  EXPECT_EQ(sys.state.flashSpeed, 50);
-  EXPECT_EQ(sys.colours.boxColour[0], 27);
+  EXPECT_EQ(sys.state.saved.listFileName, "NONE");
+  EXPECT_EQ(sys.state.saved.flashSpeed, 50);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 27);
   EXPECT_EQ(sys.words.HighestIndex(), 5000);
 }
 
@@ -116,7 +116,7 @@ TEST_F(StartUpTest, MonochromeReadsTheMonochromeColourFile) {
   ASSERT_TRUE(Start("travo /m"));
   EXPECT_EQ(sys.state.colourFileLetter, "N");
   EXPECT_EQ(sys.colours.menuSelectColour, 99);
-  EXPECT_EQ(sys.colours.boxColour[0], 7);
+  EXPECT_EQ(sys.colours.boxColour[WindowSlot::kMainMenu], 7);
   EXPECT_TRUE(vp.Video().colourEnabled);
 
   VirtualPlatform mono;

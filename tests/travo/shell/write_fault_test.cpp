@@ -122,7 +122,7 @@ std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info) { return 
 TEST_P(WriteFaultTest, SaveListFromTheEditor) {
   PutOldFile("WORDS.LST", kOldList);
   LoadWords({"HOUSE", "^MAISON", "CAT"});
-  sys.state.listFileName = "OTHER.LST";
+  sys.state.saved.listFileName = "OTHER.LST";
   vp.TypeAt(0, "e");
   vp.PressAt(1, keys::Scan(key::kF5));
   vp.TypeAt(2, "WORDS\r");
@@ -133,7 +133,7 @@ TEST_P(WriteFaultTest, SaveListFromTheEditor) {
 
   ExpectOldFileWhole();
   EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
-  EXPECT_EQ(sys.state.listFileName, "OTHER.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OTHER.LST");
   EXPECT_TRUE(sys.state.listModified);
   EXPECT_FALSE(Seen("FILE SAVED"));
   if (Continues()) {
@@ -152,7 +152,7 @@ TEST_P(WriteFaultTest, SaveListFromTheEditor) {
 TEST_P(WriteFaultTest, SaveListAskedForByTheMenuAtQuit) {
   PutOldFile("WORDS.LST", kOldList);
   LoadWords({"HOUSE", "^MAISON", "CAT"});
-  sys.state.listFileName = "OTHER.LST";
+  sys.state.saved.listFileName = "OTHER.LST";
   sys.state.listModified = true;
   vp.TypeAt(0, "q");
   vp.TypeAt(1, "y");  // save the list
@@ -164,7 +164,7 @@ TEST_P(WriteFaultTest, SaveListAskedForByTheMenuAtQuit) {
 
   ExpectOldFileWhole();
   EXPECT_EQ(faulty.ReplaceCalls(), HandlerCalls());
-  EXPECT_EQ(sys.state.listFileName, "OTHER.LST");
+  EXPECT_EQ(sys.state.saved.listFileName, "OTHER.LST");
   EXPECT_TRUE(sys.state.listModified);
   EXPECT_FALSE(Seen("FILE SAVED"));
   EXPECT_TRUE(MenuOnScreen());
@@ -182,8 +182,8 @@ TEST_P(WriteFaultTest, SaveListAskedForByTheMenuAtQuit) {
 TEST_P(WriteFaultTest, ProfileOfTheUserWhoLeaves) {
   PutOldFile("ANN.SET", kOldProfile);
   sys.state.userName = "ANN";
-  sys.state.options[3] = 2;
-  sys.state.flashSpeed = 12.5f;
+  sys.state.saved.options[3] = 2;
+  sys.state.saved.flashSpeed = 12.5f;
   vp.TypeAt(0, "u");
   EXPECT_EQ(RunMenu(), -1);
 
@@ -198,7 +198,7 @@ TEST_P(WriteFaultTest, ProfileOfTheUserWhoLeaves) {
 TEST_P(WriteFaultTest, ProfileAtQuit) {
   PutOldFile("ANN.SET", kOldProfile);
   sys.state.userName = "ANN";
-  sys.state.options[3] = 2;
+  sys.state.saved.options[3] = 2;
   vp.TypeAt(0, "qy");
   EXPECT_EQ(RunMenu(), 0);
 
@@ -211,7 +211,7 @@ TEST_P(WriteFaultTest, ProfileAtQuit) {
 TEST_P(WriteFaultTest, ColourFileAtQuit) {
   PutOldFile("TRAVO.CLY", kOldColours);
   sys.state.coloursChanged = true;
-  sys.colours.boxColour[3] = 99;
+  sys.colours.boxColour[WindowSlot::kMemoryWindow] = 99;
   vp.TypeAt(0, "qy");
   vp.TypeAt(1, "x");  // dismisses the number the handler shows
   vp.TypeAt(2, "qy");

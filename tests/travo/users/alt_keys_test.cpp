@@ -57,7 +57,7 @@ class AltTable : public ScreenTest {
     WriteFile('C', name + ".ALT", bytes);
     sys.state.altFileNames[2] = name;
     sys.state.altFileCount = 2;
-    sys.state.options[8] = 2;
+    sys.state.saved.options[8] = 2;
   }
 };
 
@@ -98,10 +98,10 @@ TEST_F(AltTable, NoTableForNoneAMissingFileOrAChoiceBeyondTheList) {
   sys.state.lastError = 0;
   LoadAltKeyTable(sys);
   EXPECT_EQ(sys.state.altKeyCount, 0);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 53);  // through the handler
 
   WriteFile('C', "NONE.ALT", Pairs(4));
-  sys.state.options[8] = 1;
+  sys.state.saved.options[8] = 1;
   LoadAltKeyTable(sys);
   EXPECT_EQ(sys.state.altKeyCount, 4);
   std::filesystem::remove(vp.DriveFolder('C') / "NONE.ALT");
@@ -120,7 +120,7 @@ TEST_F(AltTable, UsesTheFirstEightCharactersOfTheChoice) {
   WriteFile('C', "LONGNAME.ALT", Pairs(2));
   sys.state.altFileNames[2] = "LONGNAMES ";
   sys.state.altFileCount = 2;
-  sys.state.options[8] = 2;
+  sys.state.saved.options[8] = 2;
   LoadAltKeyTable(sys);
   EXPECT_EQ(sys.state.altKeyCount, 2);
 }

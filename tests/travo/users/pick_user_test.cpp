@@ -24,8 +24,8 @@ class PickUserTest : public ScreenTest {
 TEST_F(PickUserTest, TheHelpLineNamesTheArrowKeys) {
   Profiles({"ANN.SET"});
   EXPECT_EQ(Pick(), "(as passed)");
-  EXPECT_EQ(sys.state.helpLineText.substr(43, 24), "Use the arrow keys (\x1b\x1a\x18\x19");
-  EXPECT_EQ(sys.state.helpLineText.substr(67, 23), " HOME,END) to move curs");
+  EXPECT_EQ(sys.status.helpLineText.substr(43, 24), "Use the arrow keys (\x1b\x1a\x18\x19");
+  EXPECT_EQ(sys.status.helpLineText.substr(67, 23), " HOME,END) to move curs");
 }
 
 TEST_F(PickUserTest, EnterGivesTheNameUnderTheCursorOrNothingOnAnEmptyCell) {
@@ -60,10 +60,10 @@ TEST_F(PickUserTest, F5TakesANewNameWhicheverWayTheEntryEnds) {
     vp.Press(c.end);
     EXPECT_EQ(Pick("OLD"), c.name) << c.typed;
     EXPECT_EQ(vp.PendingKeys(), 0u);
-    EXPECT_TRUE(sys.state.hotKeyLineOn);
+    EXPECT_TRUE(sys.status.hotKeyLineOn);
     EXPECT_NE(
-        sys.state.helpLineText.find("Enter a user name so that your progress is saved. Example: MIKE or "
-                                    "MIKE1.  Just press [Enter] for no storage."),
+        sys.status.helpLineText.find("Enter a user name so that your progress is saved. Example: MIKE or "
+                                     "MIKE1.  Just press [Enter] for no storage."),
         std::string::npos);
   }
 }
@@ -74,7 +74,7 @@ TEST_F(PickUserTest, F10AnsweredOtherwiseStaysOrLeavesWithTheNameAsItWas) {
   vp.Type("n");
   EXPECT_EQ(Pick(), "(as passed)");
   EXPECT_TRUE(FileThere('C', "ANN.SET"));
-  EXPECT_EQ(sys.state.helpLineText.substr(43 + 24, 30), " HOME,END) to move select file");
+  EXPECT_EQ(sys.status.helpLineText.substr(43 + 24, 30), " HOME,END) to move select file");
 
   vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
@@ -82,7 +82,7 @@ TEST_F(PickUserTest, F10AnsweredOtherwiseStaysOrLeavesWithTheNameAsItWas) {
   EXPECT_EQ(vp.PendingKeys(), 0u);
   EXPECT_TRUE(FileThere('C', "ANN.SET"));
   // Esc leaves at once: the help text is not set up again first.
-  EXPECT_EQ(sys.state.helpLineText, "");
+  EXPECT_EQ(sys.status.helpLineText, "");
 }
 
 TEST_F(PickUserTest, F10PastTheLastNameDoesNothing) {
@@ -99,13 +99,13 @@ TEST_F(PickUserTest, DriveNotReadyLeavesTheNameWithoutAWord) {
   vp.RemoveDrive('C');
   sys.state.lastError = 0;
   EXPECT_EQ(Pick("MIKE"), "MIKE");
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 71);  // through the handler
   EXPECT_EQ(vp.BeepCount(), 0);
 }
 
 TEST_F(PickUserTest, ReadsItsKeysInWindowSlotEleven) {
   Profiles({"ANN.SET"});
-  sys.colours.dataColour[11] = 0x4E;
+  sys.colours.dataColour[WindowSlot::kUserFileFrame] = 0x4E;
   Pick();
   EXPECT_EQ(sys.video.currentForeground, 0x0E);
   EXPECT_EQ(sys.video.currentBackground, 4);

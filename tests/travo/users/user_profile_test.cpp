@@ -24,23 +24,23 @@ TEST(ProfileFile, DefaultProfileIsTwelveLinesInIntegerAndDecimalForm) {
 // The trainer's state reads and writes its profile fields through the text.
 TEST(ProfileFile, ReadsAndWritesTheStatesProfileFields) {
   ProgramState written;
-  written.options = {0, 3, 40, 2, 2, 2, 3, 4, 5, 2};
-  written.flashSpeed = 0.5f;
-  written.listFileName = "FRENCH.LST";
-  written.loadWordSize = 7;
+  written.saved.options = {0, 3, 40, 2, 2, 2, 3, 4, 5, 2};
+  written.saved.flashSpeed = 0.5f;
+  written.saved.listFileName = "FRENCH.LST";
+  written.saved.loadWordSize = 7;
   ProgramState read;
   read.userName = "ANNA";
   ApplyProfileText(read, ProfileText(written));
-  EXPECT_EQ(read.options, written.options);
-  EXPECT_EQ(read.flashSpeed, 0.5f);
-  EXPECT_EQ(read.listFileName, "FRENCH.LST");
-  EXPECT_EQ(read.loadWordSize, 7);
+  EXPECT_EQ(read.saved.options, written.saved.options);
+  EXPECT_EQ(read.saved.flashSpeed, 0.5f);
+  EXPECT_EQ(read.saved.listFileName, "FRENCH.LST");
+  EXPECT_EQ(read.saved.loadWordSize, 7);
   EXPECT_EQ(read.userName, "ANNA");
   // A short text keeps what the state held.
   ApplyProfileText(read, " 9 \r\n");
-  EXPECT_EQ(read.options[1], 9);
-  EXPECT_EQ(read.options[2], 40);
-  EXPECT_EQ(read.listFileName, "FRENCH.LST");
+  EXPECT_EQ(read.saved.options[1], 9);
+  EXPECT_EQ(read.saved.options[2], 40);
+  EXPECT_EQ(read.saved.listFileName, "FRENCH.LST");
 }
 
 TEST_F(UserProfile, SaveWritesTheProfileOfTheCurrentUserOnly) {
@@ -55,20 +55,19 @@ TEST_F(UserProfile, SaveWritesTheProfileOfTheCurrentUserOnly) {
 
 TEST_F(UserProfile, SaveThatCannotWriteBeepsAndGoesOn) {
   sys.state.userName = "MIKE";
-  sys.state.lastError = 53;
   vp.RemoveDrive('C');
   SaveUserProfile(sys);
   EXPECT_EQ(vp.BeepCount(), 1);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 0);  // never through the handler
 }
 
 TEST_F(UserProfile, LoadRestoresEveryFieldAndTheFlagsDerivedFromThem) {
   sys.state.userName = "ANNE";
-  sys.state.options[3] = 2;
-  sys.state.options[7] = 3;
-  sys.state.flashSpeed = 12.5f;
-  sys.state.listFileName = "STATES.LST";
-  sys.state.loadWordSize = 5;
+  sys.state.saved.options[3] = 2;
+  sys.state.saved.options[7] = 3;
+  sys.state.saved.flashSpeed = 12.5f;
+  sys.state.saved.listFileName = "STATES.LST";
+  sys.state.saved.loadWordSize = 5;
   SaveUserProfile(sys);
   EXPECT_NE(ReadFile('C', "ANNE.SET").find("\r\n 12.5 \r\nSTATES.LST\r\n 5 \r\n"), std::string::npos);
 
@@ -76,35 +75,35 @@ TEST_F(UserProfile, LoadRestoresEveryFieldAndTheFlagsDerivedFromThem) {
   state = ProgramState{};
   state.userName = "ANNE";
   LoadUserProfile(sys);
-  EXPECT_EQ(state.options[3], 2);
+  EXPECT_EQ(state.saved.options[3], 2);
   EXPECT_TRUE(state.answerLowercase);
   EXPECT_EQ(state.dataDrive, "B:");
-  EXPECT_EQ(state.flashSpeed, 12.5f);
-  EXPECT_EQ(state.listFileName, "STATES.LST");
-  EXPECT_EQ(state.loadWordSize, 5);
+  EXPECT_EQ(state.saved.flashSpeed, 12.5f);
+  EXPECT_EQ(state.saved.listFileName, "STATES.LST");
+  EXPECT_EQ(state.saved.loadWordSize, 5);
   EXPECT_EQ(state.lastError, 0);
 }
 
 TEST_F(UserProfile, ShortProfileKeepsTheDefaultsForWhatIsMissing) {
   WriteFile('C', "SHORT.SET", " 1 \r\n 25 \r\n 2 \r\n");
   sys.state.userName = "SHORT";
-  sys.state.flashSpeed = 80;
-  sys.state.listFileName = "OLD.LST";
+  sys.state.saved.flashSpeed = 80;
+  sys.state.saved.listFileName = "OLD.LST";
   LoadUserProfile(sys);
   EXPECT_TRUE(sys.state.answerLowercase);
-  EXPECT_EQ(sys.state.flashSpeed, 50);
-  EXPECT_EQ(sys.state.listFileName, "NONE");
+  EXPECT_EQ(sys.state.saved.flashSpeed, 50);
+  EXPECT_EQ(sys.state.saved.listFileName, "NONE");
   EXPECT_EQ(sys.state.lastError, 0);
 }
 
 TEST_F(UserProfile, NoUserGetsTheDefaultsAfterAUserWithLowercase) {
-  sys.state.options[3] = 2;
+  sys.state.saved.options[3] = 2;
   sys.state.answerLowercase = true;
-  sys.state.flashSpeed = 7;
+  sys.state.saved.flashSpeed = 7;
   LoadUserProfile(sys);
   EXPECT_FALSE(sys.state.answerLowercase);
-  EXPECT_EQ(sys.state.flashSpeed, 50);
-  EXPECT_EQ(sys.state.options[3], 1);
+  EXPECT_EQ(sys.state.saved.flashSpeed, 50);
+  EXPECT_EQ(sys.state.saved.options[3], 1);
 }
 
 TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
@@ -117,7 +116,7 @@ TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
   EXPECT_EQ(vp.BeepCount(), 1);
 
   sys.state.userName = "NEW";
-  sys.state.options[3] = 2;
+  sys.state.saved.options[3] = 2;
   vp.Type("x");
   vp.OnWait([&](VirtualPlatform& p) {
     std::string row;
@@ -129,7 +128,7 @@ TEST_F(UserProfile, MissingProfileAsksWhetherToCreateTheUser) {
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.words.Entry(1), std::string(16, ' '));
   EXPECT_FALSE(sys.state.answerLowercase);
-  EXPECT_EQ(sys.state.lastError, 0);
+  EXPECT_EQ(sys.state.lastError, 53);  // through the handler
   EXPECT_FALSE(FileThere('C', "NEW.SET"));
 }
 
@@ -139,13 +138,13 @@ const std::string kFrenchList =
 
 TEST_F(UserProfile, EscInThePickerDropsTheUserAfterSavingIt) {
   sys.state.userName = "MIKE";
-  sys.state.options[2] = 40;
-  sys.state.flashSpeed = 30;
+  sys.state.saved.options[2] = 40;
+  sys.state.saved.flashSpeed = 30;
   vp.Press(keys::kEsc);
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(sys.state.userName, "");
-  EXPECT_EQ(sys.state.options[2], 25);
-  EXPECT_EQ(sys.state.flashSpeed, 50);
+  EXPECT_EQ(sys.state.saved.options[2], 25);
+  EXPECT_EQ(sys.state.saved.flashSpeed, 50);
   EXPECT_EQ(sys.state.menuChoice, "L");
   EXPECT_EQ(ReadFile('C', "MIKE.SET").substr(0, 11), " 1 \r\n 40 \r\n");
 }
@@ -190,10 +189,10 @@ TEST_F(UserProfile, ChosenProfileLoadsItsListQuietlyAndItsKeyTable) {
   EXPECT_EQ(sys.state.userName, "MIKE");
   EXPECT_EQ(sys.words.Count(), 4);
   EXPECT_EQ(sys.words.Entry(3), "CHIEN" + std::string(11, ' '));
-  EXPECT_EQ(sys.state.options[1], 2);
-  EXPECT_EQ(sys.state.options[2], 3);
+  EXPECT_EQ(sys.state.saved.options[1], 2);
+  EXPECT_EQ(sys.state.saved.options[2], 3);
   EXPECT_TRUE(sys.state.answerLowercase);
-  EXPECT_EQ(sys.state.flashSpeed, 12.5f);
+  EXPECT_EQ(sys.state.saved.flashSpeed, 12.5f);
   EXPECT_EQ(sys.state.menuChoice, "B");
   EXPECT_EQ(sys.state.altKeyCount, 2);
   EXPECT_EQ(sys.state.altKeyTable[2].code, 133);
@@ -208,7 +207,7 @@ TEST_F(UserProfile, ProfileNamingAPathOutsideTheFolderLoadsNoList) {
   vp.Press(keys::kEnter);
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(sys.state.userName, "EVE");
-  EXPECT_EQ(sys.state.listFileName, "NONE");
+  EXPECT_EQ(sys.state.saved.listFileName, "NONE");
   EXPECT_EQ(sys.words.Count(), 0);
   EXPECT_EQ(sys.state.menuChoice, "L");
 }
@@ -219,9 +218,9 @@ TEST_F(UserProfile, AHugeProfileIsReadByItsStartAndWrittenBackShort) {
   WriteFile('C', "ANN.SET", fields + std::string(10 << 20, 'N') + "\r\n 4 \r\n");
   sys.state.userName = "ANN";
   LoadUserProfile(sys);
-  EXPECT_EQ(sys.state.options[2], 30);
-  EXPECT_EQ(sys.state.flashSpeed, 75);
-  EXPECT_EQ(sys.state.listFileName, "NONE");
+  EXPECT_EQ(sys.state.saved.options[2], 30);
+  EXPECT_EQ(sys.state.saved.flashSpeed, 75);
+  EXPECT_EQ(sys.state.saved.listFileName, "NONE");
   SaveUserProfile(sys);
   EXPECT_EQ(ReadFile('C', "ANN.SET").substr(fields.size()), "NONE\r\n 0 \r\n");
 
@@ -230,20 +229,20 @@ TEST_F(UserProfile, AHugeProfileIsReadByItsStartAndWrittenBackShort) {
   if (!problem.empty()) GTEST_SKIP() << problem;
   sys.state.userName = "BOB";
   LoadUserProfile(sys);
-  EXPECT_EQ(sys.state.options[2], 30);
-  EXPECT_EQ(sys.state.listFileName, "BOB.LST");
-  EXPECT_EQ(sys.state.loadWordSize, 4);
+  EXPECT_EQ(sys.state.saved.options[2], 30);
+  EXPECT_EQ(sys.state.saved.listFileName, "BOB.LST");
+  EXPECT_EQ(sys.state.saved.loadWordSize, 4);
 }
 
 TEST_F(UserProfile, EscAtTheDeleteQuestionKeepsTheCurrentUser) {
   sys.state.userName = "MIKE";
-  sys.state.options[2] = 40;
+  sys.state.saved.options[2] = 40;
   vp.Press(keys::Scan(key::kF10));
   vp.Press(keys::kEsc);
   Run([&] { ChooseUser(sys); });
   EXPECT_EQ(vp.PendingKeys(), 0u);
   EXPECT_EQ(sys.state.userName, "MIKE");
-  EXPECT_EQ(sys.state.options[2], 40);
+  EXPECT_EQ(sys.state.saved.options[2], 40);
   EXPECT_TRUE(FileThere('C', "MIKE.SET"));
 }
 
