@@ -510,6 +510,21 @@ const cases = [
     check(got.toString('utf8').includes('кошка'), 'the export is not in Cyrillic');
   }],
 
+  ['under ?codepage=866 a Cyrillic text file imports as travo import --codepage 866 writes it', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=866`);
+    const file = path.join(scratch, 'zveri.tsv');
+    fs.writeFileSync(file, 'кот\tcat\nсобака\tdog\nптица\tbird\n');
+    const {root} = await page.send('DOM.getDocument');
+    const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
+    await page.send('DOM.setFileInputFiles', {nodeId, files: [file]});
+    await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the import\'s report');
+    const got = Buffer.from(await page.evaluate(`Array.from(Module.page.FS.readFile('/drives/C/ZVERI.LST'))`));
+    const expected = execFileSync(travo, ['import', '--codepage', '866', file, '-o', '-']);
+    check(Buffer.compare(got, expected) === 0, 'ZVERI.LST differs from travo import --codepage 866');
+    check(got.includes(encoded('собака', 866)), 'ZVERI.LST does not hold собака in code page 866');
+    await page.evaluate(`Module.page.FS.unlink('/drives/C/ZVERI.LST'), Module.page.flushDrives()`);
+  }],
+
   ['an unknown code page is named in the page, which runs on 437', async (page, url) => {
     await freshMenu(page, `${url}?codepage=999`);
     const status = await page.evaluate(`document.getElementById('status').textContent`);
