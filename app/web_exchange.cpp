@@ -42,7 +42,7 @@ std::vector<std::string> Arguments(std::string_view lines) {
 
 }  // namespace
 
-void ServePageExchanges() {
+void ServePageExchanges(const char* codePage) {
   for (int length = travo_page_exchange_length(); length >= 0; length = travo_page_exchange_length()) {
     std::string lines(static_cast<std::size_t>(length) + 1, '\0');
     travo_page_take_exchange(lines.data(), length + 1);
@@ -52,7 +52,7 @@ void ServePageExchanges() {
     int status = 2;
     if (!words.empty() && IsExchangeCommand(words.front())) {
       PosixHostFiles files;
-      status = RunExchangeCommand(words, kFolder, files, output);
+      status = RunExchangeCommand(words, kFolder, files, output, codePage);
     } else {
       output.err = "not a command of the page\n";
     }

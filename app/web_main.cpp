@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/web_exchange.h"
 #include "platform/code_page.h"
+#include "platform/code_page_names.h"
+#include "platform/code_page_setting.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/system_clock.h"
@@ -23,12 +27,15 @@
 EM_JS(void, travo_page_program_ended, (int status, const char* farewell), {
   Module.page.programEnded(status, UTF8ToString(farewell));
 });
+EM_JS(void, travo_page_code_page, (int number, const char* choices, const char* problem), {
+  Module.page.codePageChosen(number, UTF8ToString(choices), UTF8ToString(problem));
+});
 // clang-format on
 
 namespace {
 
-// Where the build puts the glyph table made from the window's fonts.
-constexpr const char* kGlyphTablePath = "/travo/PC-GLYPHS.BIN";
+// Where the build puts the glyph tables made from the window's fonts.
+constexpr const char* kGlyphTableFolder = "/travo/";
 
 // Through stdio: the page carries no iostreams.
 std::string ReadWhole(const char* path) {
@@ -43,26 +50,54 @@ std::string ReadWhole(const char* path) {
 }
 
 // The page's query may ask for the monochrome screen ("?args=/M").
-std::string CommandLine(int argc, char** argv) {
+std::string CommandLine(const std::vector<std::string>& arguments) {
   std::string line;
-  for (int i = 1; i < argc; ++i) {
+  for (const std::string& argument : arguments) {
     if (!line.empty()) line += ' ';
-    line += argv[i];
+    line += argument;
   }
   return line;
+}
+
+// The code pages for the page's control, "866\tCyrillic: Russian, Bulgarian" a line.
+std::string CodePageChoices() {
+  std::string lines;
+  for (const travo::CodePageName& name : travo::kCodePages) {
+    lines += std::to_string(name.number) + '\t' + std::string(name.languages) + '\n';
+  }
+  return lines;
+}
+
+// The code page the page asked for ("--codepage N", from "?codepage=N" or the
+// page's control), or 437 when it names none the program knows: the page says so.
+travo::CodePage ChosenCodePage(const travo::CodePageSetting& setting) {
+  std::string problem = setting.problem;
+  if (setting.number != 0) {
+    if (auto page = travo::MakeCodePage(setting.number, problem)) {
+      travo_page_code_page(page->Number(), CodePageChoices().c_str(), "");
+      return *std::move(page);
+    }
+  }
+  travo_page_code_page(travo::kDefaultCodePage, CodePageChoices().c_str(), problem.c_str());
+  return travo::MakeDefaultCodePage();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto font = travo::FontFromGlyphTable(ReadWhole(kGlyphTablePath));
+  const travo::CodePageSetting setting =
+      travo::ParseCodePageSetting(std::vector<std::string>(argv + 1, argv + argc), nullptr);
+  const travo::CodePage page = ChosenCodePage(setting);
+  const std::string glyphTable = kGlyphTableFolder + travo::GlyphTableName(page.Number());
+  const auto font = travo::FontFromGlyphTable(ReadWhole(glyphTable.c_str()));
   if (!font) {
     travo_page_program_ended(2, "The page is incomplete: its font is missing. Reload it.");
     return 2;
   }
-  // The glyph table is made for code page 437, so the page runs on it.
-  const travo::CodePage page = travo::MakeDefaultCodePage();
-  travo::WebFrontEnd frontEnd(*font, page, &travo::ServePageExchanges);
+  // `travo import` and `travo export` in the page convert through its code page.
+  const std::string codePageNumber = std::to_string(page.Number());
+  travo::WebFrontEnd frontEnd(*font, page,
+                              [&codePageNumber] { travo::ServePageExchanges(codePageNumber.c_str()); });
   travo::BrowserDrives::Mount();
   travo::SystemClock clock;
   travo::PageMemory memory;
@@ -78,7 +113,7 @@ int main(int argc, char** argv) {
   std::string farewell;
   const int status =
       travo::RunTrainer(travo::Platform{frontEnd, frontEnd, clock, speaker, files, memory, page},
-                        CommandLine(argc, argv), &farewell);
+                        CommandLine(setting.otherArguments), &farewell);
   frontEnd.Present();
   travo_page_program_ended(status, farewell.c_str());
   return status;

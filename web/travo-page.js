@@ -627,6 +627,47 @@
     download(page.FS.readFile(path), path.split('/').pop().toUpperCase(), 'application/octet-stream');
   });
 
+  // ---- Code page ----
+  // What a byte of a list shows, as on a PC of the list's country: the
+  // address's ?codepage=N, else the one last chosen here, else 437.
+  const kCodePageKey = 'travo-codepage';
+  const askedCodePage = (() => {
+    if (query.has('codepage')) return {number: query.get('codepage'), from: 'The address asks for'};
+    try {
+      const stored = localStorage.getItem(kCodePageKey);
+      if (stored) return {number: stored, from: 'This browser last chose'};
+    } catch (error) { /* none kept */ }
+    return null;
+  })();
+  const codePageList = $('code-page');
+  page.codePageChosen = (number, choices, problem) => {
+    codePageList.replaceChildren(...choices.split('\n').filter((line) => line).map((line) => {
+      const [value, languages] = line.split('\t');
+      const option = document.createElement('option');
+      option.value = value;
+      option.textContent = value + ' ' + languages;
+      return option;
+    }));
+    codePageList.value = String(number);
+    page.codePage = number;
+    if (!problem) {
+      say('codepage', '');
+      return;
+    }
+    const asked = askedCodePage ?
+      askedCodePage.from + ' code page "' + askedCodePage.number + '", which the trainer does not know' :
+      problem.split('\n')[0];
+    say('codepage', asked + ': it runs on code page ' + number + '. Choose another under "Code page" below the screen.');
+  };
+  codePageList.addEventListener('change', () => {
+    const chosen = codePageList.value;
+    try { localStorage.setItem(kCodePageKey, chosen); } catch (error) { /* not kept */ }
+    // The files are kept at every change; the program starts again on the new page.
+    const address = new URL(location.href);
+    if (address.searchParams.has('codepage')) address.searchParams.set('codepage', chosen);
+    if (address.href === location.href) location.reload(); else location.assign(address.href);
+  });
+
   // ---- The end ----
   function showEnd(text) {
     page.stopNotes();
@@ -646,7 +687,8 @@
 
   window.Module = {
     page,
-    arguments: (query.get('args') || '').split(' ').filter((word) => word),
+    arguments: [...(askedCodePage ? ['--codepage', askedCodePage.number] : []),
+                ...(query.get('args') || '').split(' ').filter((word) => word)],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => showEnd('The trainer stopped because of a fault (' + what + '). Your saved files are ' +

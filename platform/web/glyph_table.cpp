@@ -2,6 +2,8 @@
 
 namespace travo {
 
+std::string GlyphTableName(int codePage) { return "PC-GLYPHS-" + std::to_string(codePage) + ".BIN"; }
+
 std::string GlyphTableBytes(const PcFont& font) {
   std::string bytes;
   bytes.reserve(kGlyphTableBytes);

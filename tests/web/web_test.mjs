@@ -24,7 +24,9 @@ if (typeof WebSocket === 'undefined') {
 }
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.join(buildWeb, 'site');
-const glyphs = fs.readFileSync(path.join(buildWeb, 'embedded/travo/PC-GLYPHS.BIN'));
+// The glyph table of each code page, as the build made it from the fonts.
+const glyphTable = (codePage) => fs.readFileSync(path.join(buildWeb, `embedded/travo/PC-GLYPHS-${codePage}.BIN`));
+const glyphs = glyphTable(437);
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'travo-web-test-'));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kMenu = 'B - Begin Drill';
@@ -119,10 +121,10 @@ async function shownColours(page) {
 
 // The cell must show the glyph of `code` from the glyph table: the glyph's
 // pixels in one colour of the palette and the rest in another.
-function expectGlyph(pixels, code, what) {
+function expectGlyph(pixels, code, what, table = glyphs) {
   const lit = [];
   for (let line = 0; line < 16; line++) {
-    const bits = glyphs[code * 16 + line];
+    const bits = table[code * 16 + line];
     for (let x = 0; x < 9; x++) {
       const bit = x < 8 ? (bits & (0x80 >> x)) !== 0 : code >= 0xC0 && code <= 0xDF && (bits & 1) !== 0;
       lit.push(bit);
@@ -166,6 +168,51 @@ async function freshMenu(page, url) {
   await page.navigate(url);
   return page.waitForScreen((text) => text.includes(kMenu) && text.includes('F1-Setup Options'),
                             'the main menu', 20);
+}
+
+// The bytes of `text` in code page `codePage`, by the machine's own iconv.
+function encoded(text, codePage) {
+  return execFileSync('iconv', ['-f', 'UTF-8', '-t', `CP${codePage}`], {input: text});
+}
+
+// The word pairs of a sample list's UTF-8 source.
+function samplePairs(name) {
+  return fs.readFileSync(path.join(source, `samples/sources/${name}.tsv`), 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'));
+}
+
+// Loads the list `name` (all its words) from the picker, whose names stand
+// sorted column by column.
+async function loadList(page, name) {
+  await page.key('L');
+  const picker = await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker');
+  const grid = picker.slice(picker.indexOf('Select file name to load'), picker.indexOf('[F10]'));
+  const names = grid.split(/[\s\u2502\u2591]+/).filter((word) => /^[A-Z0-9]+$/.test(word));
+  check(names.includes(name), `the picker lacks ${name}:\n${picker}`);
+  for (const other of names) if (other < name) await page.key('ArrowDown');
+  await page.key('Enter');
+  await page.waitForScreen((text) => text.includes('Size of words to load'), 'the size question');
+  await page.key('Enter');
+  await page.waitForScreen((text) => text.includes(kMenu) && !text.includes('Load File'), 'the menu again');
+}
+
+// The key a Russian (ЙЦУКЕН) keyboard sends for a small letter: the letter,
+// from the place of a US key.
+const kRussianRows = [['йцукенгшщзхъ', 'qwertyuiop[]'], ['фывапролджэ', "asdfghjkl;'"], ['ячсмитьбю', 'zxcvbnm,.']];
+const kUsCodes = {'[': 'BracketLeft', ']': 'BracketRight', ';': 'Semicolon', "'": 'Quote', ',': 'Comma', '.': 'Period'};
+function russianKey(letter) {
+  for (const [russian, us] of kRussianRows) {
+    const at = russian.indexOf(letter);
+    if (at >= 0) return {key: letter, code: kUsCodes[us[at]] || 'Key' + us[at].toUpperCase()};
+  }
+  return {key: letter, code: letter === 'ё' ? 'Backquote' : ''};
+}
+async function typeRussian(page, word) {
+  for (const letter of word) {
+    const {key, code} = russianKey(letter);
+    await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code, text: key});
+    await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code});
+  }
 }
 
 async function loadFrench(page) {
@@ -374,6 +421,142 @@ const cases = [
       check(fs.existsSync(file), `no download ${name}`);
       await sleep(100);
       check(Buffer.compare(fs.readFileSync(file), expected) === 0, `${name} differs from what was expected`);
+    }
+  }],
+
+  ...[[866, 'RUSSIAN'], [737, 'GREEK']].map(([codePage, list]) => [
+    `under ?codepage=${codePage} the ${list} list shows in its letters in the text and on the canvas`,
+    async (page, url) => {
+      await freshMenu(page, `${url}?codepage=${codePage}`);
+      check(await page.evaluate(`document.getElementById('code-page').value === '${codePage}'`),
+            'the code page control does not show the code page the page runs on');
+      await loadList(page, list);
+      await page.key('E');
+      const text = await page.waitForScreen((shown) => shown.includes('Edit/Add List'), 'the editor');
+      const [word] = samplePairs(list)[0];
+      const at = findOnScreen(text, word);
+      check(at, `the editor does not show ${word}:\n${text}`);
+      const bytes = encoded(word, codePage);
+      const table = glyphTable(codePage);
+      for (let i = 0; i < bytes.length; i++) {
+        expectGlyph(await cellPixels(page, at.row, at.column + i), bytes[i], `${[...word][i]} of ${word}`, table);
+      }
+      check(table.compare(glyphs, bytes[0] * 16, bytes[0] * 16 + 16, bytes[0] * 16, bytes[0] * 16 + 16) !== 0,
+            `code ${bytes[0]} looks the same in 437: the cells prove nothing`);
+      await page.key('Escape');
+      await page.waitForScreen((shown) => shown.includes(kMenu) && shown.includes('Q - Quit Program'), 'the menu');
+    }]),
+
+  ['under ?codepage=866 a word typed on a Russian keyboard is the right answer in the drill', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=866`);
+    await loadList(page, 'RUSSIAN');
+    // Every text the program shows, also a flash shorter than the text's pace.
+    await page.evaluate(`window.shownTexts = [];
+      const setText = Module.page.setText;
+      Module.page.setText = (text) => { shownTexts.push(text); setText(text); }; 0`);
+    await page.key('B');
+    await page.waitForScreen((text) => text.includes('Drill with how many words (1 - 20)'), 'the drill question');
+    await page.key('Enter');
+    const words = samplePairs('RUSSIAN').map(([word]) => word);
+    // The drill flashes a word in capitals (the upper-case option is the default).
+    const flashedSince = async (index) => {
+      for (let i = 0; i < 200; i++) {
+        const texts = (await page.evaluate('shownTexts')).slice(index);
+        const word = words.find((w) => texts.some((text) => text.includes('  ' + w.toUpperCase() + '  ')));
+        if (word) return word;
+        await sleep(50);
+      }
+      throw new Error('no word of the list flashed in Cyrillic capitals');
+    };
+    const flashed = await flashedSince(0);
+    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
+    await typeRussian(page, flashed);  // small letters: the drill folds them to its capitals
+    await page.waitForScreen((text) => text.includes('Enter word:' + flashed.toUpperCase()), 'the typed answer');
+    const notesBefore = await page.evaluate('Module.page.notes.length');
+    const textsBefore = await page.evaluate('shownTexts.length');
+    await page.key('Enter');
+    const text = await page.waitForScreen((shown) => shown.includes('Left   19'), 'the next word');
+    check(text.includes('Missed 0'), `the answer ${flashed} was counted as missed:\n${text}`);
+    const tones = (await page.evaluate('Module.page.notes')).slice(notesBefore).filter((n) => n.frequency === 100);
+    check(tones.length === 0, 'the right answer sounded the tone of a wrong one');
+    // Keys typed while a word flashes are not taken: the next word's flash first.
+    const next = await flashedSince(textsBefore);
+    await page.waitFor(`!shownTexts[shownTexts.length - 1].includes(${JSON.stringify(next.toUpperCase())})`,
+                       'the end of the next flash');
+    await page.key('Escape');
+    await page.waitForScreen((shown) => shown.includes('Exit Drill (Y/N):'), 'the question to leave');
+    await page.key('Y');
+    await page.waitForScreen((shown) => shown.includes(kMenu), 'the menu');
+  }],
+
+  ['under ?codepage=866 the export is travo export --codepage 866', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=866`);
+    const downloads = path.join(scratch, 'downloads-866');
+    fs.mkdirSync(downloads, {recursive: true});
+    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await page.evaluate(`(() => {
+      const list = document.getElementById('export-list');
+      list.dispatchEvent(new Event('focus'));
+      list.value = [...list.options].find((option) => option.textContent === 'C:RUSSIAN.LST').value;
+      document.getElementById('export-text').click();
+    })()`);
+    const file = path.join(downloads, 'russian.tsv');
+    for (let i = 0; i < 200 && !fs.existsSync(file); i++) await sleep(25);
+    check(fs.existsSync(file), 'no download russian.tsv');
+    await sleep(100);
+    const expected = execFileSync(travo, ['export', '--codepage', '866', path.join(source, 'samples/RUSSIAN.LST')]);
+    const got = fs.readFileSync(file);
+    check(Buffer.compare(got, expected) === 0, 'russian.tsv differs from travo export --codepage 866');
+    check(got.toString('utf8').includes('кошка'), 'the export is not in Cyrillic');
+  }],
+
+  ['under ?codepage=866 a Cyrillic text file imports as travo import --codepage 866 writes it', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=866`);
+    const file = path.join(scratch, 'zveri.tsv');
+    fs.writeFileSync(file, 'кот\tcat\nсобака\tdog\nптица\tbird\n');
+    const {root} = await page.send('DOM.getDocument');
+    const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
+    await page.send('DOM.setFileInputFiles', {nodeId, files: [file]});
+    await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the import\'s report');
+    const got = Buffer.from(await page.evaluate(`Array.from(Module.page.FS.readFile('/drives/C/ZVERI.LST'))`));
+    const expected = execFileSync(travo, ['import', '--codepage', '866', file, '-o', '-']);
+    check(Buffer.compare(got, expected) === 0, 'ZVERI.LST differs from travo import --codepage 866');
+    check(got.includes(encoded('собака', 866)), 'ZVERI.LST does not hold собака in code page 866');
+    await page.evaluate(`Module.page.FS.unlink('/drives/C/ZVERI.LST'), Module.page.flushDrives()`);
+  }],
+
+  ['an unknown code page is named in the page, which runs on 437', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=999`);
+    const status = await page.evaluate(`document.getElementById('status').textContent`);
+    check(/code page "999", which the trainer does not know: it runs on code page 437/.test(status),
+          'the page does not say the code page is unknown: ' + status);
+    check(await page.evaluate(`document.getElementById('code-page').value === '437'`), 'the control is not on 437');
+  }],
+
+  ['the code page control lists the nine, restarts on the one chosen and keeps it', async (page, url) => {
+    await freshMenu(page, url);
+    const options = await page.evaluate(`[...document.getElementById('code-page').options].map((o) => o.textContent)`);
+    check(options.length === 9 && options[0].startsWith('437 ') && options.some((o) => /^866 Cyrillic/.test(o)),
+          'the control does not list the code pages with their languages: ' + options.join(' | '));
+    try {
+      await page.evaluate(`(() => {
+        window.beforeTheRestart = true;
+        const control = document.getElementById('code-page');
+        control.value = '737';
+        control.dispatchEvent(new Event('change'));
+      })()`);
+      let restarted = false;
+      for (let i = 0; i < 400 && !restarted; i++) {
+        // While the page reloads, its context may be gone.
+        restarted = await page.evaluate(`!window.beforeTheRestart && Module.page.codePage === 737`).catch(() => false);
+        if (!restarted) await sleep(50);
+      }
+      check(restarted, 'the trainer did not start again on 737');
+      await page.waitForScreen((text) => text.includes(kMenu), 'the menu after the restart', 20);
+      await freshMenu(page, url);
+      check(await page.evaluate(`Module.page.codePage === 737`), 'a new visit forgot the code page chosen');
+    } finally {
+      await page.evaluate(`localStorage.removeItem('travo-codepage')`);
     }
   }],
 
