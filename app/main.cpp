@@ -78,9 +78,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after Quit; 1 when the program ran out of memory; 2 when\n"
     "standard input or output is not a terminal or the terminal cannot be driven,\n"
-    "or the code page is not one of those named,\n"
-    "or with --window when no display opens, or with --home when its folder\n"
-    "cannot be made; 3 when the window's display was lost.\n";
+    "when the code page is not one of those named, with --window when no display\n"
+    "opens, or with --home when its folder cannot be made; 3 when the window's\n"
+    "display was lost.\n";
 
 // Runs the program on a front end's display and keyboard with the machine's
 // other parts around them; those go first, so no sound outlives the screen.

@@ -16,8 +16,8 @@ inline constexpr int kDefaultCodePage = 437;
 inline constexpr std::array<CodePageName, 9> kCodePages = {{
     {437, "English (United States), the default"},
     {737, "Greek"},
-    {850, "Western European: Danish, Dutch, French, German, Italian, Spanish, Swedish ..."},
-    {852, "Central European: Czech, Croatian, Hungarian, Polish, Romanian, Slovak, Slovene"},
+    {850, "Western Europe: Dutch, French, German, Italian, Spanish, Swedish ..."},
+    {852, "Central Europe: Czech, Croatian, Hungarian, Polish, Slovak, Slovene ..."},
     {857, "Turkish"},
     {860, "Portuguese"},
     {863, "French (Canada)"},

@@ -62,12 +62,19 @@ TEST(CodePageSettingTest, RefusalsNameEveryPageWithItsLanguages) {
 
 TEST(CodePageSettingTest, TheListNamesEachPageOnItsOwnLine) {
   const std::string list = DescribeCodePages();
-  for (const std::string_view line : {"  437  English", "  737  Greek", "  852  Central European: Czech",
+  for (const std::string_view line : {"  437  English", "  737  Greek", "  852  Central Europe: Czech",
                                       "  857  Turkish", "  866  Cyrillic: Russian"}) {
     EXPECT_NE(list.find(std::string(line)), std::string::npos) << line;
   }
   std::size_t lines = 0;
-  for (const char c : list) lines += c == '\n' ? 1 : 0;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i] != '\n') continue;
+    ++lines;
+    // --help shows it in a terminal of 80 columns.
+    EXPECT_LE(i - lineStart, 80u) << list.substr(lineStart, i - lineStart);
+    lineStart = i + 1;
+  }
   EXPECT_EQ(lines, kCodePages.size());
   EXPECT_EQ(list.back(), '\n');
 }
