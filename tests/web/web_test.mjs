@@ -225,6 +225,20 @@ async function loadFrench(page) {
   await page.waitForScreen((text) => text.includes(kMenu) && !text.includes('Load File'), 'the menu again');
 }
 
+// Loads FRENCH, drills one word and answers it wrong: the first 100 Hz note the page kept.
+async function answerOneWordWrong(page) {
+  await loadFrench(page);
+  await page.key('b');
+  await page.waitForScreen((text) => text.includes('Drill with how many words'), 'the drill question');
+  await page.type('1');
+  await page.key('Enter');
+  await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
+  await page.type('zzzz');
+  await page.key('Enter');
+  await page.waitFor(`Module.page.notes.some((note) => note.frequency === 100)`, 'a tone of 100 Hz', 10);
+  return (await page.evaluate('Module.page.notes')).find((note) => note.frequency === 100);
+}
+
 const cases = [
   ['the first menu is in #screen-text, one line a row', async (page, url) => {
     const text = await freshMenu(page, url);
@@ -317,17 +331,7 @@ const cases = [
 
   ['a wrong answer in a drill sounds the 100 Hz square tone', async (page, url) => {
     await freshMenu(page, url);
-    await loadFrench(page);
-    await page.key('b');
-    await page.waitForScreen((text) => text.includes('Drill with how many words'), 'the drill question');
-    await page.type('1');
-    await page.key('Enter');
-    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
-    await page.type('zzzz');
-    await page.key('Enter');
-    await page.waitFor(`Module.page.notes.some((note) => note.frequency === 100)`, 'a tone of 100 Hz', 10);
-    const notes = await page.evaluate('Module.page.notes');
-    const tone = notes.find((note) => note.frequency === 100);
+    const tone = await answerOneWordWrong(page);
     check(tone.sounding && tone.type === 'square', `the tone did not sound as a square wave: ${JSON.stringify(tone)}`);
     // Five clock ticks.
     check(Math.abs(tone.seconds - 5 / 18.2) < 1e-6, `the tone lasts ${tone.seconds} s`);
@@ -584,16 +588,7 @@ const cases = [
   ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
     await page.navigate(url + '?sound=off');
     await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 20);
-    await loadFrench(page);
-    await page.key('b');
-    await page.waitForScreen((text) => text.includes('Drill with how many words'), 'the drill question');
-    await page.type('1');
-    await page.key('Enter');
-    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
-    await page.type('zzzz');
-    await page.key('Enter');
-    await page.waitFor(`Module.page.notes.some((note) => note.frequency === 100)`, 'the tone of 100 Hz', 10);
-    const tone = (await page.evaluate('Module.page.notes')).find((note) => note.frequency === 100);
+    const tone = await answerOneWordWrong(page);
     check(!tone.sounding, 'the tone sounded with the sound off');
     check(await page.evaluate(`document.getElementById('sound-toggle').getAttribute('aria-pressed') === 'false'`),
           'the speaker button does not show the sound off');
