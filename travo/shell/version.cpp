@@ -6,8 +6,6 @@ namespace travo {
 
 std::string_view ProgramVersion() { return TRAVO_VERSION; }
 
-std::string NoticeLine() {
-  return "Drill trainer for the terminal - version " + std::string(ProgramVersion());
-}
+std::string NoticeLine() { return "Quarto-Memoria drill trainer - version " + std::string(ProgramVersion()); }
 
 }  // namespace travo
