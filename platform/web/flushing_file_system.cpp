@@ -5,31 +5,14 @@
 namespace travo {
 
 FlushingFileSystem::FlushingFileSystem(FileSystem& drives, Flush flush)
-    : drives_(drives), flush_(std::move(flush)) {}
-
-int FlushingFileSystem::ReadFile(std::string_view path, std::string& bytes) {
-  return drives_.ReadFile(path, bytes);
-}
-
-int FlushingFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) {
-  return drives_.ReadBlocks(path, blockLength, take);
-}
+    : ForwardingFileSystem(drives), flush_(std::move(flush)) {}
 
 int FlushingFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
-  const int result = drives_.ReplaceFile(path, bytes);
-  return result != error::kNone || !flush_ ? result : flush_();
+  return Flushed(Inner().ReplaceFile(path, bytes));
 }
 
-bool FlushingFileSystem::FileExists(std::string_view path) { return drives_.FileExists(path); }
+int FlushingFileSystem::CreateNewFile(std::string_view path) { return Flushed(Inner().CreateNewFile(path)); }
 
-int FlushingFileSystem::DeleteFile(std::string_view path) {
-  const int result = drives_.DeleteFile(path);
-  return result != error::kNone || !flush_ ? result : flush_();
-}
-
-int FlushingFileSystem::ListNames(std::string_view drive, std::string_view extension,
-                                  std::vector<std::string>& names) {
-  return drives_.ListNames(drive, extension, names);
-}
+int FlushingFileSystem::DeleteFile(std::string_view path) { return Flushed(Inner().DeleteFile(path)); }
 
 }  // namespace travo

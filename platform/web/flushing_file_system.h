@@ -2,15 +2,15 @@
 
 #include <functional>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace travo {
 
 // Drives whose writes are safe only once they are flushed to lasting storage
-// (the browser's IndexedDB): every replace and delete that succeeded is
-// flushed before the call returns, so a tab closed right after a save keeps
+// (the browser's IndexedDB): every replace, create and delete that succeeded
+// is flushed before the call returns, so a tab closed right after a save keeps
 // the file. A flush that fails makes the call fail with its error number.
-class FlushingFileSystem final : public FileSystem {
+class FlushingFileSystem final : public ForwardingFileSystem {
  public:
   // Returns 0 or an error number.
   using Flush = std::function<int()>;
@@ -18,15 +18,13 @@ class FlushingFileSystem final : public FileSystem {
   // `drives` must outlive this.
   FlushingFileSystem(FileSystem& drives, Flush flush);
 
-  int ReadFile(std::string_view path, std::string& bytes) override;
-  int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override;
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
-  bool FileExists(std::string_view path) override;
+  int CreateNewFile(std::string_view path) override;
   int DeleteFile(std::string_view path) override;
-  int ListNames(std::string_view drive, std::string_view extension, std::vector<std::string>& names) override;
 
  private:
-  FileSystem& drives_;
+  int Flushed(int result) { return result != error::kNone || !flush_ ? result : flush_(); }
+
   Flush flush_;
 };
 
