@@ -96,11 +96,64 @@ bool CopySamples(const std::string& samples, const std::string& into, std::strin
   return true;
 }
 
+// True when `folder` holds something other than folders; a folder that
+// cannot be read counts as holding the user's files.
+bool HoldsAFile(const std::string& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.is_directory(error) || entry.is_symlink(error)) return true;
+  }
+  return static_cast<bool>(error);
+}
+
+// Whether `inner` is `outer` or a folder inside it, links resolved.
+bool IsWithin(const std::string& inner, const std::string& outer) {
+  std::error_code error;
+  const fs::path in = fs::weakly_canonical(inner, error);
+  if (error) return false;
+  const fs::path out = fs::weakly_canonical(outer, error);
+  if (error) return false;
+  auto i = in.begin();
+  for (auto o = out.begin(); o != out.end(); ++o, ++i) {
+    if (o->empty()) continue;  // the trailing slash of a folder
+    if (i == in.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+// Fills a folder that is there but empty: the copies go to a folder of their
+// own inside it first, then each is linked in without replacing anything.
+bool SeedEmptyFolder(const std::string& folder, const std::string& samples, std::string& problem) {
+  std::string pattern = folder + "/.travo-new-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    problem = "cannot make a folder in " + folder + ": " + Reason(errno);
+    return false;
+  }
+  bool made = CopySamples(samples, pattern, problem);
+  std::error_code error;
+  for (auto entry = made ? fs::directory_iterator(pattern, error) : fs::directory_iterator();
+       entry != fs::directory_iterator(); entry.increment(error)) {
+    const std::string from = entry->path().string();
+    const std::string to = folder + "/" + entry->path().filename().string();
+    if (::link(from.c_str(), to.c_str()) == 0 || errno == EEXIST) continue;
+    // A file system without hard links: a rename, over nothing that is there.
+    if ((errno == EPERM || errno == EOPNOTSUPP) && ::access(to.c_str(), F_OK) != 0 &&
+        ::rename(from.c_str(), to.c_str()) == 0)
+      continue;
+    problem = "cannot write " + to + ": " + Reason(errno);
+    made = false;
+    break;
+  }
+  fs::remove_all(pattern, error);
+  return made;
+}
+
 }  // namespace
 
 std::optional<std::string> FindSamplesFolder(const std::string& executableFolder) {
-  for (const char* relative : {"/../share/travo/samples", "/samples"}) {
-    const std::string folder = executableFolder + relative;
+  const std::string installed = kInstalledSamplesFolder;
+  for (const std::string& folder : {installed.front() == '/' ? installed : executableFolder + "/" + installed,
+                                    executableFolder + "/samples"}) {
     if (IsFolder(folder)) return folder;
   }
   return std::nullopt;
@@ -111,11 +164,20 @@ bool PrepareHomeFolder(const std::string& folder, const std::string& samples, st
     problem = "--home needs XDG_DATA_HOME or HOME set to an absolute folder";
     return false;
   }
+  // The user's lists would be mixed with the installed ones, which an
+  // upgrade or a removal replaces.
+  if (!samples.empty() && IsWithin(folder, samples)) {
+    problem = "the folder for --home, " + folder + ", is in the installed sample lists' folder " + samples +
+              ": set XDG_DATA_HOME to a folder of your own";
+    return false;
+  }
   struct stat info {};
   if (::stat(folder.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return true;
-    problem = folder + " is not a folder";
-    return false;
+    if (!S_ISDIR(info.st_mode)) {
+      problem = folder + " is not a folder";
+      return false;
+    }
+    return HoldsAFile(folder) || SeedEmptyFolder(folder, samples, problem);
   }
   const fs::path target(folder);
   if (!MakeParents(target, problem)) return false;

@@ -114,14 +114,57 @@ TEST_F(HomeFolderTest, AFailedCopyLeavesNoHalfSeededFolder) {
   EXPECT_EQ(Names(root_), (std::set<std::string>{"samples"}));
 }
 
+TEST_F(HomeFolderTest, AnEmptyFolderOrOneWithFoldersOnlyIsAFirstStart) {
+  // As an earlier install into ~/.local left it: its samples/ and nothing else.
+  const fs::path home = root_ / "travo";
+  fs::create_directories(home / "samples");
+  Write(home / "samples" / "OLD.LST", "old\x01");
+  std::string problem;
+  ASSERT_TRUE(PrepareHomeFolder(home.string(), samples_.string(), problem)) << problem;
+  EXPECT_EQ(Names(home), (std::set<std::string>{"FRENCH.ALT", "FRENCH.LST", "samples"}));
+  EXPECT_EQ(Contents(home / "FRENCH.LST"), Contents(samples_ / "FRENCH.LST"));
+  EXPECT_NE(fs::status(home / "FRENCH.LST").permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(Contents(home / "samples" / "OLD.LST"), "old\x01");
+
+  const fs::path empty = root_ / "empty";
+  fs::create_directory(empty);
+  ASSERT_TRUE(PrepareHomeFolder(empty.string(), samples_.string(), problem)) << problem;
+  EXPECT_EQ(Names(empty), (std::set<std::string>{"FRENCH.ALT", "FRENCH.LST"}));
+}
+
+TEST_F(HomeFolderTest, AFolderWithAnyFileOfTheUsersIsNotSeeded) {
+  const fs::path home = root_ / "travo";
+  fs::create_directories(home);
+  Write(home / "ANNA.SET", "1\n");
+  std::string problem;
+  ASSERT_TRUE(PrepareHomeFolder(home.string(), samples_.string(), problem)) << problem;
+  EXPECT_EQ(Names(home), (std::set<std::string>{"ANNA.SET"}));
+}
+
+TEST_F(HomeFolderTest, TheUsersFolderIsNeverTheSamplesFolderNorInIt) {
+  fs::create_symlink(samples_, root_ / "link");
+  for (const fs::path& folder :
+       {samples_, samples_ / "travo", root_ / "link" / "travo", root_ / "link" / "folder"}) {
+    std::string problem;
+    EXPECT_FALSE(PrepareHomeFolder(folder.string(), samples_.string(), problem)) << folder;
+    EXPECT_NE(problem.find("XDG_DATA_HOME"), std::string::npos) << problem;
+  }
+  EXPECT_EQ(Names(samples_), (std::set<std::string>{".hidden", "FRENCH.ALT", "FRENCH.LST", "folder"}));
+  // A folder beside them whose name begins the same is the user's.
+  std::string problem;
+  EXPECT_TRUE(PrepareHomeFolder((root_ / "samples2").string(), samples_.string(), problem)) << problem;
+}
+
 TEST(SamplesFolderTest, InstalledSamplesComeFirstThenTheBuildFoldersOwn) {
   const ScratchFolder scratch("travo-samples");
   const fs::path& root = scratch.Path();
   fs::create_directories(root / "bin" / "samples");
   EXPECT_EQ(FindSamplesFolder((root / "bin").string()), (root / "bin" / "samples").string());
-  fs::create_directories(root / "share" / "travo" / "samples");
-  EXPECT_EQ(fs::path(*FindSamplesFolder((root / "bin").string())).lexically_normal(),
-            root / "share" / "travo" / "samples");
+  const fs::path installed = (root / "bin" / kInstalledSamplesFolder).lexically_normal();
+  fs::create_directories(installed);
+  EXPECT_EQ(fs::path(*FindSamplesFolder((root / "bin").string())).lexically_normal(), installed);
+  // Not share/travo: with the prefix ~/.local that is the user's own folder.
+  EXPECT_NE(installed, root / "share" / "travo");
   fs::create_directories(root / "other" / "bin");
   EXPECT_FALSE(FindSamplesFolder((root / "other" / "bin").string()).has_value());
 }
