@@ -17,6 +17,7 @@
 #include "platform/code_page_names.h"
 #include "platform/code_page_setting.h"
 #include "platform/executable_folder.h"
+#include "platform/posix/desktop_notice.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/drive_folders.h"
 #include "platform/posix/home_folder.h"
@@ -82,6 +83,16 @@ constexpr std::string_view kUsage =
     "opens, or with --home when its folder cannot be made; 3 when the window's\n"
     "display was lost.\n";
 
+// After the version's own line, which scripts read.
+constexpr const char* kLicence =
+    "Copyright (C) 2026 The travo developers\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n"
+    "\n"
+    "The window and the web page draw with the glyphs of GNU Unifont (GPL-2.0-or-later)\n"
+    "and of console-setup's Uni2-VGA16 font, made from u_vga16 by Dmitry Bolkhovityanov.\n";
+
 // Runs the program on a front end's display and keyboard with the machine's
 // other parts around them; those go first, so no sound outlives the screen.
 // A front end that did not open ends it at once with status 2 and `problem`.
@@ -114,17 +125,22 @@ int RunInTerminal(travo::DiskFileSystem drives, const travo::CodePage& page, con
   return RunOn(std::move(terminal), problem, std::move(drives), page, commandLine, soundWanted);
 }
 
+// A window asked for with neither a terminal to type in nor one to read
+// standard error: the desktop entry's start, whose failures must be shown.
+bool StartedFromTheDesktop() { return ::isatty(STDIN_FILENO) == 0 && ::isatty(STDERR_FILENO) == 0; }
+
 int RunInWindow(std::string_view windowArgument, travo::DiskFileSystem drives, const travo::CodePage& page,
                 const std::string& commandLine, bool soundWanted) {
   std::string problem;
-  const auto options = travo::ParseWindowArgument(windowArgument, problem);
-  if (!options) return RunOn(nullptr, problem, std::move(drives), page, commandLine, soundWanted);
-  const std::optional<travo::SdlModule> module = travo::LoadSdlModule(problem);
-  if (!module)
-    return RunOn(nullptr, "the window needs " + std::string(travo::kSdlModuleFile) + ": " + problem,
-                 std::move(drives), page, commandLine, soundWanted);
-  return RunOn(module->openWindow(*options, page, problem), problem, std::move(drives), page, commandLine,
-               soundWanted);
+  std::unique_ptr<travo::FrontEnd> window;
+  if (const auto options = travo::ParseWindowArgument(windowArgument, problem)) {
+    if (const std::optional<travo::SdlModule> module = travo::LoadSdlModule(problem))
+      window = module->openWindow(*options, page, problem);
+    else
+      problem = "the window needs " + std::string(travo::kSdlModuleFile) + ": " + problem;
+  }
+  if (!window && StartedFromTheDesktop()) travo::ShowDesktopNotice("travo", problem);
+  return RunOn(std::move(window), problem, std::move(drives), page, commandLine, soundWanted);
 }
 
 const char* LookUpVariable(const char* name) { return std::getenv(name); }
@@ -191,7 +207,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--version") {
-      std::printf("travo %s\n", std::string(travo::ProgramVersion()).c_str());
+      std::printf("travo %s\n%s", std::string(travo::ProgramVersion()).c_str(), kLicence);
       return 0;
     }
     arguments.emplace_back(argument);
@@ -225,6 +241,7 @@ int main(int argc, char** argv) {
   std::optional<travo::DiskFileSystem> drives = PrepareDrives(home, problem);
   if (!drives) {
     std::fprintf(stderr, "travo: %s\n", problem.c_str());
+    if (!windowArgument.empty() && StartedFromTheDesktop()) travo::ShowDesktopNotice("travo", problem);
     return 2;
   }
   if (!windowArgument.empty())

@@ -15,11 +15,23 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string InstalledModuleFolder(const std::string& executableFolder) {
+  const std::string installed = kInstalledModuleFolder;
+  return installed.front() == '/' ? installed : executableFolder + "/" + installed;
+}
+
 }  // namespace
+
+std::string MissingModuleAdvice(const std::string& executableFolder) {
+  std::filesystem::path folder = std::filesystem::path(executableFolder).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  if (folder == kPackageProgramFolder) return "reinstall the Debian package travo";
+  return "it is built with the program (cmake --build BUILD) and installed with it (cmake --install BUILD)";
+}
 
 std::optional<std::string> FindSdlModule(const std::string& executableFolder) {
   // Only these two places: no search path can put another module in its place.
-  for (const std::string& folder : {executableFolder, executableFolder + "/" + kInstalledModuleFolder}) {
+  for (const std::string& folder : {executableFolder, InstalledModuleFolder(executableFolder)}) {
     const std::string path = folder + "/" + kSdlModuleFile;
     if (IsRegularFile(path)) return path;
   }
@@ -31,9 +43,9 @@ std::optional<SdlModule> LoadSdlModule(std::string& why) {
   if (!folder) return std::nullopt;
   const std::optional<std::string> path = FindSdlModule(*folder);
   if (!path) {
-    const std::filesystem::path installed = std::filesystem::path(*folder) / kInstalledModuleFolder;
-    why = "it is neither beside the program nor in " + installed.lexically_normal().string() +
-          " (reinstall the Debian package travo)";
+    const std::filesystem::path installed = InstalledModuleFolder(*folder);
+    why = "it is neither beside the program nor in " + installed.lexically_normal().string() + " (" +
+          MissingModuleAdvice(*folder) + ")";
     return std::nullopt;
   }
   // Loaded for good: what it made may live until the program ends.

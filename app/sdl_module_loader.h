@@ -10,9 +10,16 @@ namespace travo {
 // The module's file: beside the executable in the build folder, in
 // kInstalledModuleFolder (from the executable's folder) once installed.
 inline constexpr const char* kSdlModuleFile = "travo-sdl.so";
-inline constexpr const char* kInstalledModuleFolder = "../lib/travo";
+// The build gives it: relative to the executable's folder, or absolute.
+inline constexpr const char* kInstalledModuleFolder = TRAVO_MODULE_FOLDER;
 // The Debian package of the library the module needs.
 inline constexpr const char* kSdlPackage = "libsdl2-2.0-0";
+// Where the Debian package puts the program.
+inline constexpr const char* kPackageProgramFolder = "/usr/bin";
+
+// What to do when the module is in neither place: reinstall the package for
+// the package's program, build it for any other.
+std::string MissingModuleAdvice(const std::string& executableFolder);
 
 // Where the module is for an executable in `executableFolder`: beside it,
 // else in the installed folder; nothing when in neither.

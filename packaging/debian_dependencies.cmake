@@ -1,7 +1,10 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack: the package's Depends and Recommends from what the program
 # and its SDL module link, as dpkg-shlibdeps finds them on this machine. The
-# terminal program's libraries and the window's fonts are needed; what only
-# the module needs is recommended, since the program runs without it.
+# terminal program's libraries are needed; what only the window needs (the
+# module's libraries and the fonts) is recommended, since the program runs
+# without it, and the console font would pull keyboard-configuration and its
+# questions into a system that has no console to set up.
 cmake_policy(SET CMP0057 NEW)
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
@@ -33,13 +36,14 @@ endfunction()
 travo_shlibs("${CPACK_TRAVO_PROGRAM}" program_libraries)
 travo_shlibs("${CPACK_TRAVO_MODULE}" module_libraries)
 
-set(needed ${program_libraries} console-setup-linux unifont)
+set(needed ${program_libraries})
 set(needed_names "")
 foreach(entry IN LISTS needed)
   string(REGEX REPLACE " .*" "" name "${entry}")
   list(APPEND needed_names "${name}")
 endforeach()
 set(recommended "")
+list(APPEND module_libraries console-setup-linux unifont)
 foreach(entry IN LISTS module_libraries)
   string(REGEX REPLACE " .*" "" name "${entry}")
   if(NOT name IN_LIST needed_names)

@@ -11,9 +11,10 @@ set -e
 # benchmark too, hence GoogleTest and libvterm.
 needed="cmake make g++ pkg-config libncurses-dev libsdl2-dev libx11-dev zlib1g-dev libgtest-dev libvterm-dev"
 fonts="unifont console-setup-linux"
-# The window's end-to-end test; the install tests: the Debian package, the
-# manual page's lint, the desktop entry's check; the format check.
-tests="$fonts xvfb xdotool imagemagick dpkg-dev mandoc man-db desktop-file-utils clang-format-14"
+# The window's end-to-end test; the install tests: the Debian package and
+# lintian's look at it, the manual page's lint, the desktop entry's and the
+# AppStream metadata's checks; the format check.
+tests="$fonts xvfb xdotool imagemagick dpkg-dev lintian mandoc man-db desktop-file-utils appstream clang-format-14"
 for argument in "$@"; do
   case "$argument" in
     --window) needed="$needed $fonts" ;;

@@ -18,9 +18,10 @@ struct PcFont {
   std::array<GlyphSource, 256> sources{};
 };
 
+// Where the build puts them (cmake -DTRAVO_VGA_FONT=... -DTRAVO_UNIFONT=...).
 struct FontPaths {
-  std::string vgaFont = "/usr/share/consolefonts/Uni2-VGA16.psf.gz";
-  std::string unifont = "/usr/share/unifont/unifont.hex";
+  std::string vgaFont = TRAVO_VGA_FONT;
+  std::string unifont = TRAVO_UNIFONT;
 };
 
 // Each code takes the glyph of the character `page` shows for it from the

@@ -25,21 +25,25 @@ using testing::RunShellCommand;
 const fs::path kBuildFolder = fs::path(TRAVO_EXECUTABLE).parent_path();
 const fs::path kSourceFolder = TRAVO_SOURCE_DIR;
 
+const char* const kSamples[] = {"FRENCH.ALT",  "FRENCH.LST",   "GREEK.LST",
+                                "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"};
+
 // What the prefix holds, and (with the manual page gzip'd) the package.
 const std::set<std::string> kInstalledFiles = {
     "bin/travo",
     "lib/travo/travo-sdl.so",
-    "share/applications/travo.desktop",
+    "share/applications/example.c_seed_2d044a9c.travo.desktop",
     "share/doc/travo/copyright",
     "share/icons/hicolor/48x48/apps/travo.png",
     "share/icons/hicolor/scalable/apps/travo.svg",
     "share/man/man1/travo.1",
-    "share/travo/samples/FRENCH.ALT",
-    "share/travo/samples/FRENCH.LST",
-    "share/travo/samples/GREEK.LST",
-    "share/travo/samples/RUSSIAN.LST",
-    "share/travo/samples/SPELLING.LST",
-    "share/travo/samples/STATES.LST",
+    "share/metainfo/example.c_seed_2d044a9c.travo.metainfo.xml",
+    "share/travo-samples/FRENCH.ALT",
+    "share/travo-samples/FRENCH.LST",
+    "share/travo-samples/GREEK.LST",
+    "share/travo-samples/RUSSIAN.LST",
+    "share/travo-samples/SPELLING.LST",
+    "share/travo-samples/STATES.LST",
 };
 
 std::string Contents(const fs::path& path) {
@@ -98,9 +102,8 @@ TEST_F(InstalledProgramTest, PrefixHoldsExactlyTheProgramsFiles) {
     if (!entry.is_directory()) found.insert(fs::relative(entry.path(), Prefix()).string());
   }
   EXPECT_EQ(found, kInstalledFiles);
-  for (const char* sample :
-       {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"}) {
-    EXPECT_EQ(Contents(Prefix() / "share/travo/samples" / sample),
+  for (const char* sample : kSamples) {
+    EXPECT_EQ(Contents(Prefix() / "share/travo-samples" / sample),
               Contents(kSourceFolder / "samples" / sample))
         << sample;
   }
@@ -137,19 +140,35 @@ TEST_F(InstalledProgramTest, RunFromAnotherFolderItReachesTheMainMenu) {
   fs::current_path(before);
   const auto [version, status] = RunShellCommand("cd " + folder.string() + " && " + Program() + " --version");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(version, "travo 1.0.0\n");
+  // The first line for scripts; then the licence and the fonts' credit.
+  EXPECT_EQ(version.rfind("travo 1.0.0\n", 0), 0u) << version;
+  for (const char* credit : {"GPL-3.0-or-later", "GNU Unifont (GPL-2.0-or-later)", "Uni2-VGA16"}) {
+    EXPECT_NE(version.find(credit), std::string::npos) << credit << " in\n" << version;
+  }
 }
 
-TEST_F(InstalledProgramTest, TheWindowFindsItsModuleOrNamesThePackageInOneLine) {
+// A notify-send that writes what it was given into `notice` (a line each).
+void FakeNotifier(const fs::path& folder, const fs::path& notice) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "notify-send") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << notice.string() << "'\n";
+  fs::permissions(folder / "notify-send", fs::perms::owner_all);
+}
+
+TEST_F(InstalledProgramTest, TheWindowFindsItsModuleOrSaysHowToGetItInOneLine) {
+  const ScratchFolder scratch("travo-lone");
+  const fs::path notice = scratch.Path() / "notice";
+  FakeNotifier(scratch.Path() / "notifier", notice);
+  const std::string noDisplay =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER PATH=" + (scratch.Path() / "notifier").string() +
+      ":$PATH ";
   // Without a display the module itself says so: it was found and loaded.
-  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
   const auto [found, foundStatus] = RunShellCommand(noDisplay + Program() + " --window 2>&1 </dev/null");
   EXPECT_EQ(foundStatus, 2);
   EXPECT_NE(found.find("display"), std::string::npos) << found;
   EXPECT_EQ(found.find("travo-sdl.so"), std::string::npos) << found;
 
-  // The program without its module beside it or in its lib/travo.
-  const ScratchFolder scratch("travo-lone");
+  // The program without its module beside it or in its lib/travo: not the
+  // package's program, so it names the build step, not a package.
   const fs::path lone = scratch.Path() / "bin";
   fs::create_directories(lone);
   fs::copy_file(Program(), lone / "travo");
@@ -157,8 +176,37 @@ TEST_F(InstalledProgramTest, TheWindowFindsItsModuleOrNamesThePackageInOneLine) 
       RunShellCommand(noDisplay + (lone / "travo").string() + " --window 2>&1 </dev/null");
   EXPECT_EQ(missingStatus, 2);
   EXPECT_EQ(missing.rfind("travo: the window needs travo-sdl.so", 0), 0u) << missing;
-  EXPECT_NE(missing.find("Debian package travo"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("cmake --build"), std::string::npos) << missing;
+  EXPECT_EQ(missing.find("Debian package"), std::string::npos) << missing;
   EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 1) << missing;
+}
+
+TEST_F(InstalledProgramTest, AWindowFromTheDesktopThatCannotOpenSaysSoInANotification) {
+  const ScratchFolder scratch("travo-desktop");
+  const fs::path notice = scratch.Path() / "notice";
+  FakeNotifier(scratch.Path() / "notifier", notice);
+  const fs::path lone = scratch.Path() / "bin";
+  fs::create_directories(lone);
+  fs::copy_file(Program(), lone / "travo");
+  const std::string path = "HOME=" + scratch.Path().string() +
+                           " XDG_DATA_HOME= PATH=" + (scratch.Path() / "notifier").string() + ":$PATH ";
+  // As the desktop starts it: no terminal on standard input or error.
+  const auto [said, status] =
+      RunShellCommand(path + (lone / "travo").string() + " --window --home </dev/null 2>" +
+                      (scratch.Path() / "stderr").string());
+  EXPECT_EQ(status, 2);
+  const std::string shown = Contents(notice);
+  EXPECT_NE(shown.find("\ntravo\nthe window needs travo-sdl.so"), std::string::npos) << shown;
+  EXPECT_NE(Contents(scratch.Path() / "stderr").find("the window needs travo-sdl.so"), std::string::npos);
+
+  // From a terminal, standard error is where it is seen: no notification.
+  fs::remove(notice);
+  PtyTerminal::Options options;
+  options.environment = {{"PATH", (scratch.Path() / "notifier").string() + ":" + std::getenv("PATH")}};
+  options.arguments = {"--window"};
+  PtyTerminal terminal((lone / "travo").string(), options);
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(2)) << terminal.ScreenText();
+  EXPECT_FALSE(fs::exists(notice));
 }
 
 TEST_F(InstalledProgramTest, HomeStartSeedsTheUsersFolderOnceAndKeepsTheirFiles) {
@@ -181,8 +229,7 @@ TEST_F(InstalledProgramTest, HomeStartSeedsTheUsersFolderOnceAndKeepsTheirFiles)
     EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
   };
   runToMenuAndQuit();
-  for (const char* sample :
-       {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"}) {
+  for (const char* sample : kSamples) {
     EXPECT_EQ(Contents(home / sample), Contents(kSourceFolder / "samples" / sample)) << sample;
   }
   std::ofstream(home / "FRENCH.LST", std::ios::binary) << "mine\x01";
@@ -195,6 +242,61 @@ TEST_F(InstalledProgramTest, HomeStartSeedsTheUsersFolderOnceAndKeepsTheirFiles)
       RunShellCommand("XDG_DATA_HOME=" + data.string() + " " + Program() + " --home --help");
   EXPECT_EQ(status, 0);
   EXPECT_NE(help.find("  C:  " + home.string() + "  (--home"), std::string::npos) << help;
+}
+
+// Starts `program`, opens the list picker, which must show `list`, and quits.
+void PickAndQuit(const std::string& program, const PtyTerminal::Options& options, const std::string& list) {
+  PtyTerminal terminal(program, options);
+  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "B - Begin Drill"); }, 15))
+      << terminal.ScreenText();
+  terminal.Send("L");
+  EXPECT_TRUE(terminal.WaitFor([&] { return Shows(terminal, list); }, 10)) << terminal.ScreenText();
+  terminal.Send("\x1b");
+  terminal.Pump(0.3);
+  terminal.Send("QY");
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
+}
+
+// The README's first install, into ~/.local: the installed samples and the
+// user's own folder then both live in ~/.local/share.
+TEST(LocalPrefixTest, ANewUsersFirstStartFindsTheSampleLists) {
+  const ScratchFolder scratch("travo-user");
+  const fs::path home = scratch.Path();
+  const fs::path prefix = home / ".local";
+  const auto [log, status] =
+      RunShellCommand("cmake --install " + kBuildFolder.string() + " --prefix " + prefix.string() + " 2>&1");
+  ASSERT_EQ(status, 0) << log;
+  const fs::path mine = prefix / "share" / "travo";
+  struct Case {
+    const char* what;
+    std::string dataHome;
+    bool earlierInstall;  // left share/travo/samples/ where the user's folder goes
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME not set", "", false},
+      {"XDG_DATA_HOME at its default", (prefix / "share").string(), false},
+      {"an earlier install's samples folder", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(mine);
+    if (c.earlierInstall) {
+      fs::create_directories(mine / "samples");
+      fs::copy_file(kSourceFolder / "samples" / "GREEK.LST", mine / "samples" / "GREEK.LST");
+    }
+    PtyTerminal::Options options;
+    options.environment = {{"TRAVO_SOUND", "off"}, {"HOME", home.string()}, {"XDG_DATA_HOME", c.dataHome}};
+    options.arguments = {"--home"};
+    PickAndQuit((prefix / "bin" / "travo").string(), options, "STATES");
+    for (const char* sample : kSamples) {
+      EXPECT_EQ(Contents(mine / sample), Contents(kSourceFolder / "samples" / sample)) << sample;
+    }
+    // The user's folder and the installed samples lie apart.
+    const std::string installed = fs::canonical(prefix / "share" / "travo-samples").string() + "/";
+    const std::string users = fs::canonical(mine).string() + "/";
+    EXPECT_NE(installed.rfind(users, 0), 0u) << installed;
+    EXPECT_NE(users.rfind(installed, 0), 0u) << users;
+  }
 }
 
 // The options and variables a text lists: "  --name" or "  /X" at the start
@@ -237,6 +339,37 @@ TEST_F(InstalledProgramTest, HelpAndTheManualPageListTheSameOptionsAndVariables)
   }
 }
 
+// The statuses a text gives: the numbers that open its sentences in --help's
+// "Exit status:" paragraph, ".B N" after ".TP" in the manual's EXIT STATUS.
+std::set<std::string> HelpStatuses(const std::string& help) {
+  const std::size_t start = help.find("Exit status:");
+  const std::string paragraph = help.substr(start, help.find("\n\n", start) - start);
+  std::set<std::string> statuses;
+  for (std::size_t at = paragraph.find(':'); at != std::string::npos; at = paragraph.find(';', at + 1)) {
+    std::size_t digit = paragraph.find_first_not_of(" \n", at + 1);
+    std::size_t end = paragraph.find_first_not_of("0123456789", digit);
+    if (end > digit) statuses.insert(paragraph.substr(digit, end - digit));
+  }
+  return statuses;
+}
+
+std::set<std::string> ManualStatuses(const std::string& page) {
+  const std::size_t start = page.find(".SH EXIT STATUS");
+  const std::string section = page.substr(start, page.find("\n.SH", start + 1) - start);
+  std::set<std::string> statuses;
+  for (char first = '0'; first <= '9'; ++first) statuses.merge(ManualNames(section, first));
+  return statuses;
+}
+
+TEST_F(InstalledProgramTest, HelpAndTheManualPageGiveTheSameExitStatuses) {
+  const auto [help, status] = RunShellCommand(Program() + " --help");
+  ASSERT_EQ(status, 0);
+  const std::string page = Contents(Prefix() / "share/man/man1/travo.1");
+  const std::set<std::string> fromHelp = HelpStatuses(help);
+  EXPECT_TRUE(fromHelp.count("0") && fromHelp.count("2")) << help;
+  EXPECT_EQ(fromHelp, ManualStatuses(page));
+}
+
 TEST_F(InstalledProgramTest, ManualPageAndDesktopEntryPassTheirCheckers) {
   NeedTool("mandoc", "mandoc");
   NeedTool("desktop-file-validate", "desktop-file-utils");
@@ -248,13 +381,41 @@ TEST_F(InstalledProgramTest, ManualPageAndDesktopEntryPassTheirCheckers) {
   EXPECT_EQ(groffStatus, 0) << groff;
   EXPECT_EQ(groff, "");
 
-  const std::string entry = (Prefix() / "share/applications/travo.desktop").string();
+  const std::string entry = (Prefix() / "share/applications/example.c_seed_2d044a9c.travo.desktop").string();
   const auto [valid, validStatus] = RunShellCommand("desktop-file-validate " + entry + " 2>&1");
   EXPECT_EQ(validStatus, 0) << valid;
   EXPECT_EQ(valid, "");
   const std::string text = Contents(entry);
   EXPECT_NE(text.find("\nExec=travo --window --home\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nIcon=travo\n"), std::string::npos) << text;
+}
+
+// What software centres read: valid, naming the desktop entry by its own
+// name, with screenshots that are in the project's docs folder.
+TEST_F(InstalledProgramTest, TheAppStreamMetadataValidatesAndNamesTheDesktopEntry) {
+  NeedTool("appstreamcli", "appstream");
+  const std::string id = "example.c_seed_2d044a9c.travo";
+  const fs::path metainfo = Prefix() / "share/metainfo" / (id + ".metainfo.xml");
+  const auto [valid, status] =
+      RunShellCommand("appstreamcli validate --no-net " + metainfo.string() + " 2>&1");
+  EXPECT_EQ(status, 0) << valid;
+  const std::string text = Contents(metainfo);
+  EXPECT_NE(text.find("<id>" + id + "</id>"), std::string::npos);
+  EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Prefix() / "share/applications" / (id + ".desktop")));
+  EXPECT_NE(text.find("<content_rating"), std::string::npos);
+  EXPECT_NE(text.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
+  int screenshots = 0;
+  const std::string docs = "/docs/";
+  for (std::size_t at = text.find("<image"); at != std::string::npos; at = text.find("<image", at + 1)) {
+    const std::size_t start = text.find('>', at) + 1;
+    const std::string url = text.substr(start, text.find("</image>", at) - start);
+    const std::size_t inDocs = url.find(docs);
+    ASSERT_NE(inDocs, std::string::npos) << url;
+    EXPECT_TRUE(fs::is_regular_file(kSourceFolder / "docs" / url.substr(inDocs + docs.size()))) << url;
+    ++screenshots;
+  }
+  EXPECT_GT(screenshots, 0);
 }
 
 // The package from `cpack -G DEB`, built into a folder of the test's own.
@@ -291,22 +452,72 @@ TEST_F(DebianPackageTest, HoldsTheInstalledFilesUnderUsrWithTheManualPageGzipped
     if (line.empty() || line[0] == 'd') continue;
     files.insert(line.substr(line.find("./") + 2));
   }
-  std::set<std::string> expected;
+  std::set<std::string> expected = {"usr/share/doc/travo/changelog.gz"};
   for (const std::string& file : kInstalledFiles) {
     expected.insert("usr/" + (file == "share/man/man1/travo.1" ? file + ".gz" : file));
   }
   EXPECT_EQ(files, expected) << listing;
 }
 
-TEST_F(DebianPackageTest, NeedsTheTerminalLibrariesAndFontsAndRecommendsSdl) {
-  EXPECT_EQ(Field("Package"), "travo\n");
-  const std::string depends = Field("Depends");
-  const std::string recommends = Field("Recommends");
-  for (const char* needed : {"libncursesw6", "libc6", "console-setup-linux", "unifont"}) {
-    EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
+// Lintian's view of the package: no error and no warning, hardening included.
+TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
+  if (RunShellCommand("command -v lintian").second != 0) GTEST_SKIP() << "lintian is not installed";
+  const auto [report, status] = RunShellCommand("lintian --no-tag-display-limit " + package_ + " 2>&1");
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
   }
-  EXPECT_EQ(depends.find("libsdl2"), std::string::npos) << depends;
-  EXPECT_NE(recommends.find("libsdl2-2.0-0"), std::string::npos) << recommends;
+  EXPECT_EQ(status, 0) << report;
+}
+
+// What dpkg-buildflags asks for, seen in the installed binaries themselves.
+TEST_F(InstalledProgramTest, TheProgramAndItsModuleAreHardened) {
+  for (const char* binary : {"bin/travo", "lib/travo/travo-sdl.so"}) {
+    SCOPED_TRACE(binary);
+    const std::string path = (Prefix() / binary).string();
+    const std::string dynamic = RunShellCommand("readelf -d " + path).first;
+    EXPECT_NE(dynamic.find("BIND_NOW"), std::string::npos) << dynamic;
+    EXPECT_NE(RunShellCommand("readelf -lW " + path).first.find("GNU_RELRO"), std::string::npos);
+    const std::string symbols = RunShellCommand("nm -D " + path).first;
+    EXPECT_NE(symbols.find("__stack_chk_fail"), std::string::npos);
+  }
+  // The module calls nothing that fortifying guards; the program does.
+  EXPECT_NE(RunShellCommand("nm -D " + Program()).first.find("_chk@"), std::string::npos)
+      << "no fortified call";
+  EXPECT_NE(RunShellCommand("readelf -h " + Program()).first.find("DYN"), std::string::npos) << "not PIE";
+}
+
+// The names in a Depends or Recommends field, alternatives included.
+std::set<std::string> PackageNames(const std::string& field) {
+  std::set<std::string> names;
+  std::string name;
+  bool inName = true;
+  for (const char c : field + ",") {
+    if (c == ',' || c == '|') {
+      if (!name.empty()) names.insert(name);
+      name.clear();
+      inName = true;
+    } else if (c == ' ' || c == '(' || c == '\n') {
+      inName = inName && name.empty();
+    } else if (inName) {
+      name += c;
+    }
+  }
+  return names;
+}
+
+TEST_F(DebianPackageTest, TheTerminalProgramNeedsOnlyItsLibrariesAndTheWindowsPartsAreRecommended) {
+  EXPECT_EQ(Field("Package"), "travo\n");
+  const std::set<std::string> depends = PackageNames(Field("Depends"));
+  const std::set<std::string> recommends = PackageNames(Field("Recommends"));
+  for (const char* needed : {"libc6", "libncursesw6"}) EXPECT_EQ(depends.count(needed), 1u) << needed;
+  // What only the window uses would pull X, SDL and keyboard-configuration's
+  // questions into a minimal system.
+  for (const char* window : {"libsdl2-2.0-0", "libx11-6", "console-setup-linux", "unifont"}) {
+    EXPECT_EQ(depends.count(window), 0u) << window << " in Depends";
+    EXPECT_EQ(recommends.count(window), 1u) << window << " not in Recommends";
+  }
   EXPECT_NE(Field("Description").find("\n "), std::string::npos) << "a long description";
 }
 
@@ -330,10 +541,11 @@ TEST_F(DebianPackageTest, InstallsWithAptRunsAndRemovesCleanly) {
   const auto [files, filesStatus] = RunShellCommand("dpkg -L travo");
   const auto [removed, removeStatus] = RunShellCommand(apt + "purge travo 2>&1");
   EXPECT_EQ(versionStatus, 0);
-  EXPECT_EQ(version, "travo 1.0.0\n");
+  EXPECT_EQ(version.rfind("travo 1.0.0\n", 0), 0u) << version;
   EXPECT_NE(files.find("/usr/lib/travo/travo-sdl.so"), std::string::npos) << files;
   EXPECT_EQ(removeStatus, 0) << removed;
-  for (const char* path : {"/usr/bin/travo", "/usr/lib/travo", "/usr/share/travo", "/usr/share/doc/travo"}) {
+  for (const char* path :
+       {"/usr/bin/travo", "/usr/lib/travo", "/usr/share/travo-samples", "/usr/share/doc/travo"}) {
     EXPECT_FALSE(fs::exists(path)) << path;
   }
 }
