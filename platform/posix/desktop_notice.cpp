@@ -1,11 +1,14 @@
 #include "platform/posix/desktop_notice.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 extern char** environ;
@@ -14,13 +17,19 @@ namespace travo {
 namespace {
 
 // The program's process, or -1 when it cannot be started (not installed).
+// What it prints goes nowhere: the program's own output stays its own.
 pid_t Start(const std::vector<std::string>& command) {
   std::vector<char*> arguments;
   for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  ::posix_spawn_file_actions_init(&quiet);
+  ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = -1;
-  if (::posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0) return -1;
-  return child;
+  const int failed = ::posix_spawnp(&child, arguments[0], &quiet, nullptr, arguments.data(), environ);
+  ::posix_spawn_file_actions_destroy(&quiet);
+  return failed != 0 ? -1 : child;
 }
 
 // notify-send returns at once, failing where no notification service runs;
@@ -44,6 +53,8 @@ bool Succeeds(const std::vector<std::string>& command) {
 }  // namespace
 
 bool ShowDesktopNotice(const std::string& title, const std::string& message) {
+  // No desktop to show it on.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return false;
   if (Succeeds({"notify-send", "--urgency=critical", "--icon=travo", "--", title, message})) return true;
   // A dialog stays until it is closed: it is left to run on its own.
   const std::vector<std::vector<std::string>> dialogs = {

@@ -188,8 +188,9 @@ TEST_F(InstalledProgramTest, AWindowFromTheDesktopThatCannotOpenSaysSoInANotific
   const fs::path lone = scratch.Path() / "bin";
   fs::create_directories(lone);
   fs::copy_file(Program(), lone / "travo");
-  const std::string path = "HOME=" + scratch.Path().string() +
+  const std::string user = "HOME=" + scratch.Path().string() +
                            " XDG_DATA_HOME= PATH=" + (scratch.Path() / "notifier").string() + ":$PATH ";
+  const std::string path = "DISPLAY=:79 " + user;
   // As the desktop starts it: no terminal on standard input or error.
   const auto [said, status] =
       RunShellCommand(path + (lone / "travo").string() + " --window --home </dev/null 2>" +
@@ -199,10 +200,18 @@ TEST_F(InstalledProgramTest, AWindowFromTheDesktopThatCannotOpenSaysSoInANotific
   EXPECT_NE(shown.find("\ntravo\nthe window needs travo-sdl.so"), std::string::npos) << shown;
   EXPECT_NE(Contents(scratch.Path() / "stderr").find("the window needs travo-sdl.so"), std::string::npos);
 
-  // From a terminal, standard error is where it is seen: no notification.
+  // With no display named there is no desktop to show it on.
   fs::remove(notice);
+  EXPECT_EQ(RunShellCommand("env -u WAYLAND_DISPLAY -u DISPLAY " + user + (lone / "travo").string() +
+                            " --window --home </dev/null 2>/dev/null")
+                .second,
+            2);
+  EXPECT_FALSE(fs::exists(notice));
+
+  // From a terminal, standard error is where it is seen: no notification.
   PtyTerminal::Options options;
-  options.environment = {{"PATH", (scratch.Path() / "notifier").string() + ":" + std::getenv("PATH")}};
+  options.environment = {{"DISPLAY", ":79"},
+                         {"PATH", (scratch.Path() / "notifier").string() + ":" + std::getenv("PATH")}};
   options.arguments = {"--window"};
   PtyTerminal terminal((lone / "travo").string(), options);
   EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(2)) << terminal.ScreenText();
