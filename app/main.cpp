@@ -55,7 +55,7 @@ constexpr std::string_view kUsage =
     "              typed, and which letters fold to capitals; lists stay bytes,\n"
     "              so a list made under 866 is read under 866\n"
     "  --help      show this text and exit\n"
-    "  --version   show the version and exit\n"
+    "  --version   show the version and the licence and exit\n"
     "\n"
     "Keys: the letters of the main menu choose its items; arrows, Home, End, PgUp,\n"
     "PgDn, Ins and Del move and edit in lists; Enter confirms and Esc leaves a\n"
