@@ -480,8 +480,21 @@ TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
   EXPECT_EQ(status, 0) << report;
 }
 
+// A setting of the build under test, as its CMakeCache.txt has it.
+std::string CacheValue(const std::string& name) {
+  std::istringstream lines(Contents(kBuildFolder / "CMakeCache.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(name + ":", 0) == 0) return line.substr(line.find('=') + 1);
+  }
+  return "";
+}
+
 // What dpkg-buildflags asks for, seen in the installed binaries themselves.
 TEST_F(InstalledProgramTest, TheProgramAndItsModuleAreHardened) {
+  // The sanitizers' and the fuzzers' builds go without.
+  if (CacheValue("TRAVO_HARDEN") != "ON" || CacheValue("TRAVO_SANITIZE") == "ON" ||
+      CacheValue("TRAVO_FUZZ") == "ON")
+    GTEST_SKIP() << "this build is not hardened (TRAVO_HARDEN, TRAVO_SANITIZE)";
   for (const char* binary : {"bin/travo", "lib/travo/travo-sdl.so"}) {
     SCOPED_TRACE(binary);
     const std::string path = (Prefix() / binary).string();
@@ -491,9 +504,12 @@ TEST_F(InstalledProgramTest, TheProgramAndItsModuleAreHardened) {
     const std::string symbols = RunShellCommand("nm -D " + path).first;
     EXPECT_NE(symbols.find("__stack_chk_fail"), std::string::npos);
   }
-  // The module calls nothing that fortifying guards; the program does.
-  EXPECT_NE(RunShellCommand("nm -D " + Program()).first.find("_chk@"), std::string::npos)
-      << "no fortified call";
+  // The module calls nothing that fortifying guards; the program does,
+  // where the optimiser runs.
+  if (CacheValue("CMAKE_BUILD_TYPE") != "Debug") {
+    EXPECT_NE(RunShellCommand("nm -D " + Program()).first.find("_chk@"), std::string::npos)
+        << "no fortified call";
+  }
   EXPECT_NE(RunShellCommand("readelf -h " + Program()).first.find("DYN"), std::string::npos) << "not PIE";
 }
 
