@@ -48,5 +48,27 @@ TEST_F(TerminalLimitsTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
   }
 }
 
+TEST_F(TerminalLimitsTest, ANarrowTerminalShowsTheWholeRequest) {
+  PtyTerminal::Options options = Options();
+  options.rows = 10;
+  options.columns = 35;
+  PtyTerminal terminal(TRAVO_EXECUTABLE, options);
+  const auto screen = [&] {
+    std::string text;
+    for (int row = 1; row <= 10; ++row) {
+      const std::string line = terminal.RowText(row);
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos)
+        text += (text.empty() ? "" : " ") + line.substr(first, line.find_last_not_of(' ') - first + 1);
+    }
+    return text;
+  };
+  EXPECT_TRUE(terminal.WaitFor(
+      [&] { return screen() == "Please enlarge the terminal to 80x25 (it is 35x10 now)"; }, 10))
+      << terminal.ScreenText();
+  ::kill(terminal.Pid(), SIGTERM);
+  EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(128 + SIGTERM));
+}
+
 }  // namespace
 }  // namespace travo
