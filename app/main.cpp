@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -154,9 +155,7 @@ std::optional<travo::DiskFileSystem> PrepareDrives(bool home, std::string& probl
   return travo::DiskFileSystem::FromEnvironment(true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // A write past the file-size limit (ulimit -f) then fails with EFBIG and is
   // reported like a full disk, in every front end and in the converters,
   // instead of ending the program mid-save with a temporary file left.
@@ -230,4 +229,16 @@ int main(int argc, char** argv) {
   if (!windowArgument.empty())
     return RunInWindow(windowArgument, std::move(*drives), *page, commandLine, soundWanted);
   return RunInTerminal(std::move(*drives), *page, commandLine, soundWanted);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out before the trainer could handle it itself (a very low
+    // ulimit -v): one line, as every other failure to start, not an abort.
+    std::fputs("travo: out of memory (see ulimit -v)\n", stderr);
+    return 1;
+  }
 }

@@ -31,6 +31,8 @@ struct TerminalScreen {
 
 namespace {
 
+constexpr std::string_view kNoMemoryForTheTerminal = "not enough memory to open the terminal (see ulimit -v)";
+
 constexpr int kRows = VideoMemory::kRows;
 constexpr int kColumns = VideoMemory::kColumns;
 
@@ -91,13 +93,17 @@ TerminalDisplay::~TerminalDisplay() {
 
 bool TerminalDisplay::Start(std::string& problem) {
   const char* type = std::getenv("TERM");
+  errno = 0;
   if (type != nullptr && *type != '\0') screen_->screen = newterm(type, stdout, stdin);
   if (screen_->screen == nullptr) {
     // Nearly every terminal of today understands xterm's language.
     screen_->screen = newterm("xterm", stdout, stdin);
   }
   if (screen_->screen == nullptr) {
-    problem = std::string("cannot drive the terminal type \"") + (type ? type : "") + "\"";
+    // Curses fails the same way when memory runs out (ulimit -v) as when it
+    // knows no such terminal.
+    problem = errno == ENOMEM ? std::string(kNoMemoryForTheTerminal)
+                              : std::string("cannot drive the terminal type \"") + (type ? type : "") + "\"";
     return false;
   }
   set_term(screen_->screen);

@@ -70,5 +70,56 @@ TEST_F(TerminalLimitsTest, ANarrowTerminalShowsTheWholeRequest) {
   EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(128 + SIGTERM));
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRAVO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TRAVO_UNDER_ASAN 1
+#endif
+
+// From the least address space the loader can start the program in, up to
+// enough for the menu: whatever stops the program says it was memory.
+TEST_F(TerminalLimitsTest, TooLittleMemoryIsNamedAsSuch) {
+#ifdef TRAVO_UNDER_ASAN
+  GTEST_SKIP() << "the address sanitizer cannot run under a limit of the address space";
+#else
+  int memoryNamed = 0;
+  bool menuShown = false;
+  for (int kilobytes = 4000; kilobytes <= 64000 && !menuShown; kilobytes += 100) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
+    PtyTerminal::Options options = Options();
+    options.arguments = {"-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\"",
+                         TRAVO_EXECUTABLE};
+    PtyTerminal terminal("/bin/sh", options);
+    const auto ended = [&] { return IsWaiting(terminal) || terminal.WaitForExit(0).has_value(); };
+    ASSERT_TRUE(terminal.WaitFor(ended, 10)) << terminal.ScreenText();
+    if (IsWaiting(terminal)) {
+      menuShown = true;
+      ::kill(terminal.Pid(), SIGTERM);
+      terminal.WaitForExit(10);
+      continue;
+    }
+    const std::string& output = terminal.Output();
+    // Below what the loader or the C++ runtime needs the program never runs.
+    if (output.find("error while loading shared libraries") != std::string::npos ||
+        output.find("terminate called without an active exception") != std::string::npos) {
+      continue;
+    }
+    EXPECT_EQ(output.find("terminal type"), std::string::npos) << output;
+    EXPECT_EQ(output.find("terminate called"), std::string::npos) << output;
+    if (output.find("memory") != std::string::npos) {
+      ++memoryNamed;
+    } else {
+      ADD_FAILURE() << output;
+    }
+    EXPECT_FALSE(terminal.AltScreen());
+  }
+  EXPECT_TRUE(menuShown);
+  EXPECT_GT(memoryNamed, 0);
+#endif
+}
+
 }  // namespace
 }  // namespace travo
