@@ -4,10 +4,20 @@
 #include <signal.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "support/pty_terminal.h"
 #include "support/scratch_folder.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRAVO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TRAVO_UNDER_ASAN 1
+#endif
 
 namespace travo {
 namespace {
@@ -70,15 +80,6 @@ TEST_F(TerminalLimitsTest, ANarrowTerminalShowsTheWholeRequest) {
   EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(128 + SIGTERM));
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TRAVO_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TRAVO_UNDER_ASAN 1
-#endif
-
 // From the least address space the loader can start the program in, up to
 // enough for the menu: whatever stops the program says it was memory.
 TEST_F(TerminalLimitsTest, TooLittleMemoryIsNamedAsSuch) {
@@ -119,6 +120,48 @@ TEST_F(TerminalLimitsTest, TooLittleMemoryIsNamedAsSuch) {
   EXPECT_TRUE(menuShown);
   EXPECT_GT(memoryNamed, 0);
 #endif
+}
+
+// The shell's ulimit -s sets both limits; ulimit -S -s the soft one alone,
+// which the trainer raises to what it needs.
+TEST_F(TerminalLimitsTest, ASmallStackIsRaisedOrNamedNeverACrash) {
+  const auto start = [&](const std::string& limit) {
+    PtyTerminal::Options options = Options();
+    options.arguments = {"-c", limit + " && exec \"$0\"", TRAVO_EXECUTABLE};
+    return std::make_unique<PtyTerminal>("/bin/sh", options);
+  };
+  {
+    const auto terminal = start("ulimit -s 100");
+    EXPECT_EQ(terminal->WaitForExit(10), std::optional<int>(2));
+    EXPECT_NE(
+        terminal->Output().find("the stack is limited to 100 KB; the trainer needs 512 KB (ulimit -s 512)"),
+        std::string::npos)
+        << terminal->Output();
+    EXPECT_FALSE(terminal->AltScreen());
+  }
+  std::vector<std::string> limits = {"ulimit -S -s 100"};
+#ifndef TRAVO_UNDER_ASAN
+  limits.push_back("ulimit -s 512");  // what it asks for is enough (a sanitizer's frames are larger)
+#endif
+  for (const std::string& limit : limits) {
+    SCOPED_TRACE(limit);
+    const auto terminal = start(limit);
+    ASSERT_TRUE(terminal->WaitFor([&] { return IsWaiting(*terminal); }, 10)) << terminal->Output();
+    // The deepest the trainer goes: hot-key windows one inside another, past the sixteen it opens.
+    for (int i = 0; i < 7; ++i) {
+      terminal->Send("\x1bOP");
+      terminal->Pump(0.05);
+      terminal->Send("\x1bm");
+      terminal->Pump(0.05);
+      terminal->Send(
+          "\x1b"
+          "c");
+      terminal->Pump(0.05);
+    }
+    EXPECT_FALSE(terminal->WaitForExit(0.5).has_value()) << terminal->ScreenText();
+    ::kill(terminal->Pid(), SIGTERM);
+    EXPECT_EQ(terminal->WaitForExit(10), std::optional<int>(128 + SIGTERM));
+  }
 }
 
 }  // namespace
