@@ -129,6 +129,10 @@ namespace {
 
 // The process's umask, read without changing it where /proc tells it.
 mode_t CurrentUmask() {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system applies none (and reports 0777).
+  return 0;
+#else
   if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
     char line[256];
     unsigned int mask = 0;
@@ -142,6 +146,7 @@ mode_t CurrentUmask() {
   const mode_t mask = ::umask(022);
   ::umask(mask);
   return mask;
+#endif
 }
 
 // Writes `bytes` to a new temporary file in `folder`, flushed, and hands it
