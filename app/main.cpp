@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,11 +58,14 @@ constexpr std::string_view kUsage =
     "  --help      show this text and exit\n"
     "  --version   show the version and the licence and exit\n"
     "\n"
-    "Keys: the letters of the main menu choose its items; arrows, Home, End, PgUp,\n"
-    "PgDn, Ins and Del move and edit in lists; Enter confirms and Esc leaves a\n"
-    "window. F1 opens the setup options and F2 the flash speed on every screen,\n"
-    "Alt-M shows the memory figures and Alt-C edits the colours. Alt is the Alt or\n"
-    "Meta key of the terminal (sent as Esc before the key). Q on the main menu quits.\n"
+    "Keys: the letters of the main menu choose its items. In lists Up and Down move\n"
+    "by one, Left and Right by a column of 16, Home and End to the first and the\n"
+    "last; Ins and Del edit, F10 deletes, F5 saves or adds a user. Enter confirms\n"
+    "and Esc leaves a window. F1 opens the setup options and F2 the flash speed on\n"
+    "every screen, Alt-M shows the memory figures and Alt-C edits the colours. Alt\n"
+    "is the Alt or Meta key of the terminal (sent as Esc before the key). Ctrl-Z\n"
+    "and Ctrl-C are keys of the program, as on a PC: they neither suspend nor\n"
+    "interrupt it. Q on the main menu quits.\n"
     "\n"
     "Environment:\n"
     "  TRAVO_DRIVE_A ... TRAVO_DRIVE_F  folders that serve as the drives A: to F:\n"
@@ -170,9 +174,7 @@ std::optional<travo::DiskFileSystem> PrepareDrives(bool home, std::string& probl
   return travo::DiskFileSystem::FromEnvironment(true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // A write past the file-size limit (ulimit -f) then fails with EFBIG and is
   // reported like a full disk, in every front end and in the converters,
   // instead of ending the program mid-save with a temporary file left.
@@ -247,4 +249,16 @@ int main(int argc, char** argv) {
   if (!windowArgument.empty())
     return RunInWindow(windowArgument, std::move(*drives), *page, commandLine, soundWanted);
   return RunInTerminal(std::move(*drives), *page, commandLine, soundWanted);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out before the trainer could handle it itself (a very low
+    // ulimit -v): one line, as every other failure to start, not an abort.
+    std::fputs("travo: out of memory (see ulimit -v)\n", stderr);
+    return 1;
+  }
 }

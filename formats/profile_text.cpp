@@ -71,7 +71,20 @@ std::string ProfileText(const UserProfile& profile) {
   return text;
 }
 
-void ApplyProfileText(UserProfile& profile, std::string_view bytes) {
+namespace {
+
+// A hand-edited choice of 0, -1 or 99 would show as nothing in the setup
+// window and be written back as it is.
+void KeepChoicesInRange(UserProfile& profile) {
+  for (int i = 3; i <= kProfileOptionCount; ++i) {
+    auto& choice = profile.options[static_cast<std::size_t>(i)];
+    const int choices = kProfileChoices[static_cast<std::size_t>(i)];
+    choice = static_cast<std::int16_t>(std::max<int>(choice, 1));
+    if (choices > 0) choice = static_cast<std::int16_t>(std::min<int>(choice, choices));
+  }
+}
+
+void ReadProfileFields(UserProfile& profile, std::string_view bytes) {
   const std::string lines = ShortenedLines(bytes);
   FieldReader reader(lines);
   for (int i = 1; i <= kProfileOptionCount; ++i) {
@@ -89,6 +102,13 @@ void ApplyProfileText(UserProfile& profile, std::string_view bytes) {
   if (!ReadInt16(reader, size)) return;
   // As when the size is typed: anything outside 1 to 16 means every length.
   profile.loadWordSize = size >= 0 && size <= kLargestWordSize ? size : 0;
+}
+
+}  // namespace
+
+void ApplyProfileText(UserProfile& profile, std::string_view bytes) {
+  ReadProfileFields(profile, bytes);
+  KeepChoicesInRange(profile);
 }
 
 bool IsListFileName(std::string_view name) {

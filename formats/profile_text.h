@@ -8,6 +8,9 @@
 namespace travo {
 
 inline constexpr int kProfileOptionCount = 9;
+// How many choices options 3 to 9 have (1 is the first); 0 for the number
+// options 1 and 2 and for option 8, whose choices are the key tables found.
+inline constexpr std::array<int, kProfileOptionCount + 1> kProfileChoices = {0, 0, 0, 2, 2, 2, 3, 7, 0, 2};
 
 // What a user profile keeps, with the values of a new user.
 struct UserProfile {
@@ -24,7 +27,8 @@ std::string ProfileText(const UserProfile& profile);
 // Reads the twelve fields of a profile into `profile`. A field that is missing
 // or not a number keeps the value it had; the rest of the file is ignored, and
 // so is the rest of a line longer than 255 bytes. A list name that is no list
-// file name becomes "NONE".
+// file name becomes "NONE"; a choice outside its option's range becomes the
+// nearest one (option 8 is never below 1).
 void ApplyProfileText(UserProfile& profile, std::string_view bytes);
 
 // True for a list file name as the program saves one: one to eight

@@ -21,6 +21,11 @@ int FileSystem::CreateNewFile(std::string_view path) {
   return ReplaceFile(path, {});
 }
 
+int FileSystem::PlaceNewFile(std::string_view path, std::string_view bytes) {
+  if (FileExists(path)) return error::kFileAlreadyExists;
+  return ReplaceFile(path, bytes);
+}
+
 int FileSystem::ReadFileUpTo(std::string_view path, std::size_t limit, std::string& bytes) {
   std::string start;
   const int result = ReadBlocks(path, std::min<std::size_t>(limit, 65536), [&](const Block& block) {

@@ -53,6 +53,11 @@ class FileSystem {
   virtual int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take);
   // Replaces the whole file atomically: the old file stays whole on failure.
   virtual int ReplaceFile(std::string_view path, std::string_view bytes) = 0;
+  // Writes a file under a name that was free, whole or not at all; when a
+  // name of that form appeared meanwhile (another trainer's save), it stays
+  // and the result is 58. The default suits files held in memory; a disk
+  // overrides it.
+  virtual int PlaceNewFile(std::string_view path, std::string_view bytes);
   // True when the folder holds the name in any form: a file, a folder, a FIFO,
   // a device or a link, also one that leads nowhere. Replacing it would remove it.
   virtual bool FileExists(std::string_view path) = 0;

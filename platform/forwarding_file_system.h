@@ -24,6 +24,9 @@ class ForwardingFileSystem : public FileSystem {
   int ReplaceFile(std::string_view path, std::string_view bytes) override {
     return inner_.ReplaceFile(path, bytes);
   }
+  int PlaceNewFile(std::string_view path, std::string_view bytes) override {
+    return inner_.PlaceNewFile(path, bytes);
+  }
   bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
   int CreateNewFile(std::string_view path) override { return inner_.CreateNewFile(path); }
   int DeleteFile(std::string_view path) override { return inner_.DeleteFile(path); }

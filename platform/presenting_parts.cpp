@@ -33,6 +33,11 @@ int PresentingFileSystem::ReplaceFile(std::string_view path, std::string_view by
   return ForwardingFileSystem::ReplaceFile(path, bytes);
 }
 
+int PresentingFileSystem::PlaceNewFile(std::string_view path, std::string_view bytes) {
+  display_.Present();
+  return ForwardingFileSystem::PlaceNewFile(path, bytes);
+}
+
 bool PresentingFileSystem::FileExists(std::string_view path) {
   display_.Present();
   return ForwardingFileSystem::FileExists(path);

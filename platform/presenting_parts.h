@@ -37,6 +37,7 @@ class PresentingFileSystem final : public ForwardingFileSystem {
   int ReadFile(std::string_view path, std::string& bytes) override;
   int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override;
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
+  int PlaceNewFile(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override;
   int CreateNewFile(std::string_view path) override;
   int DeleteFile(std::string_view path) override;

@@ -51,10 +51,14 @@ DiskFileSystem::DiskFileSystem(std::array<std::string, 6> folders, char currentD
 DiskFileSystem DiskFileSystem::FromEnvironment(bool home) {
   char buffer[PATH_MAX];
   const std::string workingDirectory = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
-  return DiskFileSystem(ChooseDriveFolders(
+  DiskFileSystem drives(ChooseDriveFolders(
                             home, [](const char* name) { return std::getenv(name); }, workingDirectory)
                             .folders,
                         'C');
+  for (const std::string& folder : drives.folders_) {
+    if (IsFolder(folder)) RemoveStaleTemporaryFiles(folder);
+  }
+  return drives;
 }
 
 const std::string& DiskFileSystem::FolderOf(char driveLetter) const {
@@ -141,6 +145,17 @@ int DiskFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
   RemoveStaleTemporaryFiles(fullPath.substr(0, fullPath.rfind('/')));
   return ReplaceHostFile(fullPath, bytes);
+}
+
+int DiskFileSystem::PlaceNewFile(std::string_view path, std::string_view bytes) {
+  std::string fullPath;
+  bool exists = false;
+  if (const int result = Resolve(path, fullPath, exists); result != error::kNone) return result;
+  if (exists) return error::kFileAlreadyExists;
+  RemoveStaleTemporaryFiles(fullPath.substr(0, fullPath.rfind('/')));
+  bool existed = false;
+  const int result = PlaceNewHostFile(fullPath, bytes, existed);
+  return existed ? error::kFileAlreadyExists : result;
 }
 
 bool DiskFileSystem::FileExists(std::string_view path) {

@@ -19,14 +19,16 @@ class DiskFileSystem : public FileSystem {
 
   // TRAVO_DRIVE_A to TRAVO_DRIVE_F; C: is the working directory unless
   // TRAVO_DRIVE_C says otherwise, or the user's own folder when `home`.
+  // What killed saves left in the drive folders is removed.
   static DiskFileSystem FromEnvironment(bool home = false);
 
   int ReadFile(std::string_view path, std::string& bytes) override;
   // Holes of a sparse file come as zeros without being read.
   int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override;
-  // Removes this program's temporary files that a killed writer left in the
-  // folder first.
+  // Removes the temporary files that a killed save left in the folder first.
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
+  // The same clean-up first; never replaces a name that appeared meanwhile.
+  int PlaceNewFile(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override;
   // Exclusive creation: a file, link or FIFO of that name that appears at the
   // same moment is never replaced.

@@ -2,18 +2,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -21,11 +25,14 @@
 namespace travo {
 namespace {
 
-// Temporary files are named ".travo-<pid>-<attempt>-<nanoseconds>.tmp".
+// Temporary files are named ".travo-<pid>-<attempt>-<nanoseconds>.tmp". Their
+// writer holds a lock on each (flock) from its creation until it has its
+// final name, so an unlocked one is what a killed writer left.
 constexpr std::string_view kTempPrefix = ".travo-";
 constexpr std::string_view kTempSuffix = ".tmp";
-// A writer in another PID namespace is out of sight of kill(); a file it is
-// still writing has changed within this many seconds.
+// Where the file system has no locks: a writer in another PID namespace is
+// out of sight of kill(), and a file it is still writing has changed within
+// this many seconds.
 constexpr time_t kStaleAfterSeconds = 60;
 
 }  // namespace
@@ -120,25 +127,62 @@ int FileDescriptor::Close() {
 
 namespace {
 
-// Writes `bytes` to a new temporary file in `folder`, flushed; its path in
-// `tempPath`. `mode` is given to the file unless it is negative.
-int WriteTemporaryFile(const std::string& folder, std::string_view bytes, int mode, std::string& tempPath) {
+// The process's umask, read without changing it where /proc tells it.
+mode_t CurrentUmask() {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system applies none (and reports 0777).
+  return 0;
+#else
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned int mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+#endif
+}
+
+// Writes `bytes` to a new temporary file in `folder`, flushed, and hands it
+// back still open and locked; its path in `tempPath`. It is made readable by
+// its owner alone and only then given `mode` (0666 minus the umask when
+// negative): nobody else can open it while it holds the new bytes of a
+// private list.
+int WriteTemporaryFile(const std::string& folder, std::string_view bytes, int mode, std::string& tempPath,
+                       FileDescriptor& temp) {
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     tempPath = folder + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
                std::to_string(attempt) + "-" + std::to_string(Nanoseconds()) + std::string(kTempSuffix);
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // minus the umask
+    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0 && errno != EEXIST) return errno;
+    if (fd < 0) continue;
+    // Locked, the file is ours; a clean-up that came between the open and
+    // the lock has removed it, and another name is tried.
+    struct stat info {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink == 0) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) return EEXIST;
 
-  FileDescriptor temp(fd);
+  temp = FileDescriptor(fd);
+  const mode_t finalMode = mode >= 0 ? static_cast<mode_t>(mode) : (0666 & ~CurrentUmask());
   int failure = 0;
-  if (mode >= 0 && ::fchmod(temp.get(), static_cast<mode_t>(mode)) != 0) failure = errno;
+  if (::fchmod(temp.get(), finalMode) != 0) failure = errno;
   if (failure == 0) failure = WriteAllToDescriptor(temp.get(), bytes);
   if (failure == 0 && ::fsync(temp.get()) != 0) failure = errno;
-  if (temp.Close() != 0 && failure == 0) failure = errno;
-  if (failure != 0) ::unlink(tempPath.c_str());
+  if (failure != 0) {
+    ::unlink(tempPath.c_str());
+    temp.Close();
+  }
   return failure;
 }
 
@@ -172,22 +216,33 @@ int ReplaceHostFile(const std::string& fullPath, std::string_view bytes) {
   // /dev/zero) would make a world-writable file.
   const bool keepsMode = reaches && S_ISREG(target.st_mode);
   int mode = -1;
+  std::string path = fullPath;
   if (keepsMode) {
     // A read-only file stays as it is, as it would on a write-protected disk.
     if (::faccessat(AT_FDCWD, fullPath.c_str(), W_OK, AT_EACCESS) != 0) return ErrorFromErrno(errno);
     mode = static_cast<int>(target.st_mode & 0777);
+    // A link to a file is written through: the file it leads to (a list
+    // shared from another folder) gets the new bytes, the link stays.
+    if (S_ISLNK(name.st_mode)) {
+      char resolved[PATH_MAX];
+      if (::realpath(fullPath.c_str(), resolved) == nullptr) return ErrorFromErrno(errno);
+      path = resolved;
+    }
   }
 
-  const std::string folder = fullPath.substr(0, fullPath.rfind('/'));
+  const std::string folder = path.substr(0, path.rfind('/'));
   std::string tempPath;
-  if (const int failure = WriteTemporaryFile(folder, bytes, mode, tempPath); failure != 0) {
+  FileDescriptor temp(-1);
+  if (const int failure = WriteTemporaryFile(folder, bytes, mode, tempPath, temp); failure != 0) {
     return failure == EEXIST ? error::kDeviceIo : ErrorFromErrno(failure);
   }
-  if (::rename(tempPath.c_str(), fullPath.c_str()) != 0) {
+  // The lock is held until the file has its name.
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
     const int failure = errno;
     ::unlink(tempPath.c_str());
     return ErrorFromErrno(failure);
   }
+  temp.Close();  // flushed already: close can report nothing more
   SyncFolder(folder);
   return error::kNone;
 }
@@ -196,7 +251,8 @@ int PlaceNewHostFile(const std::string& fullPath, std::string_view bytes, bool& 
   existed = false;
   const std::string folder = fullPath.substr(0, fullPath.rfind('/'));
   std::string tempPath;
-  if (const int failure = WriteTemporaryFile(folder, bytes, -1, tempPath); failure != 0) {
+  FileDescriptor temp(-1);
+  if (const int failure = WriteTemporaryFile(folder, bytes, -1, tempPath, temp); failure != 0) {
     return failure == EEXIST ? error::kDeviceIo : ErrorFromErrno(failure);
   }
   if (const int failure = RenameWithoutReplacing(tempPath, fullPath); failure != 0) {
@@ -204,6 +260,7 @@ int PlaceNewHostFile(const std::string& fullPath, std::string_view bytes, bool& 
     existed = failure == EEXIST;
     return ErrorFromErrno(failure);
   }
+  temp.Close();
   SyncFolder(folder);
   return error::kNone;
 }
@@ -211,18 +268,29 @@ int PlaceNewHostFile(const std::string& fullPath, std::string_view bytes, bool& 
 void RemoveStaleTemporaryFiles(const std::string& folder) {
   std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
   if (!dir) return;
-  const time_t now = ::time(nullptr);
-  std::vector<std::string> stale;
+  std::vector<std::pair<std::string, pid_t>> candidates;
   while (const dirent* entry = ::readdir(dir.get())) {
-    const std::optional<pid_t> writer = TemporaryFileWriter(entry->d_name);
-    if (!writer || IsRunning(*writer)) continue;
-    const std::string path = folder + "/" + entry->d_name;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (now - info.st_mtime < kStaleAfterSeconds) continue;
-    stale.push_back(path);
+    if (const std::optional<pid_t> writer = TemporaryFileWriter(entry->d_name)) {
+      candidates.emplace_back(folder + "/" + entry->d_name, *writer);
+    }
   }
-  for (const std::string& path : stale) ::unlink(path.c_str());
+  dir.reset();
+  const time_t now = ::time(nullptr);
+  for (const auto& [path, writer] : candidates) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      // Held: its writer is at work. Where nothing can be locked, the name
+      // and the age tell.
+      if (errno == EWOULDBLOCK || IsRunning(writer) || now - info.st_mtime < kStaleAfterSeconds) continue;
+    }
+    // Removed while the lock is held, and only the file that was locked.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && named.st_ino == info.st_ino && named.st_dev == info.st_dev) {
+      ::unlink(path.c_str());
+    }
+  }
 }
 
 #if defined(SEEK_DATA) && defined(SEEK_HOLE)

@@ -35,10 +35,12 @@ class FileDescriptor {
 };
 
 // Replaces the file at a path of the machine atomically: a temporary file in
-// the same folder, flushed, then renamed over it. The old file stays whole on
-// failure. A regular file keeps its permissions; anything else of that name (a
-// link that leads nowhere or to a device, a FIFO) is replaced by a new file
-// that gets 0666 minus the umask. Returns 0 or the system's error number.
+// the same folder, readable by its owner alone until it holds every byte,
+// flushed, then renamed over it. The old file stays whole on failure. A
+// regular file keeps its permissions, and a link to one is written through
+// (the link stays); anything else of that name (a link that leads nowhere or
+// to a device, a FIFO) is replaced by a new file that gets 0666 minus the
+// umask. Returns 0 or the system's error number.
 int ReplaceHostFile(const std::string& fullPath, std::string_view bytes);
 
 // Puts a new file at a path of the machine as ReplaceHostFile does, except
@@ -49,8 +51,8 @@ int PlaceNewHostFile(const std::string& fullPath, std::string_view bytes, bool& 
 // Writes all of `bytes`, again after an interruption; 0 or the errno value.
 int WriteAllToDescriptor(int fd, std::string_view bytes);
 
-// Removes from `folder` the temporary files of ReplaceHostFile whose writer is
-// no longer running and which have not changed for a while; nothing else.
+// Removes from `folder` the temporary files of ReplaceHostFile that no
+// writer holds any more (a killed save's); nothing else.
 void RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Reads an open regular file from its start in blocks of at most

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "platform/terminal/cell_writer.h"
+#include "platform/terminal/size_notice.h"
 
 // Last: curses defines macros with common names.
 #define NCURSES_WIDECHAR 1
@@ -28,6 +30,8 @@ struct TerminalScreen {
 };
 
 namespace {
+
+constexpr std::string_view kNoMemoryForTheTerminal = "not enough memory to open the terminal (see ulimit -v)";
 
 constexpr int kRows = VideoMemory::kRows;
 constexpr int kColumns = VideoMemory::kColumns;
@@ -89,13 +93,17 @@ TerminalDisplay::~TerminalDisplay() {
 
 bool TerminalDisplay::Start(std::string& problem) {
   const char* type = std::getenv("TERM");
+  errno = 0;
   if (type != nullptr && *type != '\0') screen_->screen = newterm(type, stdout, stdin);
   if (screen_->screen == nullptr) {
     // Nearly every terminal of today understands xterm's language.
     screen_->screen = newterm("xterm", stdout, stdin);
   }
   if (screen_->screen == nullptr) {
-    problem = std::string("cannot drive the terminal type \"") + (type ? type : "") + "\"";
+    // Curses fails the same way when memory runs out (ulimit -v) as when it
+    // knows no such terminal.
+    problem = errno == ENOMEM ? std::string(kNoMemoryForTheTerminal)
+                              : std::string("cannot drive the terminal type \"") + (type ? type : "") + "\"";
     return false;
   }
   set_term(screen_->screen);
@@ -171,12 +179,12 @@ void TerminalDisplay::ShowEnlargeNotice() {
   if (noticeShown_) return;
   writer_->SetCursorMode(0);
   writer_->Clear();
-  const std::string notice[] = {"Please enlarge the terminal to 80x25",
-                                "(it is " + std::to_string(columns_) + "x" + std::to_string(rows_) + " now)"};
-  for (int i = 0; i < 2; ++i) {
+  const std::vector<std::string> notice = SizeNoticeLines(columns_, rows_);
+  const int top = std::max(0, (rows_ - static_cast<int>(notice.size())) / 2);
+  for (std::size_t i = 0; i < notice.size(); ++i) {
     const std::string& line = notice[i];
     const int width = std::min<int>(static_cast<int>(line.size()), columns_);
-    writer_->PutPlainText(std::max(0, rows_ / 2 - 1 + i), std::max(0, (columns_ - width) / 2),
+    writer_->PutPlainText(top + static_cast<int>(i), std::max(0, (columns_ - width) / 2),
                           std::string_view(line).substr(0, static_cast<std::size_t>(width)));
   }
   Send(writer_->Take());

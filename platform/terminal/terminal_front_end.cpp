@@ -3,12 +3,14 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <string>
 
 #include "platform/posix/system_clock.h"
 
@@ -33,9 +35,33 @@ bool IsLinuxConsole(int fd) {
 // restore included.
 void HangUp() { ::raise(SIGHUP); }
 
+// The deepest the trainer goes (sixteen hot-key windows one inside another)
+// takes about 150 KB of stack, opening the terminal (the terminal database's
+// reader) over 100 KB; this leaves room for more.
+constexpr rlim_t kStackNeeded = 512 * 1024;
+
+// A soft limit below the need is raised where the hard limit allows it;
+// otherwise the trainer does not start, for it would crash at the first deep
+// step: `problem` says what to set.
+bool EnoughStack(std::string& problem) {
+  rlimit stack{};
+  if (::getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY ||
+      stack.rlim_cur >= kStackNeeded)
+    return true;
+  if (stack.rlim_max == RLIM_INFINITY || stack.rlim_max >= kStackNeeded) {
+    stack.rlim_cur = kStackNeeded;
+    if (::setrlimit(RLIMIT_STACK, &stack) == 0) return true;
+  }
+  problem = "the stack is limited to " + std::to_string(stack.rlim_cur / 1024) + " KB; the trainer needs " +
+            std::to_string(kStackNeeded / 1024) + " KB (ulimit -s " + std::to_string(kStackNeeded / 1024) +
+            ")";
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(const CodePage& page, std::string& problem) {
+  if (!EnoughStack(problem)) return nullptr;
   auto display = TerminalDisplay::Open(page, problem);
   if (!display) return nullptr;
   return std::make_unique<TerminalFrontEnd>(OpenKey{}, std::move(display), page);

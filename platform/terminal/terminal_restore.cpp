@@ -7,15 +7,33 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace travo {
 
 namespace {
 
+// Whatever ends the program: the terminal is given back first.
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default is to end the process (the real-time ones
+// are added at run time). One the program was started ignoring, or that it
+// ignores itself (SIGXFSZ, so that a save past ulimit -f fails instead), stays
+// ignored.
+constexpr int kMoreEndingSignals[] = {
+    SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPIPE, SIGTRAP, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr std::size_t kSignalCount = std::size(kEndingSignals) + std::size(kOtherSignals);
 // Room for the ending handler after the stack has overflowed.
 constexpr std::size_t kLeastSignalStack = 64 * 1024;
 
@@ -40,7 +58,8 @@ struct RestoreState {
   std::atomic<int> enterIndex{0};
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t continued = 0;
-  struct sigaction previous[kSignalCount] {};
+  // The signals handled, each with the action it had before.
+  std::vector<std::pair<int, struct sigaction>> previous;
   std::vector<char> signalStack;
   stack_t previousStack{};
   bool haveSignalStack = false;
@@ -123,28 +142,38 @@ TerminalRestore::TerminalRestore(int fd) : state_(std::make_unique<RestoreState>
   signalStack.ss_size = state_->signalStack.size();
   state_->haveSignalStack = ::sigaltstack(&signalStack, &state_->previousStack) == 0;
 
-  std::size_t slot = 0;
-  for (int signal : kEndingSignals) {
+  std::vector<int> ending(std::begin(kEndingSignals), std::end(kEndingSignals));
+  std::vector<int> more(std::begin(kMoreEndingSignals), std::end(kMoreEndingSignals));
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) more.push_back(signal);
+#endif
+  for (int signal : more) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+      ending.push_back(signal);
+  }
+  state_->previous.reserve(ending.size() + std::size(kOtherSignals));
+  for (int signal : ending) {
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, &state_->previous[slot++]);
+    struct sigaction previous {};
+    if (::sigaction(signal, &action, &previous) == 0) state_->previous.emplace_back(signal, previous);
   }
   for (int signal : kOtherSignals) {
     struct sigaction action {};
     action.sa_handler = OnOtherSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, &state_->previous[slot++]);
+    struct sigaction previous {};
+    if (::sigaction(signal, &action, &previous) == 0) state_->previous.emplace_back(signal, previous);
   }
 }
 
 TerminalRestore::~TerminalRestore() {
   activeState.store(nullptr);
-  std::size_t slot = 0;
-  for (int signal : kEndingSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
-  for (int signal : kOtherSignals) ::sigaction(signal, &state_->previous[slot++], nullptr);
+  for (const auto& [signal, previous] : state_->previous) ::sigaction(signal, &previous, nullptr);
   if (state_->haveSignalStack) ::sigaltstack(&state_->previousStack, nullptr);
   if (state_->haveOriginal) ::tcsetattr(state_->fd, TCSADRAIN, &state_->original);
 }

@@ -8,9 +8,9 @@ namespace travo {
 struct RestoreState;
 
 // Gives the terminal back in the state the program found it, on every way
-// out: normal destruction, a termination signal or a crash, a stack overflow
-// included. While one is alive it owns the process's handlers for those
-// signals and for SIGWINCH, SIGTSTP and SIGCONT.
+// out: normal destruction, any signal whose default is to end the process, a
+// crash, a stack overflow included. While one is alive it owns the process's
+// handlers for those signals and for SIGWINCH, SIGTSTP and SIGCONT.
 class TerminalRestore {
  public:
   // Saves the settings of the terminal `fd` as they are now, before any

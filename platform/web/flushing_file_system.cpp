@@ -11,6 +11,10 @@ int FlushingFileSystem::ReplaceFile(std::string_view path, std::string_view byte
   return Flushed(Inner().ReplaceFile(path, bytes));
 }
 
+int FlushingFileSystem::PlaceNewFile(std::string_view path, std::string_view bytes) {
+  return Flushed(Inner().PlaceNewFile(path, bytes));
+}
+
 int FlushingFileSystem::CreateNewFile(std::string_view path) { return Flushed(Inner().CreateNewFile(path)); }
 
 int FlushingFileSystem::DeleteFile(std::string_view path) { return Flushed(Inner().DeleteFile(path)); }

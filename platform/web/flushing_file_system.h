@@ -7,7 +7,7 @@
 namespace travo {
 
 // Drives whose writes are safe only once they are flushed to lasting storage
-// (the browser's IndexedDB): every replace, create and delete that succeeded
+// (the browser's IndexedDB): every replace, new file, create and delete that succeeded
 // is flushed before the call returns, so a tab closed right after a save keeps
 // the file. A flush that fails makes the call fail with its error number.
 class FlushingFileSystem final : public ForwardingFileSystem {
@@ -19,6 +19,7 @@ class FlushingFileSystem final : public ForwardingFileSystem {
   FlushingFileSystem(FileSystem& drives, Flush flush);
 
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
+  int PlaceNewFile(std::string_view path, std::string_view bytes) override;
   int CreateNewFile(std::string_view path) override;
   int DeleteFile(std::string_view path) override;
 

@@ -62,12 +62,7 @@ TEST(ProfileText, FieldsThatCannotBeReadKeepTheirValues) {
        50,
        "A.LST",
        0},
-      {"beyond 16 bits",
-       " 40000 \r\n-32769 \r\n 32767 \r\n",
-       {0, 1, 25, 32767, 1, 1, 1, 1, 1, 1},
-       50,
-       "NONE",
-       0},
+      {"beyond 16 bits", " 40000 \r\n-32769 \r\n 32767 \r\n", {0, 1, 25, 2, 1, 1, 1, 1, 1, 1}, 50, "NONE", 0},
       {"longer than twelve",
        " 2 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 75 \r\nB.LST\r\n 4 \r\n 9 \r\n 9 "
        "\r\n",
@@ -77,7 +72,7 @@ TEST(ProfileText, FieldsThatCannotBeReadKeepTheirValues) {
        4},
       {"fields on one line",
        "1,2,3,4,5,6,7,8,9,10,C.LST\r\n11",
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, 1, 2, 2, 2, 2, 3, 7, 8, 2},
        10,
        "C.LST",
        11},
@@ -115,6 +110,36 @@ TEST(ProfileText, FieldsThatCannotBeReadKeepTheirValues) {
     EXPECT_EQ(state.listFileName, c.list) << c.name;
     EXPECT_EQ(state.loadWordSize, c.size) << c.name;
   }
+}
+
+TEST(ProfileText, AChoiceOutsideItsRangeBecomesTheNearestAndNothingElseChanges) {
+  struct Case {
+    const char* value;
+    std::array<std::int16_t, 10> options;
+  };
+  const Case cases[] = {
+      {"0", {0, 7, 30, 1, 1, 1, 1, 1, 1, 1}},      {"-1", {0, 7, 30, 1, 1, 1, 1, 1, 1, 1}},
+      {"-32768", {0, 7, 30, 1, 1, 1, 1, 1, 1, 1}}, {"99", {0, 7, 30, 2, 2, 2, 3, 7, 99, 2}},
+      {"2.5", {0, 7, 30, 2, 2, 2, 2, 2, 2, 2}},  // rounds to 2, in range everywhere
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string bytes = " 7 \r\n 30 \r\n";
+    for (int i = 3; i <= 9; ++i) bytes += " " + std::string(c.value) + " \r\n";
+    bytes += " 12.5 \r\nPETS.LST\r\n 4 \r\n";
+    UserProfile state;
+    ApplyProfileText(state, bytes);
+    EXPECT_EQ(state.options, c.options);
+    EXPECT_EQ(state.flashSpeed, 12.5f);
+    EXPECT_EQ(state.listFileName, "PETS.LST");
+    EXPECT_EQ(state.loadWordSize, 4);
+  }
+  // Every choice in range stays as it is.
+  UserProfile highest;
+  highest.options = {0, -5, 9999, 2, 2, 2, 3, 7, 10, 2};
+  UserProfile read;
+  ApplyProfileText(read, ProfileText(highest));
+  EXPECT_EQ(read.options, highest.options);
 }
 
 // The name is a path on the data drive and is shown in a field of twelve cells.
@@ -171,7 +196,7 @@ TEST(ProfileText, ALineIsReadOnlyToItsFirst255Bytes) {
        "A.LST"},
       {"a number within it is",
        " 2" + std::string(250, ' ') + "9\r\n 30 \r\n",
-       {0, 2, 9, 30, 1, 1, 1, 1, 1, 1},
+       {0, 2, 9, 2, 1, 1, 1, 1, 1, 1},  // 30 is beyond option 3's choices
        "NONE"},
       {"a name cut at the end of the line",
        " 1 \r\n 25 \r\n" + rest + std::string(251, ' ') + "A.LST\r\n",
@@ -179,7 +204,7 @@ TEST(ProfileText, ALineIsReadOnlyToItsFirst255Bytes) {
        "NONE"},
       {"the fields of one long line",
        "1,2,3,4,5,6,7,8,9,10,B.LST" + std::string(10000, ' ') + "X,11\r\n",
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, 1, 2, 2, 2, 2, 3, 7, 8, 2},
        "B.LST"},
   };
   for (const auto& c : cases) {

@@ -21,6 +21,12 @@ int FaultyFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength,
   return Inner().ReadBlocks(path, blockLength, take);
 }
 
+int FaultyFileSystem::PlaceNewFile(std::string_view path, std::string_view bytes) {
+  if (fault_ != WriteFault::kNone) return FileSystem::PlaceNewFile(path, bytes);
+  ++replaceCalls_;
+  return Inner().PlaceNewFile(path, bytes);
+}
+
 int FaultyFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {
   ++replaceCalls_;
   switch (fault_) {

@@ -37,6 +37,8 @@ class FaultyFileSystem : public ForwardingFileSystem {
   int ReadFile(std::string_view path, std::string& bytes) override;
   int ReadBlocks(std::string_view path, std::size_t blockLength, const BlockReader& take) override;
   int ReplaceFile(std::string_view path, std::string_view bytes) override;
+  // A new name meets the same faults as a replace.
+  int PlaceNewFile(std::string_view path, std::string_view bytes) override;
 
  private:
   int ReplaceHalfWay(std::string_view path, std::string_view bytes);

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -183,6 +184,11 @@ void PtyTerminal::Resize(int rows, int columns) {
   size.ws_col = static_cast<unsigned short>(columns);
   vterm_set_size(vterm_, rows, columns);
   ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+bool PtyTerminal::EchoesLines() const {
+  termios mode{};
+  return ::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ECHO) != 0 && (mode.c_lflag & ICANON) != 0;
 }
 
 bool PtyTerminal::IsStopped() const {

@@ -59,6 +59,9 @@ class PtyTerminal {
   bool Bold(int row, int column) const;
   bool Blink(int row, int column) const;
   bool AltScreen() const { return altScreen_; }
+  // The terminal's line settings as the program left them: echo and lines
+  // (canonical mode) on, as a shell has them.
+  bool EchoesLines() const;
   bool CursorVisible() const { return cursorVisible_; }
   // libvterm's VTERM_PROP_CURSORSHAPE_*: 1 block, 2 underline, 3 bar.
   int CursorShape() const { return cursorShape_; }

@@ -89,6 +89,9 @@ class VirtualPlatform : public Display,
   int ReplaceFile(std::string_view path, std::string_view bytes) override {
     return Files().ReplaceFile(path, bytes);
   }
+  int PlaceNewFile(std::string_view path, std::string_view bytes) override {
+    return Files().PlaceNewFile(path, bytes);
+  }
   bool FileExists(std::string_view path) override { return Files().FileExists(path); }
   int CreateNewFile(std::string_view path) override { return Files().CreateNewFile(path); }
   int DeleteFile(std::string_view path) override { return Files().DeleteFile(path); }

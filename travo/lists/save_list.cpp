@@ -37,29 +37,38 @@ bool SaveList(System& sys) {
   const std::string& answer = *name;
 
   const std::string path = state.dataDrive + answer + ".LST";
-  if (FileExists(sys, path)) {
-    const int capacity = static_cast<int>(RoundHalfEven(state.wordCapacity));
-    // The list can never hold all of such a file: saving over it loses the rest.
-    const std::string question =
-        ListFileHoldsMore(sys, path, capacity)
-            ? "File has more than " + std::to_string(capacity) + " words..Overwrite and lose the rest (Y/N):"
-            : "File already exists..Overwrite file (Y/N):";
-    sys.speaker.Beep();
-    if (AskKey(sys, question).ascii != key::kYes) return false;
+  bool exists = FileExists(sys, path);
+  int failure = 0;
+  for (;;) {
+    if (exists) {
+      const int capacity = static_cast<int>(RoundHalfEven(state.wordCapacity));
+      // The list can never hold all of such a file: saving over it loses the rest.
+      const std::string question = ListFileHoldsMore(sys, path, capacity)
+                                       ? "File has more than " + std::to_string(capacity) +
+                                             " words..Overwrite and lose the rest (Y/N):"
+                                       : "File already exists..Overwrite file (Y/N):";
+      sys.speaker.Beep();
+      if (AskKey(sys, question).ascii != key::kYes) return false;
+    }
+    ShowPleaseWait(sys, " Saving ");
+    // Until the file is written the list counts as unsaved, also when the
+    // error handler leaves this screen.
+    const bool modified = state.listModified;
+    state.listModified = true;
+    // A name that was free is taken without replacing: another trainer that
+    // saved under it meanwhile keeps its file until the question is answered.
+    bool appeared = false;
+    failure = exists ? WriteListFile(sys, path) : WriteNewListFile(sys, path, appeared);
+    RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
+    if (failure == 0) state.listModified = modified;
+    if (!appeared) break;
+    exists = true;
   }
-  ShowPleaseWait(sys, " Saving ");
-  // Until the file is written the list counts as unsaved, also when the
-  // error handler leaves this screen.
-  const bool modified = state.listModified;
-  state.listModified = true;
-  const int failure = WriteListFile(sys, path);
-  RestoreRows(sys, buffer, savedRow, savedColumn, 11, 14);
   if (failure != 0) {
     sys.speaker.Beep();
     ShowNotice(sys, "FILE NOT SAVED", 2);
     return false;
   }
-  state.listModified = modified;
   state.saved.listFileName = answer + ".LST";
   ShowNotice(sys, "FILE SAVED", 2);
   return true;

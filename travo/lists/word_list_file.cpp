@@ -60,10 +60,30 @@ bool ListFileHoldsMore(System& sys, std::string_view path, int count) {
   return counter.LeftOut();
 }
 
-int WriteListFile(System& sys, std::string_view path) {
+namespace {
+
+ListFileWriter WriterOfTheList(System& sys) {
   ListFileWriter writer;
   for (int i = 1; i <= sys.words.Count(); ++i) writer.Add(sys.words.Entry(i));
+  return writer;
+}
+
+}  // namespace
+
+int WriteListFile(System& sys, std::string_view path) {
+  const ListFileWriter writer = WriterOfTheList(sys);
   return UnderErrorHandler(sys, [&] { return sys.files.ReplaceFile(path, writer.Bytes()); });
+}
+
+int WriteNewListFile(System& sys, std::string_view path, bool& appeared) {
+  const ListFileWriter writer = WriterOfTheList(sys);
+  appeared = false;
+  // The name taken meanwhile is no error: the caller asks about it.
+  return UnderErrorHandler(sys, [&] {
+    const int result = sys.files.PlaceNewFile(path, writer.Bytes());
+    appeared = result == error::kFileAlreadyExists;
+    return appeared ? error::kNone : result;
+  });
 }
 
 }  // namespace travo

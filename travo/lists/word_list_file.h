@@ -27,5 +27,8 @@ bool ListFileHoldsMore(System& sys, std::string_view path, int count);
 // ones. Returns 0, or the error number the error handler went on past (the
 // old file is then left whole).
 int WriteListFile(System& sys, std::string_view path);
+// The same under a name that was free; `appeared` is set, and nothing is
+// written, when another program put a file of that name there meanwhile.
+int WriteNewListFile(System& sys, std::string_view path, bool& appeared);
 
 }  // namespace travo

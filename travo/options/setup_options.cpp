@@ -75,9 +75,8 @@ class SetupWindow {
       if (ChangesOption(press)) Change(option, press);
       DrawValue(option, Colours().dataColour[kSlot]);
       if (press.ascii != key::kEsc) continue;
-      // With no words loaded the range means nothing and must not hold the window.
-      if (sys_.words.Count() > 0 &&
-          sys_.state.option(Option::kStartingWord) > sys_.state.option(Option::kEndingWord)) {
+      // Whether or not words are loaded: the range is kept for the next list.
+      if (sys_.state.option(Option::kStartingWord) > sys_.state.option(Option::kEndingWord)) {
         sys_.speaker.Beep();
         option = 1;
         ShowNotice(sys_, "Starting Number Larger Than Ending Number", 2);

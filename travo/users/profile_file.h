@@ -12,7 +12,7 @@ namespace travo {
 std::string ProfileText(const ProgramState& state);
 
 // Reads a profile's text over what the state saves (as the text reader
-// reads it over a profile).
+// reads it over a profile); option 8 is kept to the key tables found.
 void ApplyProfileText(ProgramState& state, std::string_view bytes);
 
 }  // namespace travo

@@ -1,16 +1,20 @@
 #include "platform/posix/disk_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -194,15 +198,11 @@ TEST_F(DiskFileSystemTest, AnOddNameIsReplacedByAFileOfTheUsersOwnMode) {
   fs::create_symlink("/dev/zero", C("ZERO.LST"));
   ASSERT_EQ(::mkfifo(C("PIPE.LST").c_str(), 0600), 0);
   ASSERT_EQ(::chmod(C("PIPE.LST").c_str(), 0666), 0);
-  Write(root_ / "open.lst", "old");
-  ASSERT_EQ(::chmod((root_ / "open.lst").c_str(), 0666), 0);
-  fs::create_symlink(root_ / "open.lst", C("LINKED.LST"));
   struct Case {
     const char* name;
     mode_t mode;
   };
-  // A regular file behind a link hands on its mode, as the file itself would.
-  const Case cases[] = {{"DANGLING.LST", 0644}, {"ZERO.LST", 0644}, {"PIPE.LST", 0644}, {"LINKED.LST", 0666}};
+  const Case cases[] = {{"DANGLING.LST", 0644}, {"ZERO.LST", 0644}, {"PIPE.LST", 0644}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(system_->ReplaceFile(c.name, "new"), 0);
@@ -216,6 +216,39 @@ TEST_F(DiskFileSystemTest, AnOddNameIsReplacedByAFileOfTheUsersOwnMode) {
   struct stat zero {};
   ASSERT_EQ(::stat("/dev/zero", &zero), 0);
   EXPECT_TRUE(S_ISCHR(zero.st_mode));
+}
+
+// A list, a profile or a colour file shared from another folder by a link:
+// the file it leads to is saved, with its own mode, and the link stays.
+TEST_F(DiskFileSystemTest, ASaveThroughALinkWritesTheFileItLeadsTo) {
+  fs::create_directory(root_ / "shared");
+  const mode_t saved = ::umask(022);
+  struct Case {
+    const char* name;
+    mode_t mode;
+  };
+  for (const Case& c : {Case{"WORDS.LST", 0755}, Case{"ANN.SET", 0600}, Case{"TRAVO.CLA", 0666}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = root_ / "shared" / c.name;
+    Write(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    fs::create_symlink(fs::path("..") / "shared" / c.name, C(c.name));
+    EXPECT_EQ(system_->ReplaceFile(c.name, "new"), 0);
+    EXPECT_TRUE(fs::is_symlink(C(c.name)));
+    EXPECT_EQ(fs::read_symlink(C(c.name)), fs::path("..") / "shared" / c.name);
+    EXPECT_EQ(Read(target), "new");
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    std::set<std::string> inShared;
+    for (const auto& entry : fs::directory_iterator(root_ / "shared"))
+      inShared.insert(entry.path().filename().string());
+    EXPECT_EQ(inShared.count(c.name), 1u);
+    EXPECT_EQ(std::count_if(inShared.begin(), inShared.end(),
+                            [](const std::string& n) { return n.rfind(".travo-", 0) == 0; }),
+              0);
+  }
+  ::umask(saved);
 }
 
 TEST_F(DiskFileSystemTest, CreatingANewFileLeavesEveryExistingNameAlone) {
@@ -261,33 +294,95 @@ class TemporaryFilesTest : public DiskFileSystemTest {
   static std::string Temp(pid_t pid, const std::string& rest = "-0-123456789.tmp") {
     return ".travo-" + std::to_string(pid) + rest;
   }
+  // A process in the middle of a save: it holds its temporary file, named
+  // with its own id, until it is killed. Returns its id.
+  pid_t SaveInProgress(const fs::path& folder) const {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const std::string path = (folder / Temp(::getpid())).string();
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "half", 4) != 4) ::_exit(1);
+      if (::write(ready[1], "r", 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    char byte = 0;
+    const bool started = child > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return started ? child : -1;
+  }
+  static void Kill(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
 };
 
-TEST_F(TemporaryFilesTest, AKilledWritersFilesGoBeforeTheNextWriteAndNothingElse) {
+TEST_F(TemporaryFilesTest, TheFilesNoSaveHoldsGoBeforeTheNextWriteAndNothingElse) {
   const pid_t ended = EndedProcess();
+  const pid_t writer = SaveInProgress(root_ / "c");
+  ASSERT_GT(writer, 0);
   const long old = 3600;
-  PutFile(C(Temp(ended)), old);
-  PutFile(C(Temp(ended, "-3-1.tmp")), old);
+  // Left by killed saves, also a moment ago, also under a running process's
+  // id (a killed trainer's id given to another program since).
+  const std::set<std::string> gone = {Temp(ended), Temp(ended, "-3-1.tmp"), Temp(ended, "-0-8.tmp"),
+                                      Temp(::getppid())};
+  for (const std::string& name : gone) PutFile(C(name), name == Temp(ended, "-0-8.tmp") ? 0 : old);
   const std::set<std::string> kept = {
-      Temp(::getpid()),             // this program, still running
-      Temp(::getppid()),            // another running process
       Temp(ended, "-0-7.tmp.bak"),  // not the pattern
       Temp(ended, "-x-7.tmp"),
       Temp(ended, "-0-7"),
       "travo-" + std::to_string(ended) + "-0-7.tmp",
-      Temp(ended, "-0-8.tmp"),  // changed a moment ago: it may still be written
       "WORDS.LST",
   };
-  for (const std::string& name : kept) PutFile(C(name), name == Temp(ended, "-0-8.tmp") ? 0 : old);
+  for (const std::string& name : kept) PutFile(C(name), old);
   fs::create_directory(C(Temp(ended, "-0-9.tmp")));
   fs::create_symlink(root_ / "nowhere", C(Temp(ended, "-0-10.tmp")));
   PutFile(root_ / "a" / Temp(ended), old);  // another drive: its turn comes with its own next write
 
   ASSERT_EQ(system_->ReplaceFile("NEW.LST", "new"), 0);
   std::set<std::string> expected = kept;
-  expected.insert({"NEW.LST", Temp(ended, "-0-9.tmp"), Temp(ended, "-0-10.tmp")});
+  expected.insert({"NEW.LST", Temp(ended, "-0-9.tmp"), Temp(ended, "-0-10.tmp"), Temp(writer)});
   EXPECT_EQ(NamesInC(), expected);
   EXPECT_TRUE(fs::exists(root_ / "a" / Temp(ended)));
+  Kill(writer);
+}
+
+// A trainer killed in the middle of a save: its file goes at the next save
+// and at the next start, however new it is, and not while it is held.
+TEST_F(TemporaryFilesTest, AKilledSavesFileGoesAtTheNextSaveAndTheNextStart) {
+  struct Case {
+    const char* name;
+    std::function<int(DiskFileSystem&)> next;
+  };
+  const fs::path c = root_ / "c";
+  const Case cases[] = {
+      {"replace", [](DiskFileSystem& disk) { return disk.ReplaceFile("WORDS.LST", "w"); }},
+      {"new name",
+       [&](DiskFileSystem& disk) {
+         fs::remove(c / "OTHER.LST");
+         return disk.PlaceNewFile("OTHER.LST", "o");
+       }},
+      {"start",
+       [&](DiskFileSystem&) {
+         ::setenv("TRAVO_DRIVE_C", c.c_str(), 1);
+         DiskFileSystem::FromEnvironment();
+         ::unsetenv("TRAVO_DRIVE_C");
+         return 0;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const pid_t writer = SaveInProgress(c);
+    ASSERT_GT(writer, 0);
+    ASSERT_EQ(k.next(*system_), 0);
+    EXPECT_TRUE(fs::exists(C(Temp(writer)))) << "held by a save still at work";
+    Kill(writer);
+    ASSERT_EQ(k.next(*system_), 0);
+    EXPECT_FALSE(fs::exists(C(Temp(writer))));
+  }
 }
 
 TEST_F(DiskFileSystemTest, ReadBlocksHandsTheFileInOrderInBlocksOfAtMostTheLength) {

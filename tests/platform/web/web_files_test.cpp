@@ -63,6 +63,9 @@ TEST(FlushingFileSystemTest, EveryChangeIsFlushedBeforeTheCallReturns) {
     EXPECT_EQ(flushes, c.flushes) << c.what;
     EXPECT_EQ(files.DeleteFile("C:OLD.LST"), c.expected) << c.what;
     EXPECT_EQ(flushes, 2 * c.flushes) << c.what;
+    // A list saved under a new name is kept as surely as one replaced.
+    EXPECT_EQ(files.PlaceNewFile("C:FRESH.LST", "bytes"), c.expected) << c.what;
+    EXPECT_EQ(flushes, 3 * c.flushes) << c.what;
   }
   MemoryDrive drive;
   int flushes = 0;

@@ -194,24 +194,33 @@ TEST_F(SetupOptionsTest, NumberAnswers) {
 }
 
 TEST_F(SetupOptionsTest, StartLargerThanEndKeepsTheWindowOpen) {
-  LoadWords({"ONE", "TWO"});
-  sys.state.saved.options[1] = 30;
-  sys.state.saved.options[2] = 25;
-  bool noticed = false;
-  vp.OnWait([&](VirtualPlatform& p) {
-    std::string row;
-    for (int column = 1; column <= 80; ++column)
-      row.push_back(static_cast<char>(p.Video().At(12, column).code));
-    if (row.find("Starting Number Larger Than Ending Number") != std::string::npos) noticed = true;
-  });
-  Keys({key::kDown, key::kDown});
-  vp.Press(keys::kEsc);
-  EXPECT_FALSE(OpenWindow());
-  EXPECT_TRUE(noticed);
-  EXPECT_EQ(vp.BeepCount(), 1);
-  EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
-  EXPECT_EQ(Attr(14, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
-  EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "with words loaded" : "with no list loaded");
+    if (loaded) {
+      LoadWords({"ONE", "TWO"});
+    } else {
+      sys.words.SetCount(0);
+    }
+    sys.state.saved.options[1] = 30;
+    sys.state.saved.options[2] = 25;
+    bool noticed = false;
+    vp.OnWait([&](VirtualPlatform& p) {
+      std::string row;
+      for (int column = 1; column <= 80; ++column)
+        row.push_back(static_cast<char>(p.Video().At(12, column).code));
+      if (row.find("Starting Number Larger Than Ending Number") != std::string::npos) noticed = true;
+    });
+    const int beeps = vp.BeepCount();
+    Keys({key::kDown, key::kDown});
+    vp.Press(keys::kEsc);
+    EXPECT_FALSE(OpenWindow());
+    EXPECT_TRUE(noticed);
+    EXPECT_EQ(vp.BeepCount(), beeps + 1);
+    EXPECT_EQ(Attr(12, 43), sys.colours.questionColour[WindowSlot::kSetupOptions]);
+    EXPECT_EQ(Attr(14, 43), sys.colours.dataColour[WindowSlot::kSetupOptions]);
+    EXPECT_EQ(Text(5, 33, 15), " SETUP OPTIONS ");
+    EXPECT_EQ(sys.state.saved.options[1], 30);
+  }
 }
 
 TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
@@ -222,7 +231,11 @@ TEST_F(SetupOptionsTest, AfterLoadingAnEmptyListEscClosesTheWindow) {
     bool closes;
   };
   const Case cases[] = {
-      {"an empty list gives the range 1 to 0", "", {keys::kEsc}, true},
+      {"an empty list gives the range 1 to 0, refused as any other", "", {keys::kEsc}, false},
+      {"and taken once the end is set",
+       "",
+       {keys::Scan(key::kDown), keys::Char('1'), keys::kEnter, keys::kEsc},
+       true},
       {"a list of words keeps the check",
        "ONE\x01TWO\x01",
        {keys::Char('5'), keys::kEnter, keys::kEsc},

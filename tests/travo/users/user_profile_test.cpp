@@ -30,6 +30,7 @@ TEST(ProfileFile, ReadsAndWritesTheStatesProfileFields) {
   written.saved.loadWordSize = 7;
   ProgramState read;
   read.userName = "ANNA";
+  read.altFileCount = 5;  // key table 5 was found
   ApplyProfileText(read, ProfileText(written));
   EXPECT_EQ(read.saved.options, written.saved.options);
   EXPECT_EQ(read.saved.flashSpeed, 0.5f);
@@ -82,6 +83,28 @@ TEST_F(UserProfile, LoadRestoresEveryFieldAndTheFlagsDerivedFromThem) {
   EXPECT_EQ(state.saved.listFileName, "STATES.LST");
   EXPECT_EQ(state.saved.loadWordSize, 5);
   EXPECT_EQ(state.lastError, 0);
+}
+
+// A hand-edited profile with choices no setup window offers: they are shown
+// and saved as the nearest choice, and every other line is written back as
+// it was.
+TEST_F(UserProfile, ChoicesOutOfRangeAreLoadedAndSavedAsTheNearest) {
+  const std::string lines[] = {" 3 ",  " 40 ", " 0 ",  " -1 ",   " 99 ",     " 0 ",
+                               " 99 ", " 99 ", " -1 ", " 12.5 ", "PETS.LST", " 4 "};
+  const std::string nearest[] = {" 3 ", " 40 ", " 1 ", " 1 ",    " 2 ",      " 1 ",
+                                 " 7 ", " 2 ",  " 1 ", " 12.5 ", "PETS.LST", " 4 "};
+  std::string file;
+  std::string expected;
+  for (const std::string& line : lines) file += line + "\r\n";
+  for (const std::string& line : nearest) expected += line + "\r\n";
+  WriteFile('C', "HAND.SET", file);
+  sys.state.altFileCount = 2;  // NONE and one table found
+  sys.state.altFileNames[2] = "FRENCH";
+  sys.state.userName = "HAND";
+  LoadUserProfile(sys);
+  EXPECT_EQ(sys.state.saved.options, (std::array<std::int16_t, 10>{0, 3, 40, 1, 1, 2, 1, 7, 2, 1}));
+  SaveUserProfile(sys);
+  EXPECT_EQ(ReadFile('C', "HAND.SET"), expected);
 }
 
 TEST_F(UserProfile, ShortProfileKeepsTheDefaultsForWhatIsMissing) {
