@@ -5,6 +5,7 @@
 // the browser's events.
 
 (() => {
+  const parts = window.travoPageParts;
   const $ = (id) => document.getElementById(id);
   const screenBox = $('screen-box');
   const canvas = $('screen');
@@ -25,7 +26,7 @@
   const importReport = $('import-report');
   const query = new URLSearchParams(location.search);
 
-  const kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCapsLock = 32;
+  const {kAlt} = parts;
   const kMostEventsWaiting = 256;  // the program keeps 15 of them, as a PC did
   const kDriveRoot = '/drives';
   const kDriveLetters = ['C', 'D', 'E', 'F'];
@@ -120,27 +121,13 @@
     resolve();
   }
 
-  function flagsOf(event) {
-    let flags = 0;
-    if (event.shiftKey) flags |= kShift;
-    if (event.altKey) flags |= kAlt;
-    if (event.ctrlKey) flags |= kCtrl;
-    if (event.getModifierState && event.getModifierState('AltGraph')) flags |= kAltGraph;
-    return flags;
-  }
-
   function noteLocks(event) {
-    if (!event.getModifierState) return;
-    let locks = 0;
-    if (event.getModifierState('NumLock')) locks |= kNumLock;
-    if (event.getModifierState('CapsLock')) locks |= kCapsLock;
-    if (event.altKey && !event.getModifierState('AltGraph')) locks |= kAlt;
-    page.lockFlags = locks;
+    if (event.getModifierState) page.lockFlags = parts.lockFlags(event);
   }
 
   function pushKey(key, code, flags, at) {
     if (page.altLatched) {
-      flags |= kAlt;
+      flags = parts.withLatchedAlt(flags, true);
       setAltLatch(false);
     }
     if (page.events.length >= kMostEventsWaiting) return;
@@ -181,36 +168,27 @@
     });
   };
 
-  const kBrowserKeys = new Set(['F11', 'F12']);
   function isScreenFocused() {
     const active = document.activeElement;
     return active === keyInput || active === document.body || active === null || active === canvas;
   }
 
+  // One listener for every key event, whatever element it reaches: one press is one key.
   document.addEventListener('keydown', (event) => {
     noteLocks(event);
-    // After the key's frame: making the audio context takes tens of milliseconds.
-    setTimeout(startSound, 0);
-    if (event.code === 'F11' || (event.key === 'F11' && !event.code)) {
-      event.preventDefault();
-      toggleFullScreen();
-      return;
-    }
-    if (event.code === 'F6') {
-      // Between the screen and the controls, for the keyboard alone.
-      event.preventDefault();
-      if (isScreenFocused()) $('sound-toggle').focus(); else keyInput.focus();
-      return;
-    }
-    if (!isScreenFocused() || kBrowserKeys.has(event.code)) return;
-    // Developer tools and the browser's zoom stay the browser's.
-    if (event.ctrlKey && event.shiftKey && ['KeyI', 'KeyJ', 'KeyC'].includes(event.code)) return;
-    if (event.ctrlKey && !event.altKey && ['Equal', 'Minus', 'Digit0', 'KeyR'].includes(event.code)) return;
-    // A touch keyboard's keys and compositions arrive as text through the input event.
-    if (event.isComposing || event.key === 'Process' || event.key === 'Unidentified') return;
+    // Before the program acts: the first key's own beep is heard.
+    startSound();
+    const action = parts.keydownAction(event, isScreenFocused());
+    if (action === 'browser') return;
     event.preventDefault();
-    if (event.key === 'Dead') return;
-    pushKey(event.key, event.code, flagsOf(event), event.timeStamp);
+    if (action === 'full-screen') {
+      toggleFullScreen();
+    } else if (action === 'switch-focus') {
+      // Between the screen and the controls, for the keyboard alone.
+      if (isScreenFocused()) $('sound-toggle').focus(); else keyInput.focus();
+    } else if (action !== 'drop') {
+      pushKey(action.key, action.code, action.flags, event.timeStamp);
+    }
   });
   document.addEventListener('keyup', (event) => {
     noteLocks(event);
@@ -218,19 +196,17 @@
     if (isScreenFocused() && (event.key === 'Alt' || event.key === 'F10')) event.preventDefault();
   });
 
-  keyInput.addEventListener('input', (event) => {
-    const data = event.data || keyInput.value;
-    if (event.inputType === 'deleteContentBackward') pushKey('Backspace', '', 0);
-    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pushKey('Enter', '', 0);
-    else if (data) for (const character of data) pushKey(character, '', 0);
+  const typedText = new parts.TypedText();
+  keyInput.addEventListener('compositionstart', () => typedText.compositionStarted());
+  keyInput.addEventListener('compositionend', (event) => {
+    const keys = typedText.compositionEnded(event.data, keyInput.value);
     keyInput.value = '';
+    for (const key of keys) pushKey(key, '', 0);
   });
-  keyInput.addEventListener('keydown', (event) => {
-    // Some touch keyboards send Enter only as a key event with no code.
-    if (event.key === 'Enter' && !event.code) {
-      event.preventDefault();
-      pushKey('Enter', '', 0);
-    }
+  keyInput.addEventListener('input', (event) => {
+    const {keys, empty} = typedText.input(event.inputType, event.isComposing, keyInput.value);
+    if (empty) keyInput.value = '';
+    for (const key of keys) pushKey(key, '', 0);
   });
 
   // ---- Touch screens ----
@@ -286,7 +262,7 @@
   const remembered = (() => {
     try { return localStorage.getItem('travo-sound'); } catch (error) { return null; }
   })();
-  let soundOn = query.get('sound') !== 'off' && remembered !== 'off';
+  let soundOn = parts.soundWanted(query, remembered);
   const soundToggle = $('sound-toggle');
   function showSoundState() {
     soundToggle.setAttribute('aria-pressed', soundOn ? 'true' : 'false');
@@ -457,7 +433,7 @@
     }
     if (firstVisit) {
       for (const name of FS.readdir('/samples')) {
-        if (!/\.(lst|alt|set)$/i.test(name)) continue;
+        if (!parts.isDriveFile(name)) continue;
         FS.writeFile(kDriveRoot + '/C/' + name, FS.readFile('/samples/' + name));
       }
     }
@@ -487,15 +463,7 @@
   };
 
   // ---- Import and export ----
-  const kListLike = /\.(lst|alt|set)$/i;
-  const kText = /\.(tsv|csv|txt)$/i;
-  const kDosName = /^[A-Z0-9_$~!#%&'@^`{}()-]{1,8}$/;
-
-  function driveFileName(folder, wanted) {
-    // Names are matched without regard to case, as the program matches them.
-    const found = page.FS.readdir(folder).find((name) => name.toUpperCase() === wanted);
-    return found || wanted;
-  }
+  const driveFileName = (folder, wanted) => parts.driveFileName(page.FS.readdir(folder), wanted);
 
   // `travo import` and `travo export` run inside the program's next wait:
   // nothing may call into it while a wait has it unwound.
@@ -528,24 +496,18 @@
   async function importFile(file) {
     const FS = page.FS;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if (kListLike.test(file.name)) {
-      const stem = file.name.replace(/\.[^.]*$/, '').toUpperCase();
-      const extension = file.name.slice(-4).toUpperCase();
-      if (!kDosName.test(stem)) {
-        showReport(file.name + ': a list, profile or key table needs a name of up to 8 letters or digits.');
-        return;
-      }
-      const target = kDriveRoot + '/C/' + driveFileName(kDriveRoot + '/C', stem + extension);
-      if (FS.analyzePath(target).exists && !confirm(stem + extension + ' exists on C:. Replace it?')) return;
+    const plan = parts.importPlan(file.name);
+    if (plan.refused) {
+      showReport(plan.refused);
+      return;
+    }
+    if (plan.copy) {
+      const target = kDriveRoot + '/C/' + driveFileName(kDriveRoot + '/C', plan.copy);
+      if (FS.analyzePath(target).exists && !confirm(plan.copy + ' exists on C:. Replace it?')) return;
       FS.writeFile(target, bytes);
       await page.flushDrives();
       showReport('');
-      say('import', 'Copied ' + stem + extension + ' to C:.');
-      return;
-    }
-    if (!kText.test(file.name)) {
-      showReport(file.name + ': the trainer takes .LST, .ALT and .SET files as they are, and word pairs in ' +
-                 '.tsv, .csv or .txt files (UTF-8).');
+      say('import', 'Copied ' + plan.copy + ' to C:.');
       return;
     }
     if (!FS.analyzePath('/exchange').exists) FS.mkdir('/exchange');
@@ -631,14 +593,9 @@
   // What a byte of a list shows, as on a PC of the list's country: the
   // address's ?codepage=N, else the one last chosen here, else 437.
   const kCodePageKey = 'travo-codepage';
-  const askedCodePage = (() => {
-    if (query.has('codepage')) return {number: query.get('codepage'), from: 'The address asks for'};
-    try {
-      const stored = localStorage.getItem(kCodePageKey);
-      if (stored) return {number: stored, from: 'This browser last chose'};
-    } catch (error) { /* none kept */ }
-    return null;
-  })();
+  const askedCodePage = parts.askedCodePage(query, (() => {
+    try { return localStorage.getItem(kCodePageKey); } catch (error) { return null; /* none kept */ }
+  })());
   const codePageList = $('code-page');
   page.codePageChosen = (number, choices, problem) => {
     codePageList.replaceChildren(...choices.split('\n').filter((line) => line).map((line) => {
@@ -661,11 +618,31 @@
   };
   codePageList.addEventListener('change', () => {
     const chosen = codePageList.value;
+    if (page.unsaved && !confirm('The trainer starts again on code page ' + chosen + ', and what is not saved ' +
+                                 '(an edited list, colours, options) is lost. Start again?')) {
+      codePageList.value = String(page.codePage);
+      keyInput.focus({preventScroll: true});
+      return;
+    }
+    leavingOnPurpose = true;
     try { localStorage.setItem(kCodePageKey, chosen); } catch (error) { /* not kept */ }
     // The files are kept at every change; the program starts again on the new page.
     const address = new URL(location.href);
     if (address.searchParams.has('codepage')) address.searchParams.set('codepage', chosen);
     if (address.href === location.href) location.reload(); else location.assign(address.href);
+  });
+
+  // ---- Leaving ----
+  // The program says, as it waits, whether ending now would lose work: what
+  // the window's close button asks about. A reload, the tab's close or a
+  // step back asks first then.
+  page.unsaved = false;
+  page.setUnsaved = (unsaved) => { page.unsaved = unsaved; };
+  let leavingOnPurpose = false;
+  window.addEventListener('beforeunload', (event) => {
+    if (!page.unsaved || programOver || leavingOnPurpose) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
 
   // ---- The end ----

@@ -585,6 +585,89 @@ const cases = [
     await page.send('Emulation.setTouchEmulationEnabled', {enabled: false});
   }],
 
+  ['a touch keyboard\'s Enter is one Enter: the picked list asks its size', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('L');
+    await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker');
+    await page.touchEnter();
+    await page.waitForScreen((text) => text.includes('Size of words to load'), 'the size question');
+    await sleep(300);
+    const text = await page.screenText();
+    check(text.includes('Size of words to load') && !text.includes(kMenu),
+          `a second Enter answered the size question:\n${text}`);
+    await page.key('Escape');
+    await page.key('Escape');
+    await page.waitForScreen((shown) => shown.includes(kMenu) && !shown.includes('Load File'), 'the menu');
+  }],
+
+  ['a keyboard that composes types the committed word once', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('L');
+    await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker');
+    await page.key('Enter');
+    await page.waitForScreen((text) => text.includes('Size of words to load'), 'the size question');
+    await page.compose('all');
+    const text = await page.waitForScreen((shown) => /or ALL\):\S/.test(shown), 'the typed answer');
+    check(/or ALL\):ALL /.test(text), `the composed word was not typed once:\n${text}`);
+    await page.key('Enter');
+    await page.waitForScreen((shown) => shown.includes(kMenu) && !shown.includes('Load File'), 'the menu');
+    // And the word typed next composes on its own, from an empty field.
+    await page.key('E');
+    await page.waitForScreen((shown) => shown.includes('Edit/Add List'), 'the editor');
+    check(await page.evaluate(`document.getElementById('keys').value === ''`), 'the field keeps the last word');
+    await page.key('Escape');
+  }],
+
+  ['unsaved work asks before the page goes, in the page before a code-page restart, and nothing else does',
+   async (page, url) => {
+     await freshMenu(page, url);
+     page.dialogs.length = 0;
+     await freshMenu(page, url);
+     check(page.dialogs.length === 0, 'a reload with nothing unsaved asked: ' + JSON.stringify(page.dialogs));
+     await page.key('E');
+     await page.waitForScreen((text) => text.includes('Edit/Add List'), 'the editor');
+     await page.type('chat');
+     await page.key('Enter');
+     await page.key('Escape');
+     await page.waitForScreen((text) => text.includes(kMenu) && !text.includes('Current File'), 'the menu');
+     await page.waitFor('Module.page.unsaved', 'the word of the unsaved list');
+     page.dialogAnswer = false;
+     try {
+       await page.evaluate('window.notReloaded = true; 0');
+       await page.send('Page.reload');
+       await page.waitFor('true', 'the dialog');
+       for (let i = 0; i < 100 && !page.dialogs.length; i++) await sleep(20);
+       check(page.dialogs.some((dialog) => dialog.type === 'beforeunload'), 'the reload did not ask first');
+       await sleep(200);
+       check(await page.evaluate('window.notReloaded === true'), 'the page reloaded though the user stayed');
+       page.dialogs.length = 0;
+       await page.evaluate(`(() => {
+         const control = document.getElementById('code-page');
+         control.value = '866';
+         control.dispatchEvent(new Event('change'));
+       })()`);
+       check(page.dialogs.some((dialog) => dialog.type === 'confirm'), 'the code-page control did not ask');
+       await sleep(300);
+       check(await page.evaluate(`window.notReloaded === true && document.getElementById('code-page').value === '437'`),
+             'the code page changed though the user stayed');
+       check(await page.evaluate(`localStorage.getItem('travo-codepage') === null`), 'the refused code page was kept');
+     } finally {
+       page.dialogAnswer = true;
+     }
+     // Once it is saved nothing asks.
+     await page.key('E');
+     await page.waitForScreen((text) => text.includes('Edit/Add List'), 'the editor');
+     await page.key('F5');
+     await page.waitForScreen((text) => /name/i.test(text) && text.includes('Save'), 'the name question');
+     await page.type('CHATS');
+     await page.key('Enter');
+     await page.waitFor('!Module.page.unsaved', 'the saved list');
+     page.dialogs.length = 0;
+     await freshMenu(page, url);
+     check(page.dialogs.length === 0, 'a reload after the save asked: ' + JSON.stringify(page.dialogs));
+     await page.evaluate(`Module.page.FS.unlink('/drives/C/CHATS.LST'), Module.page.flushDrives()`);
+   }],
+
   ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
     await page.navigate(url + '?sound=off');
     await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 20);
@@ -662,7 +745,10 @@ try {
   server = await serveFolder(site);
   browser = await launchChromium();
   const page = await Page.open(browser);
+  // TRAVO_WEB_CASES=pattern runs only the cases whose names match.
+  const only = process.env.TRAVO_WEB_CASES ? new RegExp(process.env.TRAVO_WEB_CASES) : null;
   for (const [name, run] of cases) {
+    if (only && !only.test(name)) continue;
     try {
       await run(page, server.url);
       passed++;
