@@ -668,6 +668,31 @@ const cases = [
      await page.evaluate(`Module.page.FS.unlink('/drives/C/CHATS.LST'), Module.page.flushDrives()`);
    }],
 
+  ['a Mac\'s Option-E (a dead key) is Alt-E of the alternate keys, and AltGr types its character', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('F1');
+    await page.waitForScreen((text) => text.includes('SETUP OPTIONS'), 'the setup options');
+    for (let field = 0; field < 7; field++) await page.key('ArrowDown');
+    await page.key(' ');
+    await page.waitForScreen((text) => /Alternate Keys +: FRENCH/.test(text), 'FRENCH\'s alternate keys chosen');
+    await page.key('Escape');
+    await page.waitForScreen((text) => !text.includes('SETUP OPTIONS'), 'the menu');
+    await page.key('E');
+    await page.waitForScreen((text) => text.includes('Current File'), 'the editor');
+    await page.type('x');
+    // Option-E as a Mac sends it: the accent to come, on the place of E.
+    const optionE = {key: 'Dead', code: 'KeyE', modifiers: 1, windowsVirtualKeyCode: 69};
+    await page.send('Input.dispatchKeyEvent', {...optionE, type: 'rawKeyDown'});
+    await page.send('Input.dispatchKeyEvent', {...optionE, type: 'keyUp'});
+    // AltGr-Q of a German keyboard; the protocol has no AltGr of its own.
+    await page.evaluate(`document.getElementById('keys').dispatchEvent(new KeyboardEvent('keydown',
+      {key: '@', code: 'KeyQ', ctrlKey: true, altKey: true, modifierAltGraph: true, bubbles: true})), 0`);
+    const text = await page.waitForScreen((shown) => /│ x\S/.test(shown), 'the keys typed after x', 5)
+      .catch(async () => page.screenText());
+    check(/│ xé@ /.test(text), `Option-E and AltGr-Q did not type é@:\n${text.split('\n').slice(0, 5).join('\n')}`);
+    await page.key('Escape');
+  }],
+
   ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
     await page.navigate(url + '?sound=off');
     await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 20);
