@@ -210,13 +210,35 @@
   });
 
   // ---- Touch screens ----
+  // The row shows by itself on a finger's screen; the Keys button shows or
+  // hides it on any (a Chromebook's keyboard has no F keys), and is remembered.
   const touchKeys = $('touch-keys');
-  function showTouchKeys() {
-    touchKeys.hidden = false;
-    document.body.classList.add('touch');
+  const keysToggle = $('keys-toggle');
+  const kTouchRowKey = 'travo-touch-keys';
+  const touchRow = {
+    coarsePointer: Boolean(window.matchMedia && window.matchMedia('(pointer: coarse)').matches),
+    touched: false,
+    chosen: (() => {
+      try { return localStorage.getItem(kTouchRowKey); } catch (error) { return null; }
+    })(),
+  };
+  function showTouchRow() {
+    const shown = parts.touchRowShown(touchRow);
+    touchKeys.hidden = !shown;
+    document.body.classList.toggle('touch', shown);
+    keysToggle.setAttribute('aria-pressed', shown ? 'true' : 'false');
   }
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
-  window.addEventListener('touchstart', showTouchKeys, {once: true, passive: true});
+  showTouchRow();
+  window.addEventListener('touchstart', () => {
+    touchRow.touched = true;
+    showTouchRow();
+  }, {once: true, passive: true});
+  keysToggle.addEventListener('click', () => {
+    touchRow.chosen = touchKeys.hidden ? 'on' : 'off';
+    try { localStorage.setItem(kTouchRowKey, touchRow.chosen); } catch (error) { /* not kept */ }
+    showTouchRow();
+    keyInput.focus({preventScroll: true});
+  });
 
   function setAltLatch(on) {
     page.altLatched = on;
@@ -277,6 +299,8 @@
     startSound();
     keyInput.focus();
   });
+
+  page.audioState = () => (audio ? audio.state : 'none');
 
   // Browsers allow sound only after the user's first key or tap.
   function startSound() {
@@ -535,6 +559,7 @@
     }
     chooser.value = '';
     refreshExportList();
+    keyInput.focus({preventScroll: true});
   });
 
   const exportList = $('export-list');
@@ -571,7 +596,10 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
+  // After a control the keys go to the screen again.
+  exportList.addEventListener('change', () => keyInput.focus({preventScroll: true}));
   $('export-text').addEventListener('click', async () => {
+    keyInput.focus({preventScroll: true});
     const path = exportList.value;
     if (!path) return;
     const stem = path.split('/').pop().replace(/\.[^.]*$/, '');
@@ -584,6 +612,7 @@
     page.FS.unlink('/exchange/export.tsv');
   });
   $('export-lst').addEventListener('click', () => {
+    keyInput.focus({preventScroll: true});
     const path = exportList.value;
     if (!path) return;
     download(page.FS.readFile(path), path.split('/').pop().toUpperCase(), 'application/octet-stream');
@@ -662,13 +691,23 @@
     if (event.persisted) location.reload();
   });
 
+  // Browsers refuse WebAssembly from a file: the page says how to serve it.
+  const fromFile = location.protocol === 'file:';
+  if (fromFile) {
+    const text = 'The trainer must be served by a web server: browsers do not run it from a file. In the ' +
+                 'source folder run "sh scripts/web.sh" and open http://127.0.0.1:8080/, or run ' +
+                 '"python3 -m http.server" in this folder and open http://127.0.0.1:8000/.';
+    $('starting').textContent = text;
+    say('file', text);
+  }
+
   window.Module = {
     page,
     arguments: [...(askedCodePage ? ['--codepage', askedCodePage.number] : []),
                 ...(query.get('args') || '').split(' ').filter((word) => word)],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => showEnd('The trainer stopped because of a fault (' + what + '). Your saved files are ' +
+    onAbort: (what) => showEnd(fromFile ? $('starting').textContent : 'The trainer stopped because of a fault (' + what + '). Your saved files are ' +
                                'kept; start it again to go on.'),
   };
   window.addEventListener('load', () => keyInput.focus({preventScroll: true}));

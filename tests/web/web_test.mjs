@@ -693,6 +693,84 @@ const cases = [
     await page.key('Escape');
   }],
 
+  ['after the page\'s controls the keys go to the screen again', async (page, url) => {
+    await freshMenu(page, url);
+    const downloads = path.join(scratch, 'downloads-focus');
+    fs.mkdirSync(downloads, {recursive: true});
+    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    for (const control of ['#export-lst', '#export-text', '#sound-toggle', '#sound-toggle', '#keys-toggle', '#keys-toggle']) {
+      await click(page, control);
+      await sleep(100);
+      check(await page.evaluate(`document.activeElement.id === 'keys'`), `after ${control} the keys go elsewhere`);
+    }
+    await page.key('L');
+    await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker after the controls');
+    await page.key('Escape');
+  }],
+
+  ['the first key starts the sound before the program takes it', async (page, url) => {
+    await freshMenu(page, url);
+    await page.evaluate(`window.audioAtKey = [];
+      window.addEventListener('keydown', () => audioAtKey.push(Module.page.audioState())); 0`);
+    await page.key('Z');
+    const states = await page.evaluate('audioAtKey');
+    check(states.length === 1 && states[0] !== 'none', `at the first key the sound was ${states[0]}`);
+  }],
+
+  ['opened from a file the page says it must be served, and how', async (page, url) => {
+    const other = await Page.open(browserOf(page));
+    try {
+      await other.navigate('file://' + path.resolve(site, 'index.html'));
+      await other.waitFor(`/must be served/.test(document.body.innerText)`, 'the word that it must be served');
+      const text = await other.evaluate('document.body.innerText');
+      check(/sh scripts\/web\.sh/.test(text) && /http\.server/.test(text), 'the page does not say how: ' + text);
+    } finally {
+      await other.close();
+    }
+  }],
+
+  ['the code-page list shows its longest name whole, and the screen\'s text stands centred', async (page, url) => {
+    await freshMenu(page, url);
+    const widths = await page.evaluate(`(() => {
+      const list = document.getElementById('code-page');
+      const measure = document.createElement('canvas').getContext('2d');
+      measure.font = getComputedStyle(list).font;
+      const longest = Math.max(...[...list.options].map((o) => measure.measureText(o.textContent).width));
+      return {list: list.getBoundingClientRect().width, longest};
+    })()`);
+    check(widths.list >= widths.longest, `the list is ${widths.list} px for a name of ${widths.longest} px`);
+    const centres = await page.evaluate(`(() => {
+      const text = document.getElementById('screen-text');
+      text.scrollIntoView();
+      const range = document.createRange();
+      range.selectNodeContents(text);
+      const rows = range.getBoundingClientRect();
+      const screen = document.getElementById('screen-box').getBoundingClientRect();
+      window.scrollTo(0, 0);
+      return {rows: (rows.left + rows.right) / 2, screen: (screen.left + screen.right) / 2};
+    })()`);
+    check(Math.abs(centres.rows - centres.screen) < 10,
+          `the text's rows are centred at ${centres.rows} px, the screen at ${centres.screen} px`);
+  }],
+
+  ['the Keys button shows the touch row on any device, and the choice is kept', async (page, url) => {
+    try {
+      await freshMenu(page, url);
+      check(await page.evaluate(`document.getElementById('touch-keys').hidden`), 'a touch row on a desktop');
+      await click(page, '#keys-toggle');
+      check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'the Keys button showed no row');
+      await click(page, '#touch-keys [data-code="F1"]');
+      await page.waitForScreen((text) => text.includes('SETUP OPTIONS'), 'the setup options');
+      await page.key('Escape');
+      await freshMenu(page, url);
+      check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'a new visit forgot the row');
+      await click(page, '#keys-toggle');
+      check(await page.evaluate(`document.getElementById('touch-keys').hidden`), 'the Keys button kept the row');
+    } finally {
+      await page.evaluate(`localStorage.removeItem('travo-touch-keys')`);
+    }
+  }],
+
   ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
     await page.navigate(url + '?sound=off');
     await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 20);
