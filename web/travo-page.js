@@ -400,9 +400,18 @@
   let persistent = true;
   let syncing = Promise.resolve();
   // One sync at a time: IndexedDB's copy follows the order of the writes.
+  const syncOnce = (populate) => new Promise((resolve, reject) => {
+    page.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+  });
   function sync(populate) {
-    const next = syncing.then(() => new Promise((resolve, reject) => {
-      page.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+    const next = syncing.then(() => syncOnce(populate).catch((error) => {
+      // The site's data cleared while the page runs closes the database under
+      // it: a new one gets the drives as the page holds them, so nothing is lost.
+      if (populate || !error || error.name !== 'InvalidStateError' || !page.IDBFS || !page.IDBFS.dbs) throw error;
+      delete page.IDBFS.dbs[kDriveRoot];
+      return syncOnce(false).then(() => say('cleared', 'This browser\'s data for the page was cleared while the ' +
+        'trainer ran: the trainer kept again the lists and settings it holds, so nothing is lost. To start ' +
+        'afresh, clear the data while the page is closed.'));
     }));
     syncing = next.catch(() => {});
     return next;
@@ -439,6 +448,7 @@
 
   page.mountDrives = async (FS, IDBFS) => {
     page.FS = FS;
+    page.IDBFS = IDBFS;
     await holdDrives();
     FS.mkdir(kDriveRoot);
     try {

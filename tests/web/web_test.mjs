@@ -771,6 +771,29 @@ const cases = [
     }
   }],
 
+  ['site data cleared while the page runs: the page says so and the next save keeps every list', async (page, url) => {
+    await freshMenu(page, url);
+    await page.send('Storage.clearDataForOrigin', {origin: new URL(url).origin, storageTypes: 'indexeddb'});
+    await sleep(300);
+    await page.key('E');
+    await page.waitForScreen((text) => text.includes('Current File'), 'the editor');
+    await page.type('chat');
+    await page.key('Enter');
+    await page.key('F5');
+    await page.waitForScreen((text) => text.includes('Enter file name to save'), 'the name question');
+    await page.type('CHATS');
+    await page.key('Enter');
+    const text = await page.waitForScreen((shown) => shown.includes('Current File:CHATS.LST'), 'the saved list');
+    check(!/^ ?57 /.test(text), 'the program reported a write fault');
+    const status = await page.evaluate(`document.getElementById('status').textContent`);
+    check(/data for the page was cleared/.test(status), 'the page does not say the data was cleared: ' + status);
+    for (const file of ['/drives/C/CHATS.LST', '/drives/C/FRENCH.LST']) {
+      check(await storedInBrowser(page, file), `${file} is not in the browser's storage again`);
+    }
+    await page.key('Escape');
+    await page.evaluate(`Module.page.FS.unlink('/drives/C/CHATS.LST'), Module.page.flushDrives()`);
+  }],
+
   ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
     await page.navigate(url + '?sound=off');
     await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 20);
