@@ -603,6 +603,8 @@
     document.body.append(link);
     link.click();
     link.remove();
+    // A phone's browser may have moved the focus to the link.
+    keyInput.focus({preventScroll: true});
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 

@@ -159,6 +159,12 @@ async function click(page, selector) {
     const box = element.getBoundingClientRect();
     return {x: box.x + box.width / 2, y: box.y + box.height / 2};
   })()`);
+  if (onPhone) {
+    // A finger's tap.
+    await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: box.x, y: box.y}]});
+    await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    return;
+  }
   for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
     await page.send('Input.dispatchMouseEvent', {type, x: box.x, y: box.y, button: 'left', clickCount: 1});
   }
@@ -582,7 +588,7 @@ const cases = [
     check(await page.evaluate(`document.getElementById('alt-latch').getAttribute('aria-pressed') === 'false'`),
           'Alt is still held after its key');
     await page.key('Escape');
-    await page.send('Emulation.setTouchEmulationEnabled', {enabled: false});
+    if (!onPhone) await page.send('Emulation.setTouchEmulationEnabled', {enabled: false});
   }],
 
   ['a touch keyboard\'s Enter is one Enter: the picked list asks its size', async (page, url) => {
@@ -698,10 +704,13 @@ const cases = [
     const downloads = path.join(scratch, 'downloads-focus');
     fs.mkdirSync(downloads, {recursive: true});
     await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const widths = await page.evaluate('[document.documentElement.scrollWidth, innerWidth]');
+    check(widths[0] <= widths[1], `the page is ${widths[0]} px wide in a window of ${widths[1]} px`);
     for (const control of ['#export-lst', '#export-text', '#sound-toggle', '#sound-toggle', '#keys-toggle', '#keys-toggle']) {
       await click(page, control);
       await sleep(100);
-      check(await page.evaluate(`document.activeElement.id === 'keys'`), `after ${control} the keys go elsewhere`);
+      const focused = await page.evaluate('document.activeElement && (document.activeElement.id || document.activeElement.tagName)');
+      check(focused === 'keys', `after ${control} the keys go to ${focused}`);
     }
     await page.key('L');
     await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker after the controls');
@@ -756,6 +765,11 @@ const cases = [
   ['the Keys button shows the touch row on any device, and the choice is kept', async (page, url) => {
     try {
       await freshMenu(page, url);
+      // On a phone the row is there from the start, and the button hides it first.
+      if (onPhone) {
+        check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'no touch row on a phone');
+        await click(page, '#keys-toggle');
+      }
       check(await page.evaluate(`document.getElementById('touch-keys').hidden`), 'a touch row on a desktop');
       await click(page, '#keys-toggle');
       check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'the Keys button showed no row');
@@ -849,6 +863,10 @@ const cases = [
 ];
 
 const browserOf = () => browser;
+// The cases run again on a phone (390x844, touch): those of the touch row,
+// the touch keyboard and the page's controls.
+const kPhoneCases = /touch|compos|controls the keys|Keys button|first key|unsaved|Option-E/;
+let onPhone = false;
 // Whatever hangs (the browser, the protocol), the run ends, and ends them.
 const kWholeRunSeconds = 300;
 setTimeout(() => {
@@ -873,8 +891,7 @@ try {
   const page = await Page.open(browser);
   // TRAVO_WEB_CASES=pattern runs only the cases whose names match.
   const only = process.env.TRAVO_WEB_CASES ? new RegExp(process.env.TRAVO_WEB_CASES) : null;
-  for (const [name, run] of cases) {
-    if (only && !only.test(name)) continue;
+  const runCase = async (name, run) => {
     try {
       await run(page, server.url);
       passed++;
@@ -883,6 +900,15 @@ try {
       failed++;
       console.log(`FAIL ${name}\n     ${String(error.message).replace(/\n+$/, '').replace(/\n/g, '\n     ')}`);
     }
+  };
+  for (const [name, run] of cases) {
+    if (!only || only.test(name)) await runCase(name, run);
+  }
+  onPhone = true;
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+  await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  for (const [name, run] of cases) {
+    if (kPhoneCases.test(name) && (!only || only.test(name))) await runCase(`[phone 390x844] ${name}`, run);
   }
   const errors = page.consoleErrors;
   if (errors.length === 0) {
