@@ -29,7 +29,7 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 # The page's own script under node's test runner (node comes with emscripten), before the build.
 if [ "$mode" = test ]; then
-  node --test tests/web/*.test.mjs
+  node --test --test-reporter=spec tests/web/*.test.mjs
 fi
 
 emcmake cmake -B build-web -DTRAVO_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -126,6 +126,36 @@
                      '.tsv, .csv or .txt files (UTF-8).'};
   }
 
+  // The choices beside the import's file input, as `travo import` takes them.
+  const kImportChoices = [
+    {id: 'import-skip', option: '--skip', label: 'Skip bad lines'},
+    {id: 'import-translit', option: '--translit', label: 'Transliterate'},
+    {id: 'import-header', option: '--header', label: 'The first line is a header'},
+    {id: 'import-force', option: '--force', label: 'Replace an existing list'},
+  ];
+
+  // The command's words for the choices ticked (`ticked` holds their ids).
+  function importArguments(input, ticked) {
+    return ['import', input, ...kImportChoices.filter(({id}) => ticked.has(id)).map(({option}) => option)];
+  }
+
+  // An import's report in the page's words: the choices to tick, not the
+  // command line's options.
+  function inPageWords(report) {
+    const tick = (label) => 'tick "' + label + '"';
+    return report
+      .replace(/--skip writes the fine lines/g, tick('Skip bad lines') + ' to import the fine lines')
+      .replace(/for --skip would/g, 'for "Skip bad lines" would')
+      .replace(/--translit replaces characters/g, tick('Transliterate') + ' to replace characters')
+      .replace(/--header skips (the first line|it)/g, tick('The first line is a header') + ' to leave it out')
+      .replace(/--force replaces it/g, tick('Replace an existing list') + ' to replace it')
+      .replace(/--separator names the separator/g, 'a first line "#separator: tab" (or comma, semicolon...) ' +
+               'names the separator');
+  }
+
+  // Whether the importer thinks the first line holds column titles.
+  const suspectsHeader = (report) => /look like column titles|if this line holds column titles/.test(report);
+
   // The name a drive already gives `wanted`: names match without regard to
   // case, as the program matches them.
   function driveFileName(names, wanted) {
@@ -136,5 +166,6 @@
     kShift, kAlt, kCtrl, kAltGraph, kNumLock, kCapsLock,
     keyFlags, lockFlags, keydownAction, withLatchedAlt, TypedText, touchRowShown,
     askedCodePage, soundWanted, isDriveFile, importPlan, driveFileName,
+    kImportChoices, importArguments, inPageWords, suspectsHeader,
   };
 });

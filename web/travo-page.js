@@ -548,13 +548,22 @@
     if (!FS.analyzePath('/exchange/in').exists) FS.mkdir('/exchange/in');
     const input = '/exchange/in/' + file.name.replace(/[\/\\\n]/g, '_');
     FS.writeFile(input, bytes);
-    let result = await exchange(['import', input]);
+    const ticked = new Set(parts.kImportChoices.map(({id}) => id).filter((id) => $(id).checked));
+    let result = await exchange(parts.importArguments(input, ticked));
     if (result.status === 2 && / exists; --force/.test(result.err) &&
         confirm(result.err.split('\n')[0].replace(/^import: /, '') + '\nReplace it?')) {
-      result = await exchange(['import', input, '--force']);
+      ticked.add('import-force');
+      result = await exchange(parts.importArguments(input, ticked));
+    }
+    // A first line of column titles, as the importer suspects: offered, not taken on a guess.
+    if (!ticked.has('import-header') && parts.suspectsHeader(result.err) &&
+        confirm(file.name + ': the first line looks like column titles. Import again without it?')) {
+      ticked.add('import-header');
+      if (result.status === 0) ticked.add('import-force');  // the list it just wrote
+      result = await exchange(parts.importArguments(input, ticked));
     }
     FS.unlink(input);
-    const report = (result.out + result.err).replace(/\/exchange\/in\//g, '');
+    const report = parts.inPageWords((result.out + result.err).replace(/\/exchange\/in\//g, ''));
     showReport(result.err ? report : '');
     say('import', result.status === 0 ? result.out.trim().replace(/^Wrote /, 'Imported to C: ') : '');
     if (result.status === 0) await page.flushDrives();

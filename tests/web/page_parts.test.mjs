@@ -158,4 +158,27 @@ describe('stored choices and imported names', () => {
     assert.equal(parts.driveFileName(['french.lst', 'PETS.LST'], 'FRENCH.LST'), 'french.lst');
     assert.equal(parts.driveFileName(['PETS.LST'], 'NEW.LST'), 'NEW.LST');
   });
+
+  test('the import\'s choices become its options, and its report speaks of the choices', () => {
+    assert.deepEqual(parts.importArguments('/in/a.tsv', new Set()), ['import', '/in/a.tsv']);
+    assert.deepEqual(parts.importArguments('/in/a.tsv', new Set(['import-force', 'import-skip', 'import-header'])),
+                     ['import', '/in/a.tsv', '--skip', '--header', '--force']);
+    const refused = 'travo import: 1 line with problems, 2 lines fine; nothing written (--skip writes the fine ' +
+                    'lines, --translit replaces characters code page 437 lacks)';
+    assert.equal(parts.inPageWords(refused), 'travo import: 1 line with problems, 2 lines fine; nothing written ' +
+                 '(tick "Skip bad lines" to import the fine lines, tick "Transliterate" to replace characters code ' +
+                 'page 437 lacks)');
+    const titles = 'w.tsv:1: "Word" and "Meaning" look like column titles; --header skips the first line';
+    assert.match(parts.inPageWords(titles), /tick "The first line is a header" to leave it out$/);
+    assert.equal(parts.suspectsHeader(titles), true);
+    assert.equal(parts.suspectsHeader('w.tsv:1: if this line holds column titles, --header skips it'), true);
+    assert.equal(parts.suspectsHeader(refused), false);
+    // Every choice the report names is one the page offers.
+    const labels = new Set(parts.kImportChoices.map(({label}) => label));
+    for (const text of [refused, titles, 'FRENCH.LST exists; --force replaces it']) {
+      const named = [...parts.inPageWords(text).matchAll(/tick "([^"]+)"/g)].map((found) => found[1]);
+      assert.ok(named.length > 0 && named.every((label) => labels.has(label)), text);
+      assert.doesNotMatch(parts.inPageWords(text), /--(skip|translit|header|force)/, text);
+    }
+  });
 });

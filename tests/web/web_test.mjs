@@ -412,6 +412,51 @@ const cases = [
     check(/bad\.csv:2/.test(report) && /nothing written/.test(report), 'the report does not say what was refused: ' + report);
   }],
 
+  ['the import\'s choices beside the file input: its report names them, a header row is offered', async (page, url) => {
+    await freshMenu(page, url);
+    const choose = async (chosen) => {
+      await page.evaluate(`document.getElementById('import-report').hidden = true;
+        document.getElementById('status').textContent = ''`);
+      const {root} = await page.send('DOM.getDocument');
+      const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
+      await page.send('DOM.setFileInputFiles', {nodeId, files: [chosen]});
+    };
+    const listBytes = (name) => page.evaluate(`(() => {
+      const path = '/drives/C/' + ${JSON.stringify(name)};
+      return Module.page.FS.analyzePath(path).exists ? new TextDecoder('latin1').decode(Module.page.FS.readFile(path)) : null;
+    })()`);
+    try {
+      const bad = path.join(scratch, 'badpairs.csv');
+      fs.writeFileSync(bad, 'un,one\nmuchtoolongforalistentry,x\ndeux,two\n');
+      await choose(bad);
+      await page.waitFor(`!document.getElementById('import-report').hidden`, 'the import report');
+      const report = await page.evaluate(`document.getElementById('import-report').textContent`);
+      check(/tick "Skip bad lines"/.test(report) && !/--skip|--translit/.test(report),
+            'the report names options of the command line: ' + report);
+      check((await listBytes('BADPAIRS.LST')) === null, 'a list was written from a file with a bad line');
+      await page.evaluate(`document.getElementById('import-skip').checked = true`);
+      await choose(bad);
+      await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the import with Skip');
+      const written = await listBytes('BADPAIRS.LST');
+      check(written && written.includes('deux') && !written.includes('muchtoo'), 'Skip bad lines did not write the fine ones');
+      // Column titles on the first line: the page asks, and leaves them out when told to.
+      page.dialogs.length = 0;
+      const titled = path.join(scratch, 'titled.tsv');
+      fs.writeFileSync(titled, 'Word\tMeaning\nchat\tcat\nchien\tdog\n');
+      await choose(titled);
+      await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the titled import');
+      check(page.dialogs.some((dialog) => /column titles/.test(dialog.message)), 'the header row was not offered');
+      const list = await listBytes('TITLED.LST');
+      check(list && list.includes('chien') && !list.includes('Meaning'), 'the column titles became an entry');
+    } finally {
+      await page.evaluate(`document.getElementById('import-skip').checked = false;
+        for (const name of ['BADPAIRS.LST', 'TITLED.LST']) {
+          if (Module.page.FS.analyzePath('/drives/C/' + name).exists) Module.page.FS.unlink('/drives/C/' + name);
+        }
+        Module.page.flushDrives()`);
+    }
+  }],
+
   ['export downloads what travo export writes, and the .LST as it is', async (page, url) => {
     await freshMenu(page, url);
     const downloads = path.join(scratch, 'downloads');
