@@ -79,7 +79,9 @@
     // The keys of an input event: {keys, empty} with `empty` true when the
     // caller is to empty the field (never mid-composition: the keyboard owns it then).
     input(inputType, isComposing, fieldValue) {
-      if (this.composing || isComposing) return {keys: [], empty: false};
+      if (isComposing || (this.composing && inputType === 'insertCompositionText')) return {keys: [], empty: false};
+      // A composition that ended without its event (the field lost the focus) ends here.
+      this.composing = false;
       if (inputType === 'deleteContentBackward') return {keys: ['Backspace'], empty: true};
       if (inputType === 'insertLineBreak' || inputType === 'insertParagraph') return {keys: ['Enter'], empty: true};
       return {keys: [...(fieldValue || '')], empty: true};

@@ -111,6 +111,8 @@ describe('a touch keyboard\'s text', () => {
     assert.equal(typed([['input', 'ü'], ['input', 'ab']]), 'ü|a|b');
     assert.equal(typed([['input', '', 'insertLineBreak'], ['input', '', 'insertParagraph']]), 'Enter|Enter');
     assert.equal(typed([['input', '', 'deleteContentBackward']]), 'Backspace');
+    // A composition whose end never came does not swallow what is typed next.
+    assert.equal(typed([['start'], ['update', 'ch'], ['input', 'x']]), 'c|h|x');
   });
 });
 
