@@ -96,7 +96,10 @@
   }
   page.setText = (text) => {
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
-    if (page.timeline.length === 1) $('starting').hidden = true;
+    if (page.timeline.length === 1) {
+      $('starting').hidden = true;
+      soundWhenIdle();
+    }
     waitingText = text;
     const now = performance.now();
     if (now - lastKeyAt < kKeyFollowMs || now - textShownAt >= kQuietTextMs) {
@@ -300,30 +303,39 @@
     keyInput.focus();
   });
 
-  page.audioState = () => (audio ? audio.state : 'none');
-
-  // Browsers allow sound only after the user's first key or tap.
-  function startSound() {
-    if (!soundOn) return;
+  // Browsers allow sound only after the user's first key or tap. The context
+  // is made while the page idles (making one takes tens of milliseconds), and
+  // the first key's own handler resumes it, before the program acts: the
+  // key's beep is scheduled on it and sounds.
+  let resuming = false;
+  function makeAudio() {
+    if (audio || !soundOn) return;
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextType) {
       say('sound', 'This browser has no Web Audio: the trainer stays silent.');
       return;
     }
-    if (!audio) {
-      try {
-        audio = new AudioContextType({latencyHint: 'interactive'});
-      } catch (error) {
-        say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
-        return;
-      }
-    }
-    if (audio.state !== 'running') {
-      audio.resume().then(() => say('sound', ''), (error) => {
-        say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
-      });
+    try {
+      audio = new AudioContextType({latencyHint: 'interactive'});
+    } catch (error) {
+      say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
     }
   }
+  function startSound() {
+    if (!soundOn) return;
+    makeAudio();
+    if (!audio || audio.state === 'running' || resuming) return;
+    resuming = true;
+    audio.resume().then(() => {
+      resuming = false;
+      say('sound', '');
+    }, (error) => {
+      resuming = false;
+      say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
+    });
+  }
+  const soundWhenIdle = () => (window.requestIdleCallback ? requestIdleCallback(makeAudio, {timeout: 2000}) :
+                                                           setTimeout(makeAudio, 500));
 
   function noteHeard(note) {
     if (page.notes.length >= 200) page.notes.shift();
@@ -375,7 +387,7 @@
 
   page.playNote = (delay, frequency, seconds) => {
     const at = performance.now() + delay * 1000;
-    if (!soundOn || audio === null || audio.state !== 'running') {
+    if (!soundOn || audio === null || (audio.state !== 'running' && !resuming)) {
       noteHeard({frequency, seconds, at, sounding: false});
       return;
     }

@@ -762,13 +762,14 @@ const cases = [
     await page.key('Escape');
   }],
 
-  ['the first key starts the sound before the program takes it', async (page, url) => {
+  ['the first key\'s own beep sounds', async (page, url) => {
     await freshMenu(page, url);
-    await page.evaluate(`window.audioAtKey = [];
-      window.addEventListener('keydown', () => audioAtKey.push(Module.page.audioState())); 0`);
-    await page.key('Z');
-    const states = await page.evaluate('audioAtKey');
-    check(states.length === 1 && states[0] !== 'none', `at the first key the sound was ${states[0]}`);
+    // B with no list loaded beeps at once.
+    await page.key('B');
+    await page.waitFor('Module.page.notes.length > 0', 'the beep');
+    const [beep] = await page.evaluate('Module.page.notes');
+    check(beep.sounding, `the first key's beep was silent: ${JSON.stringify(beep)}`);
+    await page.key('Escape');
   }],
 
   ['opened from a file the page says it must be served, and how', async (page, url) => {
