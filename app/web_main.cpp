@@ -2,12 +2,14 @@
 // Web Audio and IndexedDB drives (web/travo-page.js is the page's side).
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/web_exchange.h"
+#include "context/system.h"
 #include "platform/code_page.h"
 #include "platform/code_page_names.h"
 #include "platform/code_page_setting.h"
@@ -21,18 +23,45 @@
 #include "platform/web/flushing_file_system.h"
 #include "platform/web/glyph_table.h"
 #include "platform/web/web_speaker.h"
+#include "travo/shell/close_request.h"
 #include "travo/shell/start_up.h"
 
 // clang-format off
 EM_JS(void, travo_page_program_ended, (int status, const char* farewell), {
   Module.page.programEnded(status, UTF8ToString(farewell));
 });
+EM_JS(void, travo_page_unsaved, (int unsaved), { Module.page.setUnsaved(unsaved !== 0); });
 EM_JS(void, travo_page_code_page, (int number, const char* choices, const char* problem), {
   Module.page.codePageChosen(number, UTF8ToString(choices), UTF8ToString(problem));
 });
 // clang-format on
 
 namespace {
+
+// Tells the page whether closing it now would lose work, so that it asks
+// first, as the window's close button does. Looked at after each key the
+// program read, once it waits again, and every second besides: telling
+// reads the profile's file.
+class UnsavedWatch {
+ public:
+  void Look(travo::System& sys, std::uint64_t keysRead, double now) {
+    if (keysRead == keysSeen_ && now - lookedAt_ < kEverySeconds) return;
+    keysSeen_ = keysRead;
+    lookedAt_ = now;
+    const bool unsaved = travo::HasUnsavedWork(sys);
+    if (told_ && unsaved == unsaved_) return;
+    told_ = true;
+    unsaved_ = unsaved;
+    travo_page_unsaved(unsaved ? 1 : 0);
+  }
+
+ private:
+  static constexpr double kEverySeconds = 1;
+  std::uint64_t keysSeen_ = 0;
+  double lookedAt_ = -kEverySeconds;
+  bool told_ = false;
+  bool unsaved_ = false;
+};
 
 // Where the build puts the glyph tables made from the window's fonts.
 constexpr const char* kGlyphTableFolder = "/travo/";
@@ -96,8 +125,12 @@ int main(int argc, char** argv) {
   }
   // `travo import` and `travo export` in the page convert through its code page.
   const std::string codePageNumber = std::to_string(page.Number());
-  travo::WebFrontEnd frontEnd(*font, page,
-                              [&codePageNumber] { travo::ServePageExchanges(codePageNumber.c_str()); });
+  travo::System* system = nullptr;  // once the program's system exists
+  UnsavedWatch unsavedWatch;
+  travo::WebFrontEnd frontEnd(*font, page, [&codePageNumber, &system, &unsavedWatch, &frontEnd] {
+    travo::ServePageExchanges(codePageNumber.c_str());
+    if (system != nullptr) unsavedWatch.Look(*system, frontEnd.KeysRead(), travo::SystemClock::Monotonic());
+  });
   travo::BrowserDrives::Mount();
   travo::SystemClock clock;
   travo::PageMemory memory;
@@ -111,9 +144,10 @@ int main(int argc, char** argv) {
   travo::WebSpeaker speaker(notes, &travo::SystemClock::Monotonic,
                             [&frontEnd](double deadline) { frontEnd.WaitUntil(deadline); });
   std::string farewell;
-  const int status =
-      travo::RunTrainer(travo::Platform{frontEnd, frontEnd, clock, speaker, files, memory, page},
-                        CommandLine(setting.otherArguments), &farewell);
+  travo::System sys(travo::Platform{frontEnd, frontEnd, clock, speaker, files, memory, page});
+  system = &sys;
+  const int status = travo::RunTrainer(sys, CommandLine(setting.otherArguments), &farewell);
+  system = nullptr;
   frontEnd.Present();
   travo_page_program_ended(status, farewell.c_str());
   return status;

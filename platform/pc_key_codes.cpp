@@ -62,6 +62,29 @@ constexpr std::array<AltScan, 24> kAltOtherScans = {{
     {U'`', 41},  {U'\\', 43}, {U',', 51},  {U'.', 52},  {U'/', 53},  {U'\r', 28}, {U'\n', 28}, {U'\t', 165},
 }};
 
+struct ControlCode {
+  char32_t character;
+  std::uint8_t code;
+};
+
+// The keys besides the letters that make a code with Ctrl, as the PC's BIOS
+// gave them: by the key, whatever Shift does.
+constexpr std::array<ControlCode, 13> kOtherControlCodes = {{
+    {U'2', 0},
+    {U'@', 0},
+    {U'[', 27},
+    {U'{', 27},
+    {U'\\', 28},
+    {U'|', 28},
+    {U']', 29},
+    {U'}', 29},
+    {U'6', 30},
+    {U'^', 30},
+    {U'-', 31},
+    {U'_', 31},
+    {U'\r', 10},
+}};
+
 std::uint8_t Pick(const ScanSet& set, Modifiers modifiers) {
   if (modifiers.alt) return set.alt;
   if (modifiers.ctrl) return set.ctrl;
@@ -88,6 +111,14 @@ PcKey FunctionPcKey(int number, Modifiers modifiers) {
   return ExtendedKey(Pick(kFunctionScans[number - 1], modifiers), modifiers.alt);
 }
 
+std::optional<std::uint8_t> PcControlCode(char32_t character) {
+  if (IsAsciiLetter(character)) return static_cast<std::uint8_t>(character & 0x1F);
+  for (const ControlCode& entry : kOtherControlCodes) {
+    if (entry.character == character) return entry.code;
+  }
+  return std::nullopt;
+}
+
 std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers, const CodePage& page) {
   if (modifiers.alt) {
     if (IsAsciiLetter(c)) return ExtendedKey(kAltLetterScans[(c | 0x20) - U'a'], true);
@@ -97,8 +128,11 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers, const CodeP
     if (c == 8 || c == 127) return ExtendedKey(14, true);
     if (c == 27) return ExtendedKey(key::kAltEsc, true);
   }
-  if (modifiers.ctrl && IsAsciiLetter(c)) {
-    return CharacterKey(static_cast<std::uint8_t>(c & 0x1F), modifiers.alt);
+  if (modifiers.ctrl) {
+    if (const auto control = PcControlCode(c)) {
+      if (*control == 0) return ExtendedKey(3, modifiers.alt);  // NUL comes as a scan code
+      return CharacterKey(*control, modifiers.alt);
+    }
   }
   if (c < 0x80) {
     if (c == 0) return ExtendedKey(3, modifiers.alt);  // Ctrl-2 on a PC

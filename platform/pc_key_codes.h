@@ -36,6 +36,12 @@ enum class NavigationKey {
 PcKey NavigationPcKey(NavigationKey key, Modifiers modifiers);
 // `number` 1 to 12.
 PcKey FunctionPcKey(int number, Modifiers modifiers);
+// The control code a PC keyboard makes for Ctrl and the key of `character` on
+// a US keyboard, shifted or not: Ctrl-A to Ctrl-Z 1 to 26, Ctrl-2 0, Ctrl-[ 27,
+// Ctrl-\ 28, Ctrl-] 29, Ctrl-6 30, Ctrl-- 31, Ctrl-Enter 10. Nothing for a
+// key Ctrl gives no code (Ctrl-5).
+std::optional<std::uint8_t> PcControlCode(char32_t character);
+
 // A character typed with modifiers; nothing when `page` lacks it.
 std::optional<PcKey> CharacterPcKey(char32_t character, Modifiers modifiers, const CodePage& page);
 

@@ -3,7 +3,8 @@
 # files it loads: put that folder on any web host).
 #   sh scripts/web.sh          build, then serve it at http://127.0.0.1:8080/ (Ctrl-C stops)
 #   sh scripts/web.sh build    build only
-#   sh scripts/web.sh test     build, then drive it in headless Chromium (tests/web)
+#   sh scripts/web.sh test     the page script's unit tests (node --test), then build and
+#                              drive the page in headless Chromium (tests/web)
 #   sh scripts/web.sh bench    build, then print the page's figures (bench/web_figures.mjs)
 # Installs what it needs as scripts/deps.sh does: Debian's emscripten, and
 # chromium for the test.
@@ -25,6 +26,11 @@ if ! sh scripts/deps.sh emscripten || ! command -v emcmake >/dev/null 2>&1; then
 fi
 # Debian's emcc finds its JavaScript modules only with Debian's node.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+# The page's own script under node's test runner (node comes with emscripten), before the build.
+if [ "$mode" = test ]; then
+  node --test --test-reporter=spec tests/web/*.test.mjs
+fi
 
 emcmake cmake -B build-web -DTRAVO_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web -j"${TRAVO_JOBS:-4}"

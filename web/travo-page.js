@@ -5,6 +5,7 @@
 // the browser's events.
 
 (() => {
+  const parts = window.travoPageParts;
   const $ = (id) => document.getElementById(id);
   const screenBox = $('screen-box');
   const canvas = $('screen');
@@ -25,7 +26,7 @@
   const importReport = $('import-report');
   const query = new URLSearchParams(location.search);
 
-  const kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCapsLock = 32;
+  const {kAlt} = parts;
   const kMostEventsWaiting = 256;  // the program keeps 15 of them, as a PC did
   const kDriveRoot = '/drives';
   const kDriveLetters = ['C', 'D', 'E', 'F'];
@@ -95,7 +96,10 @@
   }
   page.setText = (text) => {
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
-    if (page.timeline.length === 1) $('starting').hidden = true;
+    if (page.timeline.length === 1) {
+      $('starting').hidden = true;
+      soundWhenIdle();
+    }
     waitingText = text;
     const now = performance.now();
     if (now - lastKeyAt < kKeyFollowMs || now - textShownAt >= kQuietTextMs) {
@@ -120,27 +124,13 @@
     resolve();
   }
 
-  function flagsOf(event) {
-    let flags = 0;
-    if (event.shiftKey) flags |= kShift;
-    if (event.altKey) flags |= kAlt;
-    if (event.ctrlKey) flags |= kCtrl;
-    if (event.getModifierState && event.getModifierState('AltGraph')) flags |= kAltGraph;
-    return flags;
-  }
-
   function noteLocks(event) {
-    if (!event.getModifierState) return;
-    let locks = 0;
-    if (event.getModifierState('NumLock')) locks |= kNumLock;
-    if (event.getModifierState('CapsLock')) locks |= kCapsLock;
-    if (event.altKey && !event.getModifierState('AltGraph')) locks |= kAlt;
-    page.lockFlags = locks;
+    if (event.getModifierState) page.lockFlags = parts.lockFlags(event);
   }
 
   function pushKey(key, code, flags, at) {
     if (page.altLatched) {
-      flags |= kAlt;
+      flags = parts.withLatchedAlt(flags, true);
       setAltLatch(false);
     }
     if (page.events.length >= kMostEventsWaiting) return;
@@ -181,36 +171,27 @@
     });
   };
 
-  const kBrowserKeys = new Set(['F11', 'F12']);
   function isScreenFocused() {
     const active = document.activeElement;
     return active === keyInput || active === document.body || active === null || active === canvas;
   }
 
+  // One listener for every key event, whatever element it reaches: one press is one key.
   document.addEventListener('keydown', (event) => {
     noteLocks(event);
-    // After the key's frame: making the audio context takes tens of milliseconds.
-    setTimeout(startSound, 0);
-    if (event.code === 'F11' || (event.key === 'F11' && !event.code)) {
-      event.preventDefault();
-      toggleFullScreen();
-      return;
-    }
-    if (event.code === 'F6') {
-      // Between the screen and the controls, for the keyboard alone.
-      event.preventDefault();
-      if (isScreenFocused()) $('sound-toggle').focus(); else keyInput.focus();
-      return;
-    }
-    if (!isScreenFocused() || kBrowserKeys.has(event.code)) return;
-    // Developer tools and the browser's zoom stay the browser's.
-    if (event.ctrlKey && event.shiftKey && ['KeyI', 'KeyJ', 'KeyC'].includes(event.code)) return;
-    if (event.ctrlKey && !event.altKey && ['Equal', 'Minus', 'Digit0', 'KeyR'].includes(event.code)) return;
-    // A touch keyboard's keys and compositions arrive as text through the input event.
-    if (event.isComposing || event.key === 'Process' || event.key === 'Unidentified') return;
+    // Before the program acts: the first key's own beep is heard.
+    startSound();
+    const action = parts.keydownAction(event, isScreenFocused());
+    if (action === 'browser') return;
     event.preventDefault();
-    if (event.key === 'Dead') return;
-    pushKey(event.key, event.code, flagsOf(event), event.timeStamp);
+    if (action === 'full-screen') {
+      toggleFullScreen();
+    } else if (action === 'switch-focus') {
+      // Between the screen and the controls, for the keyboard alone.
+      if (isScreenFocused()) $('sound-toggle').focus(); else keyInput.focus();
+    } else if (action !== 'drop') {
+      pushKey(action.key, action.code, action.flags, event.timeStamp);
+    }
   });
   document.addEventListener('keyup', (event) => {
     noteLocks(event);
@@ -218,29 +199,49 @@
     if (isScreenFocused() && (event.key === 'Alt' || event.key === 'F10')) event.preventDefault();
   });
 
-  keyInput.addEventListener('input', (event) => {
-    const data = event.data || keyInput.value;
-    if (event.inputType === 'deleteContentBackward') pushKey('Backspace', '', 0);
-    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pushKey('Enter', '', 0);
-    else if (data) for (const character of data) pushKey(character, '', 0);
+  const typedText = new parts.TypedText();
+  keyInput.addEventListener('compositionstart', () => typedText.compositionStarted());
+  keyInput.addEventListener('compositionend', (event) => {
+    const keys = typedText.compositionEnded(event.data, keyInput.value);
     keyInput.value = '';
+    for (const key of keys) pushKey(key, '', 0);
   });
-  keyInput.addEventListener('keydown', (event) => {
-    // Some touch keyboards send Enter only as a key event with no code.
-    if (event.key === 'Enter' && !event.code) {
-      event.preventDefault();
-      pushKey('Enter', '', 0);
-    }
+  keyInput.addEventListener('input', (event) => {
+    const {keys, empty} = typedText.input(event.inputType, event.isComposing, keyInput.value);
+    if (empty) keyInput.value = '';
+    for (const key of keys) pushKey(key, '', 0);
   });
 
   // ---- Touch screens ----
+  // The row shows by itself on a finger's screen; the Keys button shows or
+  // hides it on any (a Chromebook's keyboard has no F keys), and is remembered.
   const touchKeys = $('touch-keys');
-  function showTouchKeys() {
-    touchKeys.hidden = false;
-    document.body.classList.add('touch');
+  const keysToggle = $('keys-toggle');
+  const kTouchRowKey = 'travo-touch-keys';
+  const touchRow = {
+    coarsePointer: Boolean(window.matchMedia && window.matchMedia('(pointer: coarse)').matches),
+    touched: false,
+    chosen: (() => {
+      try { return localStorage.getItem(kTouchRowKey); } catch (error) { return null; }
+    })(),
+  };
+  function showTouchRow() {
+    const shown = parts.touchRowShown(touchRow);
+    touchKeys.hidden = !shown;
+    document.body.classList.toggle('touch', shown);
+    keysToggle.setAttribute('aria-pressed', shown ? 'true' : 'false');
   }
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
-  window.addEventListener('touchstart', showTouchKeys, {once: true, passive: true});
+  showTouchRow();
+  window.addEventListener('touchstart', () => {
+    touchRow.touched = true;
+    showTouchRow();
+  }, {once: true, passive: true});
+  keysToggle.addEventListener('click', () => {
+    touchRow.chosen = touchKeys.hidden ? 'on' : 'off';
+    try { localStorage.setItem(kTouchRowKey, touchRow.chosen); } catch (error) { /* not kept */ }
+    showTouchRow();
+    keyInput.focus({preventScroll: true});
+  });
 
   function setAltLatch(on) {
     page.altLatched = on;
@@ -286,7 +287,7 @@
   const remembered = (() => {
     try { return localStorage.getItem('travo-sound'); } catch (error) { return null; }
   })();
-  let soundOn = query.get('sound') !== 'off' && remembered !== 'off';
+  let soundOn = parts.soundWanted(query, remembered);
   const soundToggle = $('sound-toggle');
   function showSoundState() {
     soundToggle.setAttribute('aria-pressed', soundOn ? 'true' : 'false');
@@ -302,28 +303,39 @@
     keyInput.focus();
   });
 
-  // Browsers allow sound only after the user's first key or tap.
-  function startSound() {
-    if (!soundOn) return;
+  // Browsers allow sound only after the user's first key or tap. The context
+  // is made while the page idles (making one takes tens of milliseconds), and
+  // the first key's own handler resumes it, before the program acts: the
+  // key's beep is scheduled on it and sounds.
+  let resuming = false;
+  function makeAudio() {
+    if (audio || !soundOn) return;
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextType) {
       say('sound', 'This browser has no Web Audio: the trainer stays silent.');
       return;
     }
-    if (!audio) {
-      try {
-        audio = new AudioContextType({latencyHint: 'interactive'});
-      } catch (error) {
-        say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
-        return;
-      }
-    }
-    if (audio.state !== 'running') {
-      audio.resume().then(() => say('sound', ''), (error) => {
-        say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
-      });
+    try {
+      audio = new AudioContextType({latencyHint: 'interactive'});
+    } catch (error) {
+      say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
     }
   }
+  function startSound() {
+    if (!soundOn) return;
+    makeAudio();
+    if (!audio || audio.state === 'running' || resuming) return;
+    resuming = true;
+    audio.resume().then(() => {
+      resuming = false;
+      say('sound', '');
+    }, (error) => {
+      resuming = false;
+      say('sound', 'The browser refuses sound (' + error.message + '): the trainer stays silent.');
+    });
+  }
+  const soundWhenIdle = () => (window.requestIdleCallback ? requestIdleCallback(makeAudio, {timeout: 2000}) :
+                                                           setTimeout(makeAudio, 500));
 
   function noteHeard(note) {
     if (page.notes.length >= 200) page.notes.shift();
@@ -375,7 +387,7 @@
 
   page.playNote = (delay, frequency, seconds) => {
     const at = performance.now() + delay * 1000;
-    if (!soundOn || audio === null || audio.state !== 'running') {
+    if (!soundOn || audio === null || (audio.state !== 'running' && !resuming)) {
       noteHeard({frequency, seconds, at, sounding: false});
       return;
     }
@@ -400,9 +412,18 @@
   let persistent = true;
   let syncing = Promise.resolve();
   // One sync at a time: IndexedDB's copy follows the order of the writes.
+  const syncOnce = (populate) => new Promise((resolve, reject) => {
+    page.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+  });
   function sync(populate) {
-    const next = syncing.then(() => new Promise((resolve, reject) => {
-      page.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+    const next = syncing.then(() => syncOnce(populate).catch((error) => {
+      // The site's data cleared while the page runs closes the database under
+      // it: a new one gets the drives as the page holds them, so nothing is lost.
+      if (populate || !error || error.name !== 'InvalidStateError' || !page.IDBFS || !page.IDBFS.dbs) throw error;
+      delete page.IDBFS.dbs[kDriveRoot];
+      return syncOnce(false).then(() => say('cleared', 'This browser\'s data for the page was cleared while the ' +
+        'trainer ran: the trainer kept again the lists and settings it holds, so nothing is lost. To start ' +
+        'afresh, clear the data while the page is closed.'));
     }));
     syncing = next.catch(() => {});
     return next;
@@ -439,6 +460,7 @@
 
   page.mountDrives = async (FS, IDBFS) => {
     page.FS = FS;
+    page.IDBFS = IDBFS;
     await holdDrives();
     FS.mkdir(kDriveRoot);
     try {
@@ -457,7 +479,7 @@
     }
     if (firstVisit) {
       for (const name of FS.readdir('/samples')) {
-        if (!/\.(lst|alt|set)$/i.test(name)) continue;
+        if (!parts.isDriveFile(name)) continue;
         FS.writeFile(kDriveRoot + '/C/' + name, FS.readFile('/samples/' + name));
       }
     }
@@ -487,15 +509,7 @@
   };
 
   // ---- Import and export ----
-  const kListLike = /\.(lst|alt|set)$/i;
-  const kText = /\.(tsv|csv|txt)$/i;
-  const kDosName = /^[A-Z0-9_$~!#%&'@^`{}()-]{1,8}$/;
-
-  function driveFileName(folder, wanted) {
-    // Names are matched without regard to case, as the program matches them.
-    const found = page.FS.readdir(folder).find((name) => name.toUpperCase() === wanted);
-    return found || wanted;
-  }
+  const driveFileName = (folder, wanted) => parts.driveFileName(page.FS.readdir(folder), wanted);
 
   // `travo import` and `travo export` run inside the program's next wait:
   // nothing may call into it while a wait has it unwound.
@@ -528,37 +542,40 @@
   async function importFile(file) {
     const FS = page.FS;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if (kListLike.test(file.name)) {
-      const stem = file.name.replace(/\.[^.]*$/, '').toUpperCase();
-      const extension = file.name.slice(-4).toUpperCase();
-      if (!kDosName.test(stem)) {
-        showReport(file.name + ': a list, profile or key table needs a name of up to 8 letters or digits.');
-        return;
-      }
-      const target = kDriveRoot + '/C/' + driveFileName(kDriveRoot + '/C', stem + extension);
-      if (FS.analyzePath(target).exists && !confirm(stem + extension + ' exists on C:. Replace it?')) return;
+    const plan = parts.importPlan(file.name);
+    if (plan.refused) {
+      showReport(plan.refused);
+      return;
+    }
+    if (plan.copy) {
+      const target = kDriveRoot + '/C/' + driveFileName(kDriveRoot + '/C', plan.copy);
+      if (FS.analyzePath(target).exists && !confirm(plan.copy + ' exists on C:. Replace it?')) return;
       FS.writeFile(target, bytes);
       await page.flushDrives();
       showReport('');
-      say('import', 'Copied ' + stem + extension + ' to C:.');
-      return;
-    }
-    if (!kText.test(file.name)) {
-      showReport(file.name + ': the trainer takes .LST, .ALT and .SET files as they are, and word pairs in ' +
-                 '.tsv, .csv or .txt files (UTF-8).');
+      say('import', 'Copied ' + plan.copy + ' to C:.');
       return;
     }
     if (!FS.analyzePath('/exchange').exists) FS.mkdir('/exchange');
     if (!FS.analyzePath('/exchange/in').exists) FS.mkdir('/exchange/in');
     const input = '/exchange/in/' + file.name.replace(/[\/\\\n]/g, '_');
     FS.writeFile(input, bytes);
-    let result = await exchange(['import', input]);
+    const ticked = new Set(parts.kImportChoices.map(({id}) => id).filter((id) => $(id).checked));
+    let result = await exchange(parts.importArguments(input, ticked));
     if (result.status === 2 && / exists; --force/.test(result.err) &&
         confirm(result.err.split('\n')[0].replace(/^import: /, '') + '\nReplace it?')) {
-      result = await exchange(['import', input, '--force']);
+      ticked.add('import-force');
+      result = await exchange(parts.importArguments(input, ticked));
+    }
+    // A first line of column titles, as the importer suspects: offered, not taken on a guess.
+    if (!ticked.has('import-header') && parts.suspectsHeader(result.err) &&
+        confirm(file.name + ': the first line looks like column titles. Import again without it?')) {
+      ticked.add('import-header');
+      if (result.status === 0) ticked.add('import-force');  // the list it just wrote
+      result = await exchange(parts.importArguments(input, ticked));
     }
     FS.unlink(input);
-    const report = (result.out + result.err).replace(/\/exchange\/in\//g, '');
+    const report = parts.inPageWords((result.out + result.err).replace(/\/exchange\/in\//g, ''));
     showReport(result.err ? report : '');
     say('import', result.status === 0 ? result.out.trim().replace(/^Wrote /, 'Imported to C: ') : '');
     if (result.status === 0) await page.flushDrives();
@@ -573,6 +590,7 @@
     }
     chooser.value = '';
     refreshExportList();
+    keyInput.focus({preventScroll: true});
   });
 
   const exportList = $('export-list');
@@ -606,10 +624,15 @@
     document.body.append(link);
     link.click();
     link.remove();
+    // A phone's browser may have moved the focus to the link.
+    keyInput.focus({preventScroll: true});
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
+  // After a control the keys go to the screen again.
+  exportList.addEventListener('change', () => keyInput.focus({preventScroll: true}));
   $('export-text').addEventListener('click', async () => {
+    keyInput.focus({preventScroll: true});
     const path = exportList.value;
     if (!path) return;
     const stem = path.split('/').pop().replace(/\.[^.]*$/, '');
@@ -622,6 +645,7 @@
     page.FS.unlink('/exchange/export.tsv');
   });
   $('export-lst').addEventListener('click', () => {
+    keyInput.focus({preventScroll: true});
     const path = exportList.value;
     if (!path) return;
     download(page.FS.readFile(path), path.split('/').pop().toUpperCase(), 'application/octet-stream');
@@ -631,14 +655,9 @@
   // What a byte of a list shows, as on a PC of the list's country: the
   // address's ?codepage=N, else the one last chosen here, else 437.
   const kCodePageKey = 'travo-codepage';
-  const askedCodePage = (() => {
-    if (query.has('codepage')) return {number: query.get('codepage'), from: 'The address asks for'};
-    try {
-      const stored = localStorage.getItem(kCodePageKey);
-      if (stored) return {number: stored, from: 'This browser last chose'};
-    } catch (error) { /* none kept */ }
-    return null;
-  })();
+  const askedCodePage = parts.askedCodePage(query, (() => {
+    try { return localStorage.getItem(kCodePageKey); } catch (error) { return null; /* none kept */ }
+  })());
   const codePageList = $('code-page');
   page.codePageChosen = (number, choices, problem) => {
     codePageList.replaceChildren(...choices.split('\n').filter((line) => line).map((line) => {
@@ -661,11 +680,31 @@
   };
   codePageList.addEventListener('change', () => {
     const chosen = codePageList.value;
+    if (page.unsaved && !confirm('The trainer starts again on code page ' + chosen + ', and what is not saved ' +
+                                 '(an edited list, colours, options) is lost. Start again?')) {
+      codePageList.value = String(page.codePage);
+      keyInput.focus({preventScroll: true});
+      return;
+    }
+    leavingOnPurpose = true;
     try { localStorage.setItem(kCodePageKey, chosen); } catch (error) { /* not kept */ }
     // The files are kept at every change; the program starts again on the new page.
     const address = new URL(location.href);
     if (address.searchParams.has('codepage')) address.searchParams.set('codepage', chosen);
     if (address.href === location.href) location.reload(); else location.assign(address.href);
+  });
+
+  // ---- Leaving ----
+  // The program says, as it waits, whether ending now would lose work: what
+  // the window's close button asks about. A reload, the tab's close or a
+  // step back asks first then.
+  page.unsaved = false;
+  page.setUnsaved = (unsaved) => { page.unsaved = unsaved; };
+  let leavingOnPurpose = false;
+  window.addEventListener('beforeunload', (event) => {
+    if (!page.unsaved || programOver || leavingOnPurpose) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
 
   // ---- The end ----
@@ -685,13 +724,23 @@
     if (event.persisted) location.reload();
   });
 
+  // Browsers refuse WebAssembly from a file: the page says how to serve it.
+  const fromFile = location.protocol === 'file:';
+  if (fromFile) {
+    const text = 'The trainer must be served by a web server: browsers do not run it from a file. In the ' +
+                 'source folder run "sh scripts/web.sh" and open http://127.0.0.1:8080/, or run ' +
+                 '"python3 -m http.server" in this folder and open http://127.0.0.1:8000/.';
+    $('starting').textContent = text;
+    say('file', text);
+  }
+
   window.Module = {
     page,
     arguments: [...(askedCodePage ? ['--codepage', askedCodePage.number] : []),
                 ...(query.get('args') || '').split(' ').filter((word) => word)],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => showEnd('The trainer stopped because of a fault (' + what + '). Your saved files are ' +
+    onAbort: (what) => showEnd(fromFile ? $('starting').textContent : 'The trainer stopped because of a fault (' + what + '). Your saved files are ' +
                                'kept; start it again to go on.'),
   };
   window.addEventListener('load', () => keyInput.focus({preventScroll: true}));

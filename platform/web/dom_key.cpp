@@ -121,11 +121,11 @@ std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event, const CodePage& page
     return CharacterPcKey(c, held, page);
   }
   if (held.ctrl) {
+    // Letters as the layout has them; the other keys by their place, as a PC's Ctrl codes are.
     const char32_t c =
         (typed >= U'a' && typed <= U'z') || (typed >= U'A' && typed <= U'Z') ? typed : usCharacter;
-    if (c >= U'a' && c <= U'z') return CharacterPcKey(c, held, page);
-    if (c >= U'A' && c <= U'Z') return CharacterPcKey(c, held, page);
-    return std::nullopt;
+    if (!PcControlCode(c)) return std::nullopt;
+    return CharacterPcKey(c, held, page);
   }
   // Touch keyboards and some layouts name these by their key only.
   if (code.empty()) {

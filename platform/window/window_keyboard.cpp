@@ -191,7 +191,8 @@ void WindowKeyboard::TakeKeyDown(const SDL_Keysym& keysym) {
     }
     return;
   }
-  if (held.ctrl && sym >= SDLK_a && sym <= SDLK_z) {
+  // SDL names these keys by their ASCII character, as the PC's table does.
+  if (held.ctrl && sym > 0 && sym < 0x80 && PcControlCode(static_cast<char32_t>(sym))) {
     if (auto key = CharacterPcKey(static_cast<char32_t>(sym), held, page_)) keys_.push_back(std::move(*key));
     dropNextText_ = true;
   }

@@ -134,9 +134,16 @@ export class Page {
     this.connection = connection;
     this.sessionId = sessionId;
     this.consoleErrors = [];
+    // The page's dialogs as they opened ({type, message}), each answered with
+    // `dialogAnswer` (accepted unless a test says otherwise).
+    this.dialogs = [];
+    this.dialogAnswer = true;
     connection.on((event) => {
       if (event.sessionId !== sessionId) return;
-      if (event.method === 'Runtime.exceptionThrown') {
+      if (event.method === 'Page.javascriptDialogOpening') {
+        this.dialogs.push({type: event.params.type, message: event.params.message});
+        this.send('Page.handleJavaScriptDialog', {accept: this.dialogAnswer}).catch(() => {});
+      } else if (event.method === 'Runtime.exceptionThrown') {
         this.consoleErrors.push(event.params.exceptionDetails.exception?.description ||
                                 event.params.exceptionDetails.text);
       } else if (event.method === 'Runtime.consoleAPICalled' && event.params.type === 'error') {
@@ -215,6 +222,23 @@ export class Page {
 
   async type(text) {
     for (const character of text) await this.key(character);
+  }
+
+  // Enter as a touch keyboard sends it: a key event with no place on a keyboard.
+  async touchEnter() {
+    const base = {key: 'Enter', code: '', windowsVirtualKeyCode: 13};
+    await this.send('Input.dispatchKeyEvent', {...base, type: 'keyDown', text: '\r'});
+    await this.send('Input.dispatchKeyEvent', {...base, type: 'keyUp'});
+  }
+
+  // `word` as a keyboard that composes types it: "c", "ch", "cha" shown, then "chat" committed.
+  async compose(word) {
+    const letters = [...word];
+    for (let end = 1; end <= letters.length; end++) {
+      const text = letters.slice(0, end).join('');
+      await this.send('Input.imeSetComposition', {text, selectionStart: end, selectionEnd: end});
+    }
+    await this.send('Input.insertText', {text: word});
   }
 }
 

@@ -159,6 +159,12 @@ async function click(page, selector) {
     const box = element.getBoundingClientRect();
     return {x: box.x + box.width / 2, y: box.y + box.height / 2};
   })()`);
+  if (onPhone) {
+    // A finger's tap.
+    await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: box.x, y: box.y}]});
+    await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    return;
+  }
   for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
     await page.send('Input.dispatchMouseEvent', {type, x: box.x, y: box.y, button: 'left', clickCount: 1});
   }
@@ -406,6 +412,51 @@ const cases = [
     check(/bad\.csv:2/.test(report) && /nothing written/.test(report), 'the report does not say what was refused: ' + report);
   }],
 
+  ['the import\'s choices beside the file input: its report names them, a header row is offered', async (page, url) => {
+    await freshMenu(page, url);
+    const choose = async (chosen) => {
+      await page.evaluate(`document.getElementById('import-report').hidden = true;
+        document.getElementById('status').textContent = ''`);
+      const {root} = await page.send('DOM.getDocument');
+      const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
+      await page.send('DOM.setFileInputFiles', {nodeId, files: [chosen]});
+    };
+    const listBytes = (name) => page.evaluate(`(() => {
+      const path = '/drives/C/' + ${JSON.stringify(name)};
+      return Module.page.FS.analyzePath(path).exists ? new TextDecoder('latin1').decode(Module.page.FS.readFile(path)) : null;
+    })()`);
+    try {
+      const bad = path.join(scratch, 'badpairs.csv');
+      fs.writeFileSync(bad, 'un,one\nmuchtoolongforalistentry,x\ndeux,two\n');
+      await choose(bad);
+      await page.waitFor(`!document.getElementById('import-report').hidden`, 'the import report');
+      const report = await page.evaluate(`document.getElementById('import-report').textContent`);
+      check(/tick "Skip bad lines"/.test(report) && !/--skip|--translit/.test(report),
+            'the report names options of the command line: ' + report);
+      check((await listBytes('BADPAIRS.LST')) === null, 'a list was written from a file with a bad line');
+      await page.evaluate(`document.getElementById('import-skip').checked = true`);
+      await choose(bad);
+      await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the import with Skip');
+      const written = await listBytes('BADPAIRS.LST');
+      check(written && written.includes('deux') && !written.includes('muchtoo'), 'Skip bad lines did not write the fine ones');
+      // Column titles on the first line: the page asks, and leaves them out when told to.
+      page.dialogs.length = 0;
+      const titled = path.join(scratch, 'titled.tsv');
+      fs.writeFileSync(titled, 'Word\tMeaning\nchat\tcat\nchien\tdog\n');
+      await choose(titled);
+      await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the titled import');
+      check(page.dialogs.some((dialog) => /column titles/.test(dialog.message)), 'the header row was not offered');
+      const list = await listBytes('TITLED.LST');
+      check(list && list.includes('chien') && !list.includes('Meaning'), 'the column titles became an entry');
+    } finally {
+      await page.evaluate(`document.getElementById('import-skip').checked = false;
+        for (const name of ['BADPAIRS.LST', 'TITLED.LST']) {
+          if (Module.page.FS.analyzePath('/drives/C/' + name).exists) Module.page.FS.unlink('/drives/C/' + name);
+        }
+        Module.page.flushDrives()`);
+    }
+  }],
+
   ['export downloads what travo export writes, and the .LST as it is', async (page, url) => {
     await freshMenu(page, url);
     const downloads = path.join(scratch, 'downloads');
@@ -582,7 +633,225 @@ const cases = [
     check(await page.evaluate(`document.getElementById('alt-latch').getAttribute('aria-pressed') === 'false'`),
           'Alt is still held after its key');
     await page.key('Escape');
-    await page.send('Emulation.setTouchEmulationEnabled', {enabled: false});
+    if (!onPhone) await page.send('Emulation.setTouchEmulationEnabled', {enabled: false});
+  }],
+
+  ['a touch keyboard\'s Enter is one Enter: the picked list asks its size', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('L');
+    await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker');
+    await page.touchEnter();
+    await page.waitForScreen((text) => text.includes('Size of words to load'), 'the size question');
+    await sleep(300);
+    const text = await page.screenText();
+    check(text.includes('Size of words to load') && !text.includes(kMenu),
+          `a second Enter answered the size question:\n${text}`);
+    await page.key('Escape');
+    await page.key('Escape');
+    await page.waitForScreen((shown) => shown.includes(kMenu) && !shown.includes('Load File'), 'the menu');
+  }],
+
+  ['a keyboard that composes types the committed word once', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('L');
+    await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker');
+    await page.key('Enter');
+    await page.waitForScreen((text) => text.includes('Size of words to load'), 'the size question');
+    await page.compose('all');
+    const text = await page.waitForScreen((shown) => /or ALL\):\S/.test(shown), 'the typed answer');
+    check(/or ALL\):ALL /.test(text), `the composed word was not typed once:\n${text}`);
+    await page.key('Enter');
+    await page.waitForScreen((shown) => shown.includes(kMenu) && !shown.includes('Load File'), 'the menu');
+    // And the word typed next composes on its own, from an empty field.
+    await page.key('E');
+    await page.waitForScreen((shown) => shown.includes('Edit/Add List'), 'the editor');
+    check(await page.evaluate(`document.getElementById('keys').value === ''`), 'the field keeps the last word');
+    await page.key('Escape');
+  }],
+
+  ['unsaved work asks before the page goes, in the page before a code-page restart, and nothing else does',
+   async (page, url) => {
+     await freshMenu(page, url);
+     page.dialogs.length = 0;
+     await freshMenu(page, url);
+     check(page.dialogs.length === 0, 'a reload with nothing unsaved asked: ' + JSON.stringify(page.dialogs));
+     await page.key('E');
+     await page.waitForScreen((text) => text.includes('Edit/Add List'), 'the editor');
+     await page.type('chat');
+     await page.key('Enter');
+     await page.key('Escape');
+     await page.waitForScreen((text) => text.includes(kMenu) && !text.includes('Current File'), 'the menu');
+     await page.waitFor('Module.page.unsaved', 'the word of the unsaved list');
+     page.dialogAnswer = false;
+     try {
+       await page.evaluate('window.notReloaded = true; 0');
+       await page.send('Page.reload');
+       await page.waitFor('true', 'the dialog');
+       for (let i = 0; i < 100 && !page.dialogs.length; i++) await sleep(20);
+       check(page.dialogs.some((dialog) => dialog.type === 'beforeunload'), 'the reload did not ask first');
+       await sleep(200);
+       check(await page.evaluate('window.notReloaded === true'), 'the page reloaded though the user stayed');
+       page.dialogs.length = 0;
+       await page.evaluate(`(() => {
+         const control = document.getElementById('code-page');
+         control.value = '866';
+         control.dispatchEvent(new Event('change'));
+       })()`);
+       check(page.dialogs.some((dialog) => dialog.type === 'confirm'), 'the code-page control did not ask');
+       await sleep(300);
+       check(await page.evaluate(`window.notReloaded === true && document.getElementById('code-page').value === '437'`),
+             'the code page changed though the user stayed');
+       check(await page.evaluate(`localStorage.getItem('travo-codepage') === null`), 'the refused code page was kept');
+     } finally {
+       page.dialogAnswer = true;
+     }
+     // Once it is saved nothing asks.
+     await page.key('E');
+     await page.waitForScreen((text) => text.includes('Edit/Add List'), 'the editor');
+     await page.key('F5');
+     await page.waitForScreen((text) => /name/i.test(text) && text.includes('Save'), 'the name question');
+     await page.type('CHATS');
+     await page.key('Enter');
+     await page.waitFor('!Module.page.unsaved', 'the saved list');
+     page.dialogs.length = 0;
+     await freshMenu(page, url);
+     check(page.dialogs.length === 0, 'a reload after the save asked: ' + JSON.stringify(page.dialogs));
+     await page.evaluate(`Module.page.FS.unlink('/drives/C/CHATS.LST'), Module.page.flushDrives()`);
+   }],
+
+  ['a Mac\'s Option-E (a dead key) is Alt-E of the alternate keys, and AltGr types its character', async (page, url) => {
+    await freshMenu(page, url);
+    await page.key('F1');
+    await page.waitForScreen((text) => text.includes('SETUP OPTIONS'), 'the setup options');
+    for (let field = 0; field < 7; field++) await page.key('ArrowDown');
+    await page.key(' ');
+    await page.waitForScreen((text) => /Alternate Keys +: FRENCH/.test(text), 'FRENCH\'s alternate keys chosen');
+    await page.key('Escape');
+    await page.waitForScreen((text) => !text.includes('SETUP OPTIONS'), 'the menu');
+    await page.key('E');
+    await page.waitForScreen((text) => text.includes('Current File'), 'the editor');
+    await page.type('x');
+    // Option-E as a Mac sends it: the accent to come, on the place of E.
+    const optionE = {key: 'Dead', code: 'KeyE', modifiers: 1, windowsVirtualKeyCode: 69};
+    await page.send('Input.dispatchKeyEvent', {...optionE, type: 'rawKeyDown'});
+    await page.send('Input.dispatchKeyEvent', {...optionE, type: 'keyUp'});
+    // AltGr-Q of a German keyboard; the protocol has no AltGr of its own.
+    await page.evaluate(`document.getElementById('keys').dispatchEvent(new KeyboardEvent('keydown',
+      {key: '@', code: 'KeyQ', ctrlKey: true, altKey: true, modifierAltGraph: true, bubbles: true})), 0`);
+    const text = await page.waitForScreen((shown) => /│ x\S/.test(shown), 'the keys typed after x', 5)
+      .catch(async () => page.screenText());
+    check(/│ xé@ /.test(text), `Option-E and AltGr-Q did not type é@:\n${text.split('\n').slice(0, 5).join('\n')}`);
+    await page.key('Escape');
+  }],
+
+  ['after the page\'s controls the keys go to the screen again', async (page, url) => {
+    await freshMenu(page, url);
+    const downloads = path.join(scratch, 'downloads-focus');
+    fs.mkdirSync(downloads, {recursive: true});
+    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const widths = await page.evaluate('[document.documentElement.scrollWidth, innerWidth]');
+    check(widths[0] <= widths[1], `the page is ${widths[0]} px wide in a window of ${widths[1]} px`);
+    for (const control of ['#export-lst', '#export-text', '#sound-toggle', '#sound-toggle', '#keys-toggle', '#keys-toggle']) {
+      await click(page, control);
+      await sleep(100);
+      const focused = await page.evaluate('document.activeElement && (document.activeElement.id || document.activeElement.tagName)');
+      check(focused === 'keys', `after ${control} the keys go to ${focused}`);
+    }
+    await page.key('L');
+    await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker after the controls');
+    await page.key('Escape');
+  }],
+
+  ['the first key\'s own beep sounds', async (page, url) => {
+    await freshMenu(page, url);
+    // B with no list loaded beeps at once.
+    await page.key('B');
+    await page.waitFor('Module.page.notes.length > 0', 'the beep');
+    const [beep] = await page.evaluate('Module.page.notes');
+    check(beep.sounding, `the first key's beep was silent: ${JSON.stringify(beep)}`);
+    await page.key('Escape');
+  }],
+
+  ['opened from a file the page says it must be served, and how', async (page, url) => {
+    const other = await Page.open(browserOf(page));
+    try {
+      await other.navigate('file://' + path.resolve(site, 'index.html'));
+      await other.waitFor(`/must be served/.test(document.body.innerText)`, 'the word that it must be served');
+      const text = await other.evaluate('document.body.innerText');
+      check(/sh scripts\/web\.sh/.test(text) && /http\.server/.test(text), 'the page does not say how: ' + text);
+    } finally {
+      await other.close();
+    }
+  }],
+
+  ['the code-page list shows its longest name whole, and the screen\'s text stands centred', async (page, url) => {
+    await freshMenu(page, url);
+    const widths = await page.evaluate(`(() => {
+      const list = document.getElementById('code-page');
+      const measure = document.createElement('canvas').getContext('2d');
+      measure.font = getComputedStyle(list).font;
+      const longest = Math.max(...[...list.options].map((o) => measure.measureText(o.textContent).width));
+      return {list: list.getBoundingClientRect().width, longest};
+    })()`);
+    check(widths.list >= widths.longest, `the list is ${widths.list} px for a name of ${widths.longest} px`);
+    const centres = await page.evaluate(`(() => {
+      const text = document.getElementById('screen-text');
+      text.scrollIntoView();
+      const range = document.createRange();
+      range.selectNodeContents(text);
+      const rows = range.getBoundingClientRect();
+      const screen = document.getElementById('screen-box').getBoundingClientRect();
+      window.scrollTo(0, 0);
+      return {rows: (rows.left + rows.right) / 2, screen: (screen.left + screen.right) / 2};
+    })()`);
+    check(Math.abs(centres.rows - centres.screen) < 10,
+          `the text's rows are centred at ${centres.rows} px, the screen at ${centres.screen} px`);
+  }],
+
+  ['the Keys button shows the touch row on any device, and the choice is kept', async (page, url) => {
+    try {
+      await freshMenu(page, url);
+      // On a phone the row is there from the start, and the button hides it first.
+      if (onPhone) {
+        check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'no touch row on a phone');
+        await click(page, '#keys-toggle');
+      }
+      check(await page.evaluate(`document.getElementById('touch-keys').hidden`), 'a touch row on a desktop');
+      await click(page, '#keys-toggle');
+      check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'the Keys button showed no row');
+      await click(page, '#touch-keys [data-code="F1"]');
+      await page.waitForScreen((text) => text.includes('SETUP OPTIONS'), 'the setup options');
+      await page.key('Escape');
+      await freshMenu(page, url);
+      check(await page.evaluate(`!document.getElementById('touch-keys').hidden`), 'a new visit forgot the row');
+      await click(page, '#keys-toggle');
+      check(await page.evaluate(`document.getElementById('touch-keys').hidden`), 'the Keys button kept the row');
+    } finally {
+      await page.evaluate(`localStorage.removeItem('travo-touch-keys')`);
+    }
+  }],
+
+  ['site data cleared while the page runs: the page says so and the next save keeps every list', async (page, url) => {
+    await freshMenu(page, url);
+    await page.send('Storage.clearDataForOrigin', {origin: new URL(url).origin, storageTypes: 'indexeddb'});
+    await sleep(300);
+    await page.key('E');
+    await page.waitForScreen((text) => text.includes('Current File'), 'the editor');
+    await page.type('chat');
+    await page.key('Enter');
+    await page.key('F5');
+    await page.waitForScreen((text) => text.includes('Enter file name to save'), 'the name question');
+    await page.type('CHATS');
+    await page.key('Enter');
+    const text = await page.waitForScreen((shown) => shown.includes('Current File:CHATS.LST'), 'the saved list');
+    check(!/^ ?57 /.test(text), 'the program reported a write fault');
+    const status = await page.evaluate(`document.getElementById('status').textContent`);
+    check(/data for the page was cleared/.test(status), 'the page does not say the data was cleared: ' + status);
+    for (const file of ['/drives/C/CHATS.LST', '/drives/C/FRENCH.LST']) {
+      check(await storedInBrowser(page, file), `${file} is not in the browser's storage again`);
+    }
+    await page.key('Escape');
+    await page.evaluate(`Module.page.FS.unlink('/drives/C/CHATS.LST'), Module.page.flushDrives()`);
   }],
 
   ['?sound=off keeps silence and the tone\'s time', async (page, url) => {
@@ -640,6 +909,10 @@ const cases = [
 ];
 
 const browserOf = () => browser;
+// The cases run again on a phone (390x844, touch): those of the touch row,
+// the touch keyboard and the page's controls.
+const kPhoneCases = /touch|compos|controls the keys|Keys button|first key|unsaved|Option-E/;
+let onPhone = false;
 // Whatever hangs (the browser, the protocol), the run ends, and ends them.
 const kWholeRunSeconds = 300;
 setTimeout(() => {
@@ -662,7 +935,9 @@ try {
   server = await serveFolder(site);
   browser = await launchChromium();
   const page = await Page.open(browser);
-  for (const [name, run] of cases) {
+  // TRAVO_WEB_CASES=pattern runs only the cases whose names match.
+  const only = process.env.TRAVO_WEB_CASES ? new RegExp(process.env.TRAVO_WEB_CASES) : null;
+  const runCase = async (name, run) => {
     try {
       await run(page, server.url);
       passed++;
@@ -671,6 +946,15 @@ try {
       failed++;
       console.log(`FAIL ${name}\n     ${String(error.message).replace(/\n+$/, '').replace(/\n/g, '\n     ')}`);
     }
+  };
+  for (const [name, run] of cases) {
+    if (!only || only.test(name)) await runCase(name, run);
+  }
+  onPhone = true;
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+  await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  for (const [name, run] of cases) {
+    if (kPhoneCases.test(name) && (!only || only.test(name))) await runCase(`[phone 390x844] ${name}`, run);
   }
   const errors = page.consoleErrors;
   if (errors.length === 0) {

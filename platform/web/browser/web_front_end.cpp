@@ -89,7 +89,9 @@ void WebFrontEnd::TakeEvents() {
 std::optional<PcKey> WebFrontEnd::ReadKeyNoWait() {
   Draw();
   TakeEvents();
-  return keys_.Pop();
+  std::optional<PcKey> key = keys_.Pop();
+  if (key) ++keysRead_;
+  return key;
 }
 
 LockState WebFrontEnd::Locks() {

@@ -34,6 +34,9 @@ class WebFrontEnd final : public FrontEnd {
   void WaitUntil(double deadline) override;
   void Bell() override;
 
+  // How many keys the program has read so far.
+  std::uint64_t KeysRead() const { return keysRead_; }
+
  private:
   void TakeEvents();
   void Draw();
@@ -47,6 +50,7 @@ class WebFrontEnd final : public FrontEnd {
   std::string shownText_;
   std::function<void()> betweenWaits_;
   double openedAt_ = 0;
+  std::uint64_t keysRead_ = 0;
 };
 
 }  // namespace travo

@@ -60,6 +60,8 @@ TEST(DomKeyTest, BrowserKeysBecomeTheKeysOfAPc) {
       {"Alt with the letter of the layout (AZERTY A)", Event("a", "KeyQ", false, true), "ext 30 alt"},
       {"Alt with a letter the key gives a symbol for (macOS Option-E)", Event("´", "KeyE", false, true),
        "ext 18 alt"},
+      {"macOS Option-E, a dead key: Alt-E by the key's place", Event("Dead", "KeyE", false, true),
+       "ext 18 alt"},
       {"Alt-1", Event("1", "Digit1", false, true), "ext 120 alt"},
       {"Alt-Enter", Event("Enter", "Enter", false, true), "ext 28 alt"},
       {"Ctrl-A", Event("a", "KeyA", false, false, true), "chr 1"},
