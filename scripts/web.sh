@@ -3,7 +3,8 @@
 # files it loads: put that folder on any web host).
 #   sh scripts/web.sh          build, then serve it at http://127.0.0.1:8080/ (Ctrl-C stops)
 #   sh scripts/web.sh build    build only
-#   sh scripts/web.sh test     build, then drive it in headless Chromium (tests/web)
+#   sh scripts/web.sh test     build, then drive it in headless Chromium (tests/web), on a
+#                              desktop window and an emulated phone
 #   sh scripts/web.sh bench    build, then print the page's figures (bench/web_figures.mjs)
 # Installs what it needs as scripts/deps.sh does: Debian's emscripten, and
 # chromium for the test.
@@ -44,7 +45,9 @@ case "$mode" in
       cmake -B build >/dev/null
       cmake --build build -j"${TRAVO_JOBS:-4}" --target travo
     fi
-    exec node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo
+    node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo
+    # Offline, installable, layout, screen reader and links, on a desktop and an emulated phone.
+    exec node --experimental-websocket --no-warnings tests/web/installable_test.mjs build-web
     ;;
   bench)
     sh scripts/deps.sh chromium

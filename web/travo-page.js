@@ -50,11 +50,27 @@
     keyAt: 0,
     drawnFrames: 0,
   };
+  page.say = say;
 
   // What the page drew, for the tests.
   page.pixels = (x, y, width, height) => context2d.getImageData(x, y, width, height).data;
 
+  // A hidden tab draws nothing: its frames go into a copy of the picture,
+  // shown at once when the tab is seen again.
+  let hiddenFrame = null;
+  function keepHidden(rgba, x, y, width, height) {
+    const {width: fullWidth, height: fullHeight} = context2d.canvas;
+    if (!hiddenFrame) hiddenFrame = context2d.getImageData(0, 0, fullWidth, fullHeight);
+    for (let row = 0; row < height && y + row < fullHeight; row++) {
+      const from = row * width * 4;
+      hiddenFrame.data.set(rgba.subarray(from, from + Math.min(width, fullWidth - x) * 4), ((y + row) * fullWidth + x) * 4);
+    }
+  }
   page.draw = (rgba, x, y, width, height) => {
+    if (document.hidden) {
+      keepHidden(rgba, x, y, width, height);
+      return;
+    }
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
     context2d.putImageData(new ImageData(pixels, width, height), x, y);
     page.drawnFrames++;
@@ -90,12 +106,14 @@
   let textTimer = 0;
   function showWaitingText() {
     textTimer = 0;
+    if (document.hidden) return;  // written when the tab is seen again
     textShownAt = performance.now();
     showText(waitingText);
   }
   page.setText = (text) => {
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
     if (page.timeline.length === 1) $('starting').hidden = true;
+    if (page.onText) page.onText(text);
     waitingText = text;
     const now = performance.now();
     if (now - lastKeyAt < kKeyFollowMs || now - textShownAt >= kQuietTextMs) {
@@ -105,6 +123,13 @@
       textTimer = setTimeout(showWaitingText, textShownAt + kQuietTextMs - now);
     }
   };
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) return;
+    if (hiddenFrame) context2d.putImageData(hiddenFrame, 0, 0);
+    hiddenFrame = null;
+    if (waitingText !== null) showWaitingText();
+  });
 
   page.bell = () => {
     screenBox.classList.remove('bell');
@@ -470,6 +495,8 @@
       }
     }
     refreshExportList();
+    page.drivesMounted = true;
+    document.dispatchEvent(new Event('travo-drives'));
     return persistent ? 1 : 0;
   };
 
