@@ -24,7 +24,11 @@
     if (reloadWanted) location.reload();
   });
 
-  window.addEventListener('load', () => {
+  // After the first screen: on a first visit the worker fetches every file
+  // again to keep it, which would slow the start it does not help.
+  const kAfterStartMs = 1000;
+  window.addEventListener('load', () => setTimeout(register, kAfterStartMs));
+  function register() {
     navigator.serviceWorker.register('service-worker.js').then((registration) => {
       // The first visit installs it for the next one: nothing to offer then.
       if (registration.waiting && navigator.serviceWorker.controller) offerNewVersion(registration.waiting);
@@ -39,5 +43,5 @@
       const say = window.Module && window.Module.page && window.Module.page.say;
       if (say) say('offline', 'This browser does not keep the trainer for use without a network (' + error.message + ').');
     });
-  });
+  }
 })();

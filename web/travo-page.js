@@ -462,9 +462,11 @@
     });
   }
 
+  // Asked for at once: the browser takes a while to answer on a slow machine.
+  const drivesHeld = holdDrives();
   page.mountDrives = async (FS, IDBFS) => {
     page.FS = FS;
-    await holdDrives();
+    await drivesHeld;
     FS.mkdir(kDriveRoot);
     try {
       if (!window.indexedDB) throw new Error('no IndexedDB');
