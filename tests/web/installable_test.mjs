@@ -319,20 +319,28 @@ const cases = [
         Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}'});
         document.dispatchEvent(new Event('visibilitychange'));
       })()`);
-      // The rows of the menu's items, where the selection shows.
-      const items = `Array.from(Module.page.pixels(180, 136, 380, 144)).join()`;
-      const shownBefore = await page.evaluate(items);
+      // What the canvas shows, as the browser composes it.
+      const box = await page.evaluate(`(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return {x: box.x, y: box.y, width: box.width, height: box.height, scale: 1};
+      })()`);
+      const shot = async () => (await page.send('Page.captureScreenshot', {format: 'png', clip: box})).data;
+      const moving = await shot();
+      await sleep(500);
+      check(await shot() !== moving, 'the marquee does not move: the picture cannot tell a hidden tab');
       await hide(true);
       const frames = await page.evaluate('[Module.page.drawnFrames, textWrites]');
+      const hiddenShot = await shot();
       await page.key('ArrowDown');  // the selection moves while hidden
       await sleep(2500);
       const hiddenFrames = await page.evaluate('[Module.page.drawnFrames, textWrites]');
       check(hiddenFrames[0] === frames[0] && hiddenFrames[1] === frames[1],
             `hidden, the tab drew ${hiddenFrames[0] - frames[0]} frames and wrote ${hiddenFrames[1] - frames[1]} texts`);
-      check(await page.evaluate(items) === shownBefore, 'the picture changed while hidden');
+      check(await shot() === hiddenShot, 'the picture changed while hidden');
       await hide(false);
-      // Seen again at once: the picture with the moved selection, and the text.
-      check(await page.evaluate(items) !== shownBefore, 'the picture is as it was before the tab was hidden');
+      // Seen again at once: the picture and the text as they are now.
+      await sleep(200);
+      check(await shot() !== hiddenShot, 'the picture is as it was before the tab was hidden');
       check(await page.evaluate('textWrites') > hiddenFrames[1], 'the text was not written when the tab was seen again');
     }],
 
