@@ -45,9 +45,12 @@ case "$mode" in
       cmake -B build >/dev/null
       cmake --build build -j"${TRAVO_JOBS:-4}" --target travo
     fi
-    node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo
+    # Both suites run whatever the first one finds; either failing fails the test.
+    status=0
+    node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo || status=1
     # Offline, installable, layout, screen reader and links, on a desktop and an emulated phone.
-    exec node --experimental-websocket --no-warnings tests/web/installable_test.mjs build-web
+    node --experimental-websocket --no-warnings tests/web/installable_test.mjs build-web || status=1
+    exit $status
     ;;
   bench)
     sh scripts/deps.sh chromium
