@@ -4,7 +4,8 @@
 #   sh scripts/web.sh          build, then serve it at http://127.0.0.1:8080/ (Ctrl-C stops)
 #   sh scripts/web.sh build    build only
 #   sh scripts/web.sh test     the page script's unit tests (node --test), then build and
-#                              drive the page in headless Chromium (tests/web)
+#                              drive the page in headless Chromium (tests/web), on a
+#                              desktop window and an emulated phone
 #   sh scripts/web.sh bench    build, then print the page's figures (bench/web_figures.mjs)
 # Installs what it needs as scripts/deps.sh does: Debian's emscripten, and
 # chromium for the test.
@@ -50,7 +51,12 @@ case "$mode" in
       cmake -B build >/dev/null
       cmake --build build -j"${TRAVO_JOBS:-4}" --target travo
     fi
-    exec node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo
+    # Both suites run whatever the first one finds; either failing fails the test.
+    status=0
+    node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo || status=1
+    # Offline, installable, layout, screen reader and links, on a desktop and an emulated phone.
+    node --experimental-websocket --no-warnings tests/web/installable_test.mjs build-web || status=1
+    exit $status
     ;;
   bench)
     sh scripts/deps.sh chromium

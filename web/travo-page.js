@@ -9,16 +9,25 @@
   const $ = (id) => document.getElementById(id);
   const screenBox = $('screen-box');
   const canvas = $('screen');
-  // Through an OffscreenCanvas a frame goes to the compositor without a frame
-  // of the whole page on the main thread: a marquee step costs a third less.
-  const context2d = (() => {
-    const options = {alpha: false, willReadFrequently: true};
-    if (canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D) {
+  // The picture is kept here, and drawn by a worker where the browser lets
+  // the canvas go to one: the main thread then only copies each frame, and
+  // the marquee's ten steps a second cost it next to nothing. Elsewhere the
+  // canvas itself draws.
+  const picture = new ImageData(canvas.width, canvas.height);
+  const painter = (() => {
+    if (canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas) {
       try {
-        return canvas.transferControlToOffscreen().getContext('2d', options);
+        const worker = new Worker('screen-worker.js');
+        const offscreen = canvas.transferControlToOffscreen();
+        worker.postMessage({canvas: offscreen}, [offscreen]);
+        return (pixels, x, y, width, height) => {
+          const copy = pixels.slice();
+          worker.postMessage({pixels: copy.buffer, x, y, width, height}, [copy.buffer]);
+        };
       } catch (error) { /* the canvas itself, below */ }
     }
-    return canvas.getContext('2d', options);
+    const context = canvas.getContext('2d', {alpha: false});
+    return (pixels, x, y, width, height) => context.putImageData(new ImageData(pixels, width, height), x, y);
   })();
   const keyInput = $('keys');
   const screenText = $('screen-text');
@@ -51,13 +60,32 @@
     keyAt: 0,
     drawnFrames: 0,
   };
+  page.say = say;
 
   // What the page drew, for the tests.
-  page.pixels = (x, y, width, height) => context2d.getImageData(x, y, width, height).data;
+  page.pixels = (x, y, width, height) => {
+    const out = new Uint8ClampedArray(width * height * 4);
+    for (let row = 0; row < height; row++) {
+      const from = ((y + row) * picture.width + x) * 4;
+      out.set(picture.data.subarray(from, from + width * 4), row * width * 4);
+    }
+    return out;
+  };
 
+  // A hidden tab draws nothing: the picture is drawn whole when the tab is seen again.
+  let missedFrames = false;
   page.draw = (rgba, x, y, width, height) => {
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-    context2d.putImageData(new ImageData(pixels, width, height), x, y);
+    const shown = Math.max(0, Math.min(width, picture.width - x));
+    for (let row = 0; row < height && y + row < picture.height; row++) {
+      const from = row * width * 4;
+      picture.data.set(pixels.subarray(from, from + shown * 4), ((y + row) * picture.width + x) * 4);
+    }
+    if (document.hidden) {
+      missedFrames = true;
+      return;
+    }
+    painter(pixels, x, y, width, height);
     page.drawnFrames++;
     if (page.keyAt) {
       if (page.keyToFrame.length < 10000) page.keyToFrame.push(performance.now() - page.keyAt);
@@ -91,6 +119,7 @@
   let textTimer = 0;
   function showWaitingText() {
     textTimer = 0;
+    if (document.hidden) return;  // written when the tab is seen again
     textShownAt = performance.now();
     showText(waitingText);
   }
@@ -100,6 +129,7 @@
       $('starting').hidden = true;
       soundWhenIdle();
     }
+    if (page.onText) page.onText(text);
     waitingText = text;
     const now = performance.now();
     if (now - lastKeyAt < kKeyFollowMs || now - textShownAt >= kQuietTextMs) {
@@ -109,6 +139,13 @@
       textTimer = setTimeout(showWaitingText, textShownAt + kQuietTextMs - now);
     }
   };
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) return;
+    if (missedFrames) painter(picture.data, 0, 0, picture.width, picture.height);
+    missedFrames = false;
+    if (waitingText !== null) showWaitingText();
+  });
 
   page.bell = () => {
     screenBox.classList.remove('bell');
@@ -458,10 +495,12 @@
     });
   }
 
+  // Asked for at once: the browser takes a while to answer on a slow machine.
+  const drivesHeld = holdDrives();
   page.mountDrives = async (FS, IDBFS) => {
     page.FS = FS;
     page.IDBFS = IDBFS;
-    await holdDrives();
+    await drivesHeld;
     FS.mkdir(kDriveRoot);
     try {
       if (!window.indexedDB) throw new Error('no IndexedDB');
@@ -492,6 +531,8 @@
       }
     }
     refreshExportList();
+    page.drivesMounted = true;
+    document.dispatchEvent(new Event('travo-drives'));
     return persistent ? 1 : 0;
   };
 

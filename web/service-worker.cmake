@@ -1,0 +1,23 @@
+# Writes SITE/service-worker.js from TEMPLATE: the list of the site's files and
+# a cache name made of their contents, so that any change to any file makes a
+# new service worker and with it a new cache.
+#   cmake -DSITE=build-web/site -DTEMPLATE=web/service-worker.js.in -P web/service-worker.cmake
+file(GLOB names RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM names service-worker.js)
+list(SORT names)
+set(contents "")
+set(TRAVO_SITE_FILES "")
+foreach(name IN LISTS names)
+  if(IS_DIRECTORY ${SITE}/${name})
+    continue()
+  endif()
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND contents "${name} ${hash}\n")
+  if(TRAVO_SITE_FILES)
+    string(APPEND TRAVO_SITE_FILES ", ")
+  endif()
+  string(APPEND TRAVO_SITE_FILES "'${name}'")
+endforeach()
+string(SHA256 version "${contents}")
+string(SUBSTRING ${version} 0 16 TRAVO_SITE_VERSION)
+configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)
