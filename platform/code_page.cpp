@@ -89,6 +89,7 @@ CodePage::CodePage(int number, const Tables& tables, const std::function<char32_
   for (int code = 0; code < 256; ++code) upper_[code] = static_cast<std::uint8_t>(code);
   for (int code = 'a'; code <= 'z'; ++code) upper_[code] = static_cast<std::uint8_t>(code - 32);
   if (number == 437 || !upperOf) return;
+  if (number == kTurkishCodePage) FoldTurkishI();
   for (int code = 128; code < 256; ++code) {
     if (!tables.own[code]) continue;
     const char32_t capital = upperOf(unicode_[code]);
@@ -98,6 +99,14 @@ CodePage::CodePage(int number, const Tables& tables, const std::function<char32_
     const auto capitalCode = FromUnicode(capital);
     if (capitalCode && tables.own[*capitalCode]) upper_[code] = *capitalCode;
   }
+}
+
+// Turkish keeps dotted and dotless i apart: i and İ, ı and I.
+void CodePage::FoldTurkishI() {
+  const auto dotted = FromUnicode(U'\x0130');
+  const auto dotless = FromUnicode(U'\x0131');
+  if (dotted) upper_['i'] = *dotted;
+  if (dotless) upper_[*dotless] = 'I';
 }
 
 std::optional<std::uint8_t> CodePage::FromUnicode(char32_t codePoint) const {

@@ -44,7 +44,8 @@ class CodePage {
   std::optional<std::string> FromUtf8(std::string_view text) const;
 
   // The capital of a small letter whose capital the page also holds. Under
-  // 437 only a to z fold, as the screens and stored lists have always had it.
+  // 437 only a to z fold, as the screens and stored lists have always had it;
+  // under 857 i folds to İ and ı to I, as Turkish has them.
   std::uint8_t UpperCase(std::uint8_t code) const { return upper_[code]; }
   char UpperCase(char c) const { return static_cast<char>(upper_[static_cast<std::uint8_t>(c)]); }
   std::string UpperCase(std::string_view text) const;
@@ -60,6 +61,9 @@ class CodePage {
     char32_t codePoint;
     std::uint8_t code;
   };
+
+  static constexpr int kTurkishCodePage = 857;
+  void FoldTurkishI();
 
   int number_;
   std::array<char32_t, 256> unicode_;
