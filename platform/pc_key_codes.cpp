@@ -107,7 +107,10 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers, const CodeP
   }
   // Glyphs of the control codes would arrive as Ctrl keys; they are not typed.
   const auto code = page.FromUnicode(c);
-  if (!code || *code < 128) return std::nullopt;
+  if (!code || *code < 128) {
+    if (modifiers.alt) return std::nullopt;
+    return ExtendedKey(key::kLackingCharacter);
+  }
   return CharacterKey(*code, modifiers.alt);
 }
 

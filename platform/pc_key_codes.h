@@ -36,7 +36,8 @@ enum class NavigationKey {
 PcKey NavigationPcKey(NavigationKey key, Modifiers modifiers);
 // `number` 1 to 12.
 PcKey FunctionPcKey(int number, Modifiers modifiers);
-// A character typed with modifiers; nothing when `page` lacks it.
+// A character typed with modifiers; the key of a lacking character when
+// `page` lacks it (nothing with Alt).
 std::optional<PcKey> CharacterPcKey(char32_t character, Modifiers modifiers, const CodePage& page);
 
 }  // namespace travo

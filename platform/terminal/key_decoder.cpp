@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_key_codes.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 namespace {
@@ -237,13 +238,14 @@ Parsed ParseOne(std::string_view bytes) {
   }
   const Utf8Step step = DecodeUtf8(bytes);
   if (step.kind == Utf8Step::Kind::kIncomplete) return Incomplete();
-  if (step.kind == Utf8Step::Kind::kInvalid) return Nothing(step.length);
+  // A byte that is no UTF-8 is a character too, typed on a terminal in another encoding.
+  if (step.kind == Utf8Step::Kind::kInvalid) return Key(ExtendedKey(key::kLackingCharacter), step.length);
   return FromCharacter(step.codePoint, {}, step.length);
 }
 
 // What held-back bytes mean once nothing more has come.
 Parsed ResolveTimedOut(std::string_view bytes) {
-  if (bytes[0] != kEsc) return Nothing(1);
+  if (bytes[0] != kEsc) return Key(ExtendedKey(key::kLackingCharacter), 1);
   if (bytes.size() == 1) return Key(CharacterKey(27), 1);
   if (bytes.size() == 2 && (bytes[1] == '[' || bytes[1] == 'O')) {
     return FromCharacter(static_cast<unsigned char>(bytes[1]), {false, true, false}, 2);

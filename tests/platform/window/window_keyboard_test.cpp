@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pc_key_codes.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 namespace {
@@ -60,7 +61,7 @@ TEST(WindowKeyboardTest, EventsBecomeTheKeysOfAPc) {
        {KeyDown(SDLK_b, SDL_SCANCODE_B, KMOD_CAPS), Text("B")},
        {CharacterKey('B')}},
       {"national character", {KeyDown(SDLK_e, SDL_SCANCODE_E), Text("\xc3\xa9")}, {CharacterKey(130)}},
-      {"character the code page lacks", {Text("\xe2\x82\xac")}, {}},
+      {"character the code page lacks", {Text("\xe2\x82\xac")}, {ExtendedKey(key::kLackingCharacter)}},
       {"Alt-M, its text dropped",
        {KeyDown(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), Text("m")},
        {ExtendedKey(50, true)}},
