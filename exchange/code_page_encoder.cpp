@@ -101,11 +101,15 @@ EncodedField CodePageEncoder::Encode(std::string_view utf8, std::size_t keep) {
       field.problem = ControlProblem(step.codePoint, 0, page_.Number());
       return field;
     }
-    const auto code = page_.FromUnicode(step.codePoint);
+    auto code = page_.FromUnicode(step.codePoint);
     if (code && IsControlCode(*code)) {
       field.problem = ControlProblem(step.codePoint, *code, page_.Number());
       return field;
     }
+    // A byte the page leaves undefined reads back as something else elsewhere.
+    if (code && !page_.Defines(*code)) code.reset();
+    if (code && page_.ToUnicode(*code) != step.codePoint)
+      NoteWrittenAs(step.codePoint, page_.ToUnicode(*code));
     const std::size_t before = field.bytes.size();
     if (code) {
       field.bytes.push_back(static_cast<char>(*code));
@@ -131,6 +135,26 @@ EncodedField CodePageEncoder::Encode(std::string_view utf8, std::size_t keep) {
     field.problem = "holds " + names + ", which code page " + std::to_string(page_.Number()) + " lacks";
   }
   return field;
+}
+
+void CodePageEncoder::NoteWrittenAs(char32_t typed, char32_t written) {
+  for (const WrittenAs& known : writtenAs_) {
+    if (known.typed == typed) return;
+  }
+  writtenAs_.push_back({typed, written});
+}
+
+std::string CodePageEncoder::WrittenAsNote() const {
+  if (writtenAs_.empty()) return "";
+  std::string typed;
+  std::string written;
+  for (std::size_t i = 0; i < writtenAs_.size(); ++i) {
+    const std::string_view between = i == 0 ? "" : i + 1 == writtenAs_.size() ? " and " : ", ";
+    typed += std::string(between) + Character(writtenAs_[i].typed);
+    written += std::string(between) + Character(writtenAs_[i].written);
+  }
+  return typed + " written as " + written + ", the letters code page " + std::to_string(page_.Number()) +
+         " has for them";
 }
 
 std::string ShownText(std::string_view utf8, std::size_t longest) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/code_page.h"
 
@@ -37,7 +38,18 @@ class CodePageEncoder {
   // line of many megabytes costs no copy of it.
   EncodedField Encode(std::string_view utf8, std::size_t keep = std::string::npos);
 
+  // What was written as another character the page has for it (Romanian's
+  // "ș" as 852's "ş"), each named once over every field encoded; empty when
+  // nothing was.
+  std::string WrittenAsNote() const;
+
  private:
+  struct WrittenAs {
+    char32_t typed;
+    char32_t written;
+  };
+  void NoteWrittenAs(char32_t typed, char32_t written);
+
   static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
   bool Transliterate(std::string_view character, std::string& out);
 
@@ -45,6 +57,7 @@ class CodePageEncoder {
   bool transliterate_;
   iconv_t converter_ = kNoConverter;
   locale_t locale_ = nullptr;  // whose transliterations iconv uses
+  std::vector<WrittenAs> writtenAs_;
 };
 
 // Shows a field in a report: control characters and bytes that are not UTF-8

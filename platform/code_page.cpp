@@ -23,11 +23,17 @@ struct Alias {
 
 // Characters people type for one the page shows: the Greek-looking glyphs
 // of 437, and the signs Unicode keeps apart from the Greek letters.
-constexpr std::array<Alias, 4> kAliases = {{
+constexpr std::array<Alias, 8> kAliases = {{
     {U'\x03B2', U'\x00DF', true},   // beta for sharp s
     {U'\x03BC', U'\x00B5', false},  // mu for micro sign
     {U'\x00B5', U'\x03BC', false},  // micro sign for mu
     {U'\x2126', U'\x03A9', false},  // ohm sign for omega
+    // Romanian keyboards send s and t with a comma below; the older pages
+    // hold them with a cedilla, as Romanian was written on them.
+    {U'\x0219', U'\x015F', false},  // ș for ş
+    {U'\x0218', U'\x015E', false},  // Ș for Ş
+    {U'\x021B', U'\x0163', false},  // ț for ţ
+    {U'\x021A', U'\x0162', false},  // Ț for Ţ
 }};
 
 bool IsPcGlyphCode(int code) { return code < 32 || code == 127; }
@@ -63,7 +69,7 @@ class UnicodeCapitals {
 }  // namespace
 
 CodePage::CodePage(int number, const Tables& tables, const std::function<char32_t(char32_t)>& upperOf)
-    : number_(number), unicode_(tables.unicode) {
+    : number_(number), unicode_(tables.unicode), own_(tables.own) {
   // The page's own characters win over the PC glyphs and 437 fills that
   // show the same character (850's section sign is 0xF5, not 21).
   std::vector<Reverse> entries;

@@ -33,6 +33,10 @@ class CodePage {
   // What a cell holding `code` looks like: never a control character.
   char32_t GlyphOf(std::uint8_t code) const { return code == 0 ? U' ' : unicode_[code]; }
 
+  // The page gives the byte a character of its own: not a PC glyph of the
+  // control codes, nor 437's character standing in for a byte it leaves undefined.
+  bool Defines(std::uint8_t code) const { return own_[code]; }
+
   // The byte of a Unicode character, if the page shows it.
   std::optional<std::uint8_t> FromUnicode(char32_t codePoint) const;
 
@@ -67,6 +71,7 @@ class CodePage {
 
   int number_;
   std::array<char32_t, 256> unicode_;
+  std::array<bool, 256> own_;
   std::array<std::uint8_t, 256> upper_{};
   std::vector<Reverse> reverse_;  // sorted by code point, one entry each
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include "exchange/list_import.h"
 #include "platform/cp437.h"
 
 namespace travo {
@@ -112,6 +113,72 @@ TEST(CodePageEncoderTest, ShownTextEscapesWhatATerminalMustNotReceiveAndCutsLong
   EXPECT_EQ(ShownText("a\tb\x01\xC3\xA9\xFF"), "a\\x09b\\x01\xC3\xA9\\xFF");
   EXPECT_EQ(ShownText(std::string(50, 'x'), 40), std::string(40, 'x') + "...");
   EXPECT_EQ(ShownText("\xC2\x9B[31m"), "\\x9B[31m");
+}
+
+// A byte 857 leaves undefined (D5, E7, F2) shows 437's character on the
+// screen but is no character of the page: never written, the character refused.
+TEST(CodePageEncoderTest, BytesThePageLeavesUndefinedAreNeverWritten) {
+  std::string problem;
+  const std::optional<CodePage> turkish = MakeCodePage(857, problem);
+  ASSERT_TRUE(turkish.has_value()) << problem;
+  for (const int code : {0xD5, 0xE7, 0xF2}) {
+    const std::string shown = Utf8Of(kCp437ToUnicode[static_cast<std::size_t>(code)]);
+    for (const bool transliterate : {false, true}) {
+      CodePageEncoder encoder(*turkish, transliterate);
+      const EncodedField field = encoder.Encode("a" + shown);
+      EXPECT_EQ(field.bytes.find(static_cast<char>(code)), std::string::npos) << code;
+      if (!transliterate) {
+        EXPECT_NE(field.problem.find("which code page 857 lacks"), std::string::npos)
+            << code << field.problem;
+      }
+    }
+  }
+  CodePageEncoder encoder(*turkish, false);
+  EXPECT_EQ(encoder.Encode("\xC5\x9Fi\xC5\x9F").bytes, "\x9Fi\x9F");  // şiş
+}
+
+// Romanian s and t with a comma below go in as the cedilla letters where the
+// page has only those (852), and the note names them once.
+TEST(CodePageEncoderTest, CommaBelowLettersBecomeTheCedillaLettersOfThePage) {
+  std::string problem;
+  const std::optional<CodePage> central = MakeCodePage(852, problem);
+  ASSERT_TRUE(central.has_value()) << problem;
+  CodePageEncoder encoder(*central, false);
+  EXPECT_EQ(encoder.WrittenAsNote(), "");
+  EXPECT_EQ(encoder
+                .Encode("\xC8\x9B"
+                        "ar\xC4\x83")
+                .bytes,
+            "\xEE"
+            "ar\xC7");                                                                  // țară
+  EXPECT_EQ(encoder.Encode("\xC8\x98i \xC8\x99i \xC8\x9A").bytes, "\xB8i \xADi \xDD");  // Și și Ț
+  EXPECT_EQ(encoder.Encode("\xC8\x9B").bytes, "\xEE");
+  EXPECT_EQ(encoder.WrittenAsNote(),
+            "\"\xC8\x9B\", \"\xC8\x98\", \"\xC8\x99\" and \"\xC8\x9A\" written as \"\xC5\xA3\", "
+            "\"\xC5\x9E\", \"\xC5\x9F\" and \"\xC5\xA2\", the letters code page 852 has for them");
+  // 437 has neither form.
+  CodePageEncoder western(MakeDefaultCodePage(), false);
+  EXPECT_NE(western.Encode("\xC8\x99").problem, "");
+}
+
+TEST(CodePageEncoderTest, AnImportReportNamesTheCommaBelowLettersOnce) {
+  std::string problem;
+  const std::optional<CodePage> central = MakeCodePage(852, problem);
+  ASSERT_TRUE(central.has_value()) << problem;
+  const ImportReport report = ImportList(
+      "\xC8\x99"
+      "coal\u0103\tschool\n\xC8\x9B"
+      "ar\u0103\tcountry\nfa\xC8\x9B\u0103\tface\n",
+      {}, *central, "ro.tsv");
+  ASSERT_TRUE(report.writable) << report.failure;
+  EXPECT_EQ(report.listBytes.substr(0, 7),
+            "\xAD"
+            "coal\xC7\x01");
+  std::size_t notes = 0;
+  for (const std::string& warning : report.warnings) {
+    if (warning.find("written as") != std::string::npos) ++notes;
+  }
+  EXPECT_EQ(notes, 1u) << ::testing::PrintToString(report.warnings);
 }
 
 }  // namespace

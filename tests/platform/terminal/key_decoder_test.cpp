@@ -251,6 +251,8 @@ TEST(KeyDecoderTest, Utf8CharactersArriveAsTheBytesOfTheMachinesCodePage) {
       },
       737);
   Check({{"\xc5\x82\xc5\xbc", {Ch(0x88), Ch(0xBE)}}}, 852);  // l stroke, z dot
+  // Romanian s and t with a comma below, as the cedilla letters 852 has.
+  Check({{"\xc8\x99\xc8\x98\xc8\x9b\xc8\x9a", {Ch(0xAD), Ch(0xB8), Ch(0xEE), Ch(0xDD)}}}, 852);
 }
 
 // Bytes that are no UTF-8 (a terminal in Latin-1 sends é as E9) are
