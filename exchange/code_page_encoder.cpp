@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/unicode_nfc.h"
 
 namespace travo {
 
@@ -88,7 +89,9 @@ EncodedField CodePageEncoder::Encode(std::string_view utf8, std::size_t keep) {
   EncodedField field;
   std::vector<char32_t> lacking;
   bool moreLacking = false;
-  std::string_view rest = utf8;
+  // "e" and U+0301 are the page's "é", as a spreadsheet may have stored it.
+  const std::string composed = ComposeNfc(utf8);
+  std::string_view rest = composed;
   while (!rest.empty()) {
     const Utf8Step step = DecodeUtf8(rest);
     if (step.kind != Utf8Step::Kind::kCharacter) {

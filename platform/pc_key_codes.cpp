@@ -6,6 +6,7 @@
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
+#include "platform/unicode_nfc.h"
 
 namespace travo {
 namespace {
@@ -112,6 +113,14 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers, const CodeP
     return ExtendedKey(key::kLackingCharacter);
   }
   return CharacterKey(*code, modifiers.alt);
+}
+
+std::optional<PcKey> ComposedKey(char32_t base, char32_t mark, const CodePage& page) {
+  const char32_t composed = ComposePair(base, mark);
+  if (composed == 0) return std::nullopt;
+  auto key = CharacterPcKey(composed, {}, page);
+  if (!key || key->IsExtended()) return std::nullopt;
+  return key;
 }
 
 }  // namespace travo

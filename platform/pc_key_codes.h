@@ -39,5 +39,8 @@ PcKey FunctionPcKey(int number, Modifiers modifiers);
 // A character typed with modifiers; the key of a lacking character when
 // `page` lacks it (nothing with Alt).
 std::optional<PcKey> CharacterPcKey(char32_t character, Modifiers modifiers, const CodePage& page);
+// The key of `base` and the combining `mark` typed after it composed to one
+// character; nothing where Unicode or `page` has no such letter.
+std::optional<PcKey> ComposedKey(char32_t base, char32_t mark, const CodePage& page);
 
 }  // namespace travo

@@ -1,5 +1,7 @@
 #include "platform/unicode_nfc.h"
 
+#include "platform/cp437.h"
+
 #ifndef __EMSCRIPTEN__
 #include <cstdlib>
 #include <memory>
@@ -11,6 +13,8 @@ namespace travo {
 #ifdef __EMSCRIPTEN__
 
 std::string ComposeNfc(std::string_view utf8) { return std::string(utf8); }
+bool IsCombiningMark(char32_t) { return false; }
+char32_t ComposePair(char32_t, char32_t) { return 0; }
 
 #else
 
@@ -39,6 +43,23 @@ std::string ComposeNfc(std::string_view utf8) {
   const std::unique_ptr<utf8proc_uint8_t, FreeWithC> owner(composed);
   if (length < 0 || composed == nullptr) return std::string(utf8);
   return std::string(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
+}
+
+bool IsCombiningMark(char32_t codePoint) {
+  if (codePoint > 0x10FFFF) return false;
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint));
+  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+         category == UTF8PROC_CATEGORY_ME;
+}
+
+char32_t ComposePair(char32_t base, char32_t mark) {
+  std::string pair;
+  AppendUtf8(pair, base);
+  AppendUtf8(pair, mark);
+  const std::string composed = ComposeNfc(pair);
+  const Utf8Step step = DecodeUtf8(composed);
+  if (step.kind != Utf8Step::Kind::kCharacter || step.length != composed.size()) return 0;
+  return step.codePoint;
 }
 
 #endif

@@ -12,4 +12,11 @@ namespace travo {
 // this passes the text through.
 std::string ComposeNfc(std::string_view utf8);
 
+// A mark that combines with the character before it (U+0301, the acute).
+bool IsCombiningMark(char32_t codePoint);
+
+// The one character `base` and `mark` compose to ("e" and U+0301 to "é"),
+// or 0 where Unicode has none.
+char32_t ComposePair(char32_t base, char32_t mark);
+
 }  // namespace travo

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/pc_key_codes.h"
 #include "platform/scan_codes.h"
+#include "platform/unicode_nfc.h"
 
 namespace travo {
 namespace {
@@ -286,6 +287,7 @@ std::optional<double> KeyDecoder::Deadline() const {
 void KeyDecoder::DropKeysAfter(std::size_t count) {
   if (keys_.size() > count) keys_.resize(count);
   pending_.clear();
+  lastCharacter_ = 0;
   skippingSequence_ = false;
 }
 
@@ -307,8 +309,19 @@ void KeyDecoder::Decode(bool timedOut) {
       if (!timedOut) break;
       parsed = ResolveTimedOut(rest);
     }
+    char32_t typed = 0;
     if (parsed.kind == Parsed::Kind::kCharacter) {
-      auto key = CharacterPcKey(parsed.character, parsed.modifiers, page_);
+      typed = parsed.character;
+      if (IsCombiningMark(typed) && lastCharacter_ != 0 && !keys_.empty()) {
+        // An input method's mark after its letter: the two as the one letter, where the page has it.
+        if (const auto composed = ComposedKey(lastCharacter_, typed, page_)) {
+          keys_.back() = *composed;
+          lastCharacter_ = ComposePair(lastCharacter_, typed);
+          start += parsed.length;
+          continue;
+        }
+      }
+      auto key = CharacterPcKey(typed, parsed.modifiers, page_);
       parsed.kind = key ? Parsed::Kind::kKey : Parsed::Kind::kNothing;
       if (key) parsed.key = std::move(*key);
     }
@@ -316,6 +329,7 @@ void KeyDecoder::Decode(bool timedOut) {
     // kept starts where a key starts.
     if (parsed.kind == Parsed::Kind::kKey && keys_.size() < kTypeAhead) {
       keys_.push_back(std::move(parsed.key));
+      lastCharacter_ = parsed.modifiers.alt || parsed.modifiers.ctrl ? 0 : typed;
     }
     if (parsed.kind == Parsed::Kind::kOverlong) skippingSequence_ = true;
     start += parsed.length;

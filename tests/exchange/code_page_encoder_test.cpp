@@ -72,7 +72,9 @@ TEST(CodePageEncoderTest, SaysWhyAFieldCannotBeAListEntry) {
   };
   const Case cases[] = {
       {"\xC3\xA9t\xC3\xA9", false, "\x82t\x82", ""},
-      {"\xCE\xB2\xCE\xBC", false, "\xE1\xE6", ""},  // beta and mu typed for the sharp s and micro glyphs
+      {"\xCE\xB2\xCE\xBC", false, "\xE1\xE6", ""},     // beta and mu typed for the sharp s and micro glyphs
+      {"e\xCC\x81t\xC3\xA9", false, "\x82t\x82", ""},  // e and a combining acute: é
+      {"q\xCC\x81", false, "", "holds \"\xCC\x81\" (U+0301), which code page 437 lacks"},
       {"\xC5\x82\xC3\xB3"
        "d\xC5\xBA",
        false, "", "holds \"\xC5\x82\" (U+0142), \"\xC5\xBA\" (U+017A), which code page 437 lacks"},

@@ -37,5 +37,17 @@ TEST(UnicodeNfcTest, TextThatIsNotUtf8ComesBackAsItWas) {
   }
 }
 
+TEST(UnicodeNfcTest, ALetterAndTheMarkTypedAfterIt) {
+  EXPECT_TRUE(IsCombiningMark(U'\x0301'));
+  EXPECT_TRUE(IsCombiningMark(U'\x0306'));
+  EXPECT_FALSE(IsCombiningMark(U'e'));
+  EXPECT_FALSE(IsCombiningMark(U'\x00B4'));  // the acute as a sign of its own
+  EXPECT_FALSE(IsCombiningMark(U'\x110000'));
+  EXPECT_EQ(ComposePair(U'e', U'\x0301'), U'\x00E9');
+  EXPECT_EQ(ComposePair(U'\x0438', U'\x0306'), U'\x0439');  // и and breve: й
+  EXPECT_EQ(ComposePair(U'\x00E9', U'\x0301'), 0U);         // two marks: no one letter
+  EXPECT_EQ(ComposePair(U'q', U'\x0301'), 0U);
+}
+
 }  // namespace
 }  // namespace travo

@@ -403,5 +403,39 @@ TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
   EXPECT_FALSE(decoder.Deadline().has_value());
 }
 
+// An input method's combining mark after its letter makes the composed
+// letter where the page holds it; a mark that composes to nothing the page
+// has is refused as a character it lacks.
+TEST(KeyDecoderTest, ACombiningMarkComposesWithTheLetterBeforeIt) {
+  Check(
+      {
+          {"e\xcc\x81", {Ch(0x82)}},  // e and acute: é
+          {"cafe\xcc\x81", {Ch('c'), Ch('a'), Ch('f'), Ch(0x82)}},
+          {"E\xcc\x81t\xcc\x81", {Ch(0x90), Ch('t'), Lacking()}},  // É, then no t acute
+          {"\xcc\x81", {Lacking()}},                               // no letter before it
+          {"\x1b[A\xcc\x81", {Ex(72), Lacking()}},                 // a key, not a letter
+          {"o\xcc\x88\xcc\x81", {Ch(0x94), Lacking()}},            // ö, then no ö acute in 850
+      },
+      850);
+  Check({{"\xd0\xb8\xcc\x86", {Ch(0xA9)}}}, 866);  // и and breve: й
+}
+
+TEST(KeyDecoderTest, AMarkComposesOnlyWithALetterStillWaiting) {
+  const std::optional<CodePage> western = []() {
+    std::string problem;
+    return MakeCodePage(850, problem);
+  }();
+  ASSERT_TRUE(western.has_value());
+  KeyDecoder decoder(*western);
+  decoder.Feed("e", 0.0);
+  decoder.Feed("\xcc\x81", 0.001);  // in a read of its own
+  EXPECT_EQ(decoder.Next(1.0), CharacterKey(0x82));
+  EXPECT_FALSE(decoder.Next(1.0).has_value());
+  decoder.Feed("e", 2.0);
+  EXPECT_EQ(decoder.Next(2.0), CharacterKey('e'));
+  decoder.Feed("\xcc\x81", 2.1);  // the letter already read: the mark alone
+  EXPECT_EQ(decoder.Next(2.1), ExtendedKey(key::kLackingCharacter));
+}
+
 }  // namespace
 }  // namespace travo
