@@ -100,8 +100,8 @@ CodePage::CodePage(int number, const Tables& tables, const std::function<char32_
     if (!tables.own[code]) continue;
     const char32_t capital = upperOf(unicode_[code]);
     if (capital == unicode_[code]) continue;
-    // Outside 737, the Greek letters are 437's mathematical signs (sigma, phi).
-    if (number != 737 && IsGreek(capital)) continue;
+    // Outside the Greek pages, the Greek letters are 437's mathematical signs (sigma, phi).
+    if (number != 737 && number != 869 && IsGreek(capital)) continue;
     const auto capitalCode = FromUnicode(capital);
     if (capitalCode && tables.own[*capitalCode]) upper_[code] = *capitalCode;
   }
