@@ -40,6 +40,7 @@ const std::set<std::string> kInstalledFiles = {
     "share/travo/samples/RUSSIAN.LST",
     "share/travo/samples/SPELLING.LST",
     "share/travo/samples/STATES.LST",
+    "share/travo/samples/UKRAINIA.LST",
 };
 
 std::string Contents(const fs::path& path) {
@@ -98,8 +99,8 @@ TEST_F(InstalledProgramTest, PrefixHoldsExactlyTheProgramsFiles) {
     if (!entry.is_directory()) found.insert(fs::relative(entry.path(), Prefix()).string());
   }
   EXPECT_EQ(found, kInstalledFiles);
-  for (const char* sample :
-       {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"}) {
+  for (const char* sample : {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST",
+                             "STATES.LST", "UKRAINIA.LST"}) {
     EXPECT_EQ(Contents(Prefix() / "share/travo/samples" / sample),
               Contents(kSourceFolder / "samples" / sample))
         << sample;
@@ -181,8 +182,8 @@ TEST_F(InstalledProgramTest, HomeStartSeedsTheUsersFolderOnceAndKeepsTheirFiles)
     EXPECT_EQ(terminal.WaitForExit(10), std::optional<int>(0)) << terminal.ScreenText();
   };
   runToMenuAndQuit();
-  for (const char* sample :
-       {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"}) {
+  for (const char* sample : {"FRENCH.ALT", "FRENCH.LST", "GREEK.LST", "RUSSIAN.LST", "SPELLING.LST",
+                             "STATES.LST", "UKRAINIA.LST"}) {
     EXPECT_EQ(Contents(home / sample), Contents(kSourceFolder / "samples" / sample)) << sample;
   }
   std::ofstream(home / "FRENCH.LST", std::ios::binary) << "mine\x01";
