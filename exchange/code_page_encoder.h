@@ -43,6 +43,10 @@ class CodePageEncoder {
   // nothing was.
   std::string WrittenAsNote() const;
 
+  // When fields held characters the page lacks and another of the program's
+  // pages has every one of them: which, as "--codepage N"; else empty.
+  std::string OtherPageNote() const;
+
  private:
   struct WrittenAs {
     char32_t typed;
@@ -58,7 +62,14 @@ class CodePageEncoder {
   iconv_t converter_ = kNoConverter;
   locale_t locale_ = nullptr;  // whose transliterations iconv uses
   std::vector<WrittenAs> writtenAs_;
+  std::vector<char32_t> lacking_;  // every character the page lacked, each once, a few hundred at most
 };
+
+// When the bytes of a list read as words under another of the program's
+// pages and not under `page` (a Cyrillic list under 437): which, as
+// "--codepage N"; else empty. A word reads as words when its letters beyond
+// ASCII are letters, all of one script.
+std::string ListPageNote(std::string_view listBytes, const CodePage& page);
 
 // Shows a field in a report: control characters and bytes that are not UTF-8
 // as \xNN, at most `longest` characters and an ellipsis.

@@ -1,5 +1,6 @@
 #include "platform/unicode_nfc.h"
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 
 #ifndef __EMSCRIPTEN__
@@ -14,6 +15,9 @@ namespace travo {
 
 std::string ComposeNfc(std::string_view utf8) { return std::string(utf8); }
 bool IsCombiningMark(char32_t) { return false; }
+// The browser build's C library knows every letter whatever the locale.
+bool IsLetter(char32_t codePoint) { return iswalpha(static_cast<wint_t>(codePoint)) != 0; }
+bool IsCapital(char32_t codePoint) { return iswupper(static_cast<wint_t>(codePoint)) != 0; }
 char32_t ComposePair(char32_t, char32_t) { return 0; }
 
 #else
@@ -43,6 +47,18 @@ std::string ComposeNfc(std::string_view utf8) {
   const std::unique_ptr<utf8proc_uint8_t, FreeWithC> owner(composed);
   if (length < 0 || composed == nullptr) return std::string(utf8);
   return std::string(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
+}
+
+bool IsLetter(char32_t codePoint) {
+  if (codePoint > 0x10FFFF) return false;
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint));
+  return category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO;
+}
+
+bool IsCapital(char32_t codePoint) {
+  if (codePoint > 0x10FFFF) return false;
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint));
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LT;
 }
 
 bool IsCombiningMark(char32_t codePoint) {

@@ -12,6 +12,11 @@ namespace travo {
 // this passes the text through.
 std::string ComposeNfc(std::string_view utf8);
 
+// A letter of any script (Unicode's categories L).
+bool IsLetter(char32_t codePoint);
+// A capital letter (Unicode's Lu and Lt).
+bool IsCapital(char32_t codePoint);
+
 // A mark that combines with the character before it (U+0301, the acute).
 bool IsCombiningMark(char32_t codePoint);
 

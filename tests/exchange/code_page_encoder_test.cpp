@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <optional>
+#include <vector>
+
+#include "exchange/list_export.h"
 #include "exchange/list_import.h"
 #include "platform/cp437.h"
 
@@ -181,6 +185,93 @@ TEST(CodePageEncoderTest, AnImportReportNamesTheCommaBelowLettersOnce) {
     if (warning.find("written as") != std::string::npos) ++notes;
   }
   EXPECT_EQ(notes, 1u) << ::testing::PrintToString(report.warnings);
+}
+
+std::string ListIn(int number, const std::vector<std::string>& words) {
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(number, problem);
+  std::string bytes;
+  for (const std::string& word : words) bytes += *page->FromUtf8(word) + "\x01";
+  return bytes;
+}
+
+// A list whose bytes read as words under another page, and not under the
+// machine's, is named with that page; a list that reads as words is not.
+TEST(CodePageEncoderTest, AListInAnotherPagesLettersIsNamedWithThatPage) {
+  struct Case {
+    int madeUnder;
+    std::vector<std::string> words;
+    int readUnder;
+    std::string note;  // the page named first, or nothing
+  };
+  const Case cases[] = {
+      {866, {"кошка", "^cat", "собака", "^dog"}, 437, "in code page 866: "},
+      {866, {"кошка", "собака"}, 866, ""},
+      {737, {"γάτα", "σκύλος"}, 866, "in code page 737: "},
+      {1125, {"їжак", "ґанок"}, 437, "in code page 1125: "},
+      {855, {"љубав", "њива"}, 866, "in code page 855: "},
+      {437, {"café", "été", "naïve"}, 437, ""},
+      {437, {"café", "été"}, 850, ""},  // the same letters there
+      {437, {"cat", "dog"}, 866, ""},   // ASCII reads the same everywhere
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.readUnder, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    const std::string note = ListPageNote(ListIn(c.madeUnder, c.words), *page);
+    SCOPED_TRACE(c.words.front() + " under " + std::to_string(c.readUnder) + ": " + note);
+    if (c.note.empty()) {
+      EXPECT_EQ(note, "");
+    } else {
+      EXPECT_NE(note.find(c.note), std::string::npos);
+      EXPECT_NE(note.find("--codepage " + c.note.substr(13, c.note.size() - 15)), std::string::npos);
+    }
+  }
+}
+
+// Text in letters the machine's page lacks: the import names the page that has them all.
+TEST(CodePageEncoderTest, AnImportInAnotherPagesLettersNamesThatPage) {
+  struct Case {
+    int page;
+    std::vector<std::string> fields;
+    std::string note;
+  };
+  const Case cases[] = {
+      {437, {"кошка", "dog"}, "code page 866: import with --codepage 866 (or 1125, 855)"},
+      {866, {"кіт", "місто"}, "code page 1125: import with --codepage 1125 (or 855)"},
+      {866, {"ґанок"}, "code page 1125: import with --codepage 1125"},
+      {437, {"γάτα"}, "code page 737: import with --codepage 737 (or 869)"},
+      {437, {"中文"}, ""},
+      {437, {"кошка", "中文"}, ""},  // no page has both
+      {866, {"кошка"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.page, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    CodePageEncoder encoder(*page, false);
+    for (const std::string& field : c.fields) encoder.Encode(field);
+    const std::string note = encoder.OtherPageNote();
+    if (c.note.empty()) {
+      EXPECT_EQ(note, "") << c.fields.front();
+    } else {
+      EXPECT_NE(note.find(c.note), std::string::npos) << note;
+    }
+  }
+}
+
+TEST(CodePageEncoderTest, ExportAndImportReportsNameTheOtherPage) {
+  const CodePage western = MakeDefaultCodePage();
+  const ExportReport exported =
+      ExportList(ListIn(866, {"кошка", "^cat", "собака", "^dog"}), {}, western, "RU.LST");
+  const ImportReport imported = ImportList("кошка\tcat\n", {}, western, "ru.tsv");
+  for (const std::vector<std::string>* warnings : {&exported.warnings, &imported.warnings}) {
+    std::size_t named = 0;
+    for (const std::string& warning : *warnings) {
+      if (warning.find("--codepage 866") != std::string::npos) ++named;
+    }
+    EXPECT_EQ(named, 1u) << ::testing::PrintToString(*warnings);
+  }
 }
 
 }  // namespace

@@ -576,13 +576,16 @@ const cases = [
     await page.waitForScreen((text) => text.includes('Drill with how many words (1 - 20)'), 'the drill question');
     await page.key('Enter');
     const words = samplePairs('UKRAINIA').map(([word]) => word);
-    let flashed;
-    for (let i = 0; i < 200 && !flashed; i++) {
-      const texts = await page.evaluate('shownTexts');
-      flashed = words.find((w) => texts.some((text) => text.includes('  ' + w.toUpperCase() + '  ')));
-      if (!flashed) await sleep(50);
-    }
-    check(flashed, 'no word of the list flashed in Ukrainian capitals');
+    const flashedSince = async (index) => {
+      for (let i = 0; i < 200; i++) {
+        const texts = (await page.evaluate('shownTexts')).slice(index);
+        const word = words.find((w) => texts.some((text) => text.includes('  ' + w.toUpperCase() + '  ')));
+        if (word) return word;
+        await sleep(50);
+      }
+      throw new Error('no word of the list flashed in Ukrainian capitals');
+    };
+    const flashed = await flashedSince(0);
     await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
     // As a Ukrainian layout types them: the letter, no US key for it.
     for (const key of flashed) {
@@ -590,9 +593,14 @@ const cases = [
       await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code: ''});
     }
     await page.waitForScreen((text) => text.includes('Enter word:' + flashed.toUpperCase()), 'the typed answer');
+    const textsBefore = await page.evaluate('shownTexts.length');
     await page.key('Enter');
     const text = await page.waitForScreen((shown) => shown.includes('Left   19'), 'the next word');
     check(text.includes('Missed 0'), `the answer ${flashed} was counted as missed:\n${text}`);
+    // Keys typed while a word flashes are not taken: the next word's flash first.
+    const next = await flashedSince(textsBefore);
+    await page.waitFor(`!shownTexts[shownTexts.length - 1].includes(${JSON.stringify(next.toUpperCase())})`,
+                       'the end of the next flash');
     await page.key('Escape');
     await page.waitForScreen((shown) => shown.includes('Exit Drill (Y/N):'), 'the question to leave');
     await page.key('Y');
