@@ -157,11 +157,6 @@ bool CodePage::FoldsBeyondAscii() const {
   return false;
 }
 
-bool CodePage::EqualIgnoringCase(std::string_view a, std::string_view b) const {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [this](char x, char y) { return UpperCase(x) == UpperCase(y); });
-}
-
 std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& problem) {
   const std::optional<RawCodePage> raw = ReadRawCodePage(number, problem);
   if (!raw) return std::nullopt;
@@ -173,17 +168,20 @@ std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& prob
   return tables;
 }
 
+CodePage::Tables BuiltInCp437Tables() {
+  CodePage::Tables tables;
+  tables.unicode = kCp437ToUnicode;
+  for (int code = 0; code < 256; ++code) tables.own[code] = !IsPcGlyphCode(code);
+  return tables;
+}
+
 std::optional<CodePage> MakeCodePage(int number, std::string& problem) {
   if (!IsCodePageNumber(number)) {
     problem = "code page " + std::to_string(number) + " is not one the program knows";
     return std::nullopt;
   }
   std::optional<CodePage::Tables> tables = ReadCodePageTables(number, problem);
-  if (!tables && number == 437) {
-    tables.emplace();
-    tables->unicode = kCp437ToUnicode;
-    for (int code = 0; code < 256; ++code) tables->own[code] = !IsPcGlyphCode(code);
-  }
+  if (!tables && number == kDefaultCodePage) tables = BuiltInCp437Tables();
   if (!tables) return std::nullopt;
   const UnicodeCapitals capitals;
   return CodePage(number, *tables, capitals.Mapping());

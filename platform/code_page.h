@@ -27,7 +27,6 @@ class CodePage {
   CodePage(int number, const Tables& tables, const std::function<char32_t(char32_t)>& upperOf);
 
   int Number() const { return number_; }
-  const std::array<char32_t, 256>& ToUnicodeTable() const { return unicode_; }
   char32_t ToUnicode(std::uint8_t code) const { return unicode_[code]; }
 
   // What a cell holding `code` looks like: never a control character.
@@ -57,9 +56,6 @@ class CodePage {
   // library could give no capitals (no UTF-8 locale installed).
   bool FoldsBeyondAscii() const;
 
-  // Equal once both are folded to capitals.
-  bool EqualIgnoringCase(std::string_view a, std::string_view b) const;
-
  private:
   struct Reverse {
     char32_t codePoint;
@@ -81,8 +77,11 @@ class CodePage {
 // Nothing, and `problem` says why, when iconv cannot convert from it.
 std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& problem);
 
-// Code page `number` (one of kCodePageNumbers), made once at start-up. 437
-// never fails: without iconv it is the program's own table.
+// 437's table as the program holds it, for a machine whose iconv lacks CP437.
+CodePage::Tables BuiltInCp437Tables();
+
+// Code page `number` (one of kCodePages), made once at start-up. 437 never
+// fails: without iconv it is the program's own table.
 std::optional<CodePage> MakeCodePage(int number, std::string& problem);
 
 // Code page 437, which every machine has.

@@ -30,22 +30,26 @@ TEST(CodePageTest, Page437IsTheProgramsOwnTable) {
   ASSERT_TRUE(tables.has_value()) << problem;
   EXPECT_EQ(tables->unicode, kCp437ToUnicode);
 
+  // The page from iconv and the one a machine without CP437 makes are one.
   const CodePage page = Page(437);
-  EXPECT_EQ(page.ToUnicodeTable(), kCp437ToUnicode);
+  const CodePage builtIn(437, BuiltInCp437Tables(), {});
+  EXPECT_EQ(tables->own, BuiltInCp437Tables().own);
   std::string everyByte;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     everyByte.push_back(static_cast<char>(code));
-    EXPECT_EQ(page.GlyphOf(byte), GlyphOf(byte)) << code;
-    EXPECT_EQ(page.FromUnicode(kCp437ToUnicode[code]), Cp437FromUnicode(kCp437ToUnicode[code])) << code;
+    EXPECT_EQ(page.ToUnicode(byte), kCp437ToUnicode[code]) << code;
+    EXPECT_EQ(page.GlyphOf(byte), builtIn.GlyphOf(byte)) << code;
+    EXPECT_EQ(page.FromUnicode(kCp437ToUnicode[code]), builtIn.FromUnicode(kCp437ToUnicode[code])) << code;
     EXPECT_EQ(page.UpperCase(byte), UpperAscii(code)) << code;
+    EXPECT_EQ(builtIn.UpperCase(byte), UpperAscii(code)) << code;
   }
-  EXPECT_EQ(page.ToUtf8(everyByte), Cp437ToUtf8(everyByte));
+  EXPECT_EQ(page.ToUtf8(everyByte), builtIn.ToUtf8(everyByte));
   for (const char32_t typed : {U'β', U'μ', U'Ω', U'€', U'к', U'\u0080'}) {
-    EXPECT_EQ(page.FromUnicode(typed), Cp437FromUnicode(typed)) << static_cast<unsigned>(typed);
+    EXPECT_EQ(page.FromUnicode(typed), builtIn.FromUnicode(typed)) << static_cast<unsigned>(typed);
   }
   for (const std::string_view text : {"░▒▓ Café", "naïve", "кошка", "\xC3", ""}) {
-    EXPECT_EQ(page.FromUtf8(text), Utf8ToCp437(text)) << text;
+    EXPECT_EQ(page.FromUtf8(text), builtIn.FromUtf8(text)) << text;
   }
 }
 
@@ -208,7 +212,7 @@ TEST(CodePageTest, ComparisonsThatIgnoreCase) {
   };
   for (const Case& c : cases) {
     const CodePage page = Page(c.page);
-    EXPECT_EQ(page.EqualIgnoringCase(Encode(page, c.a), Encode(page, c.b)), c.equal)
+    EXPECT_EQ(page.UpperCase(Encode(page, c.a)) == page.UpperCase(Encode(page, c.b)), c.equal)
         << c.page << ": " << c.a << " / " << c.b;
   }
 }

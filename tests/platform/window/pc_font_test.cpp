@@ -116,13 +116,14 @@ TEST(UnifontHexTest, TakesNarrowGlyphsOfTheWantedCharactersOnly) {
 TEST(PcFontTest, EveryCodeHasAGlyphAndTheVgaFontComesFirst) {
   if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
   std::string problem;
-  const auto font = LoadPcFont(FontPaths{}, MakeDefaultCodePage(), problem);
+  const CodePage page = MakeDefaultCodePage();
+  const auto font = LoadPcFont(FontPaths{}, page, problem);
   ASSERT_TRUE(font) << problem;
   // The console font lacks these symbols and blocks; Unifont gives them.
   const std::u32string fromUnifont = U"☺☻♥♣♠◘○◙♂♀♪♫☼►◄↕▬↨∟↔⌂▓▄▌▐▀";
   int unifontCodes = 0;
   for (int code = 0; code < 256; ++code) {
-    const char32_t character = GlyphOf(static_cast<std::uint8_t>(code));
+    const char32_t character = page.GlyphOf(static_cast<std::uint8_t>(code));
     if (font->sources[code] != GlyphSource::kUnifont) continue;
     ++unifontCodes;
     EXPECT_NE(fromUnifont.find(character), std::u32string::npos) << "code " << code;
