@@ -163,7 +163,8 @@ TEST(CodePageEncoderTest, CommaBelowLettersBecomeTheCedillaLettersOfThePage) {
             "\"\xC8\x9B\", \"\xC8\x98\", \"\xC8\x99\" and \"\xC8\x9A\" written as \"\xC5\xA3\", "
             "\"\xC5\x9E\", \"\xC5\x9F\" and \"\xC5\xA2\", the letters code page 852 has for them");
   // 437 has neither form.
-  CodePageEncoder western(MakeDefaultCodePage(), false);
+  const CodePage defaultPage = MakeDefaultCodePage();
+  CodePageEncoder western(defaultPage, false);
   EXPECT_NE(western.Encode("\xC8\x99").problem, "");
 }
 
