@@ -25,7 +25,9 @@ Machine::Machine(FrontEnd& frontEnd, bool soundWanted, DiskFileSystem drives, co
           soundWanted, LoadedSoundCard, [&frontEnd] { frontEnd.Bell(); },
           [&frontEnd](double seconds) { frontEnd.WaitUntil(SystemClock::Monotonic() + seconds); }, nullptr)),
       presentingSpeaker_(frontEnd, *speaker_),
-      presentingFiles_(frontEnd, files_) {}
+      presentingFiles_(frontEnd, files_) {
+  files_.UseCodePage(page);
+}
 
 Platform Machine::Parts() {
   return Platform{frontEnd_, frontEnd_, clock_, presentingSpeaker_, presentingFiles_, memory_, page_};

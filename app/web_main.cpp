@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   travo::SystemClock clock;
   travo::PageMemory memory;
   travo::DiskFileSystem drives(travo::BrowserDrives::Folders(), 'C');
+  drives.UseCodePage(page);
   travo::FlushingFileSystem files(drives, [&frontEnd] {
     // The screen shows what the program drew before it waits for the browser's storage.
     frontEnd.Present();

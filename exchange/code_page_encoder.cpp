@@ -1,16 +1,98 @@
 #include "exchange/code_page_encoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "platform/ascii_case.h"
+#include "platform/code_page_names.h"
 #include "platform/cp437.h"
+#include "platform/unicode_nfc.h"
 
 namespace travo {
 
 namespace {
 
 constexpr std::size_t kLackingShown = 4;
+// Enough for any alphabet's letters in both cases.
+constexpr std::size_t kLackingKept = 256;
+
+enum class Script { kNone, kLatin, kGreek, kCyrillic, kOther };
+
+Script ScriptOf(char32_t c) {
+  if (c < 0x80) return IsAsciiLetter(c) ? Script::kLatin : Script::kNone;
+  if (!IsLetter(c)) return Script::kNone;
+  if (c < 0x250 || (c >= 0x1E00 && c <= 0x1EFF)) return Script::kLatin;
+  if ((c >= 0x370 && c <= 0x3FF) || (c >= 0x1F00 && c <= 0x1FFF)) return Script::kGreek;
+  if (c >= 0x400 && c <= 0x52F) return Script::kCyrillic;
+  return Script::kOther;
+}
+
+// The entries of a list whose bytes beyond ASCII read, under `page`, as
+// letters of one script; and how many entries have such bytes at all.
+struct Reading {
+  int wordsRead = 0;
+  int wordsBeyondAscii = 0;
+};
+
+Reading ReadWords(std::string_view listBytes, const CodePage& page) {
+  Reading reading;
+  std::size_t start = 0;
+  while (start < listBytes.size()) {
+    std::size_t end = listBytes.find('\x01', start);
+    if (end == std::string_view::npos) end = listBytes.size();
+    const std::string_view entry = listBytes.substr(start, end - start);
+    start = end + 1;
+    bool beyondAscii = false;
+    bool read = true;
+    Script script = Script::kNone;
+    bool afterSmallLetter = false;
+    for (const char byte : entry) {
+      const auto code = static_cast<std::uint8_t>(byte);
+      const char32_t character = page.ToUnicode(code);
+      const Script of = ScriptOf(character);
+      if (code >= 0x80) {
+        beyondAscii = true;
+        if (of == Script::kNone || !page.Defines(code)) read = false;
+      }
+      if (of == Script::kNone) {
+        afterSmallLetter = false;
+        continue;
+      }
+      // One script a word, and no capital after a small letter ("кОшКа").
+      const bool capital = IsCapital(character);
+      if ((script != Script::kNone && of != script) || (capital && afterSmallLetter)) read = false;
+      script = of;
+      afterSmallLetter = !capital;
+    }
+    if (!beyondAscii) continue;
+    ++reading.wordsBeyondAscii;
+    if (read) ++reading.wordsRead;
+  }
+  return reading;
+}
+
+// Where several pages serve, the one most machines of the language had first
+// (866 for Russian, though 855 has its letters too).
+constexpr std::array<int, 14> kCommonFirst = {437,  850, 852, 866, 737, 857, 775,
+                                              1125, 855, 858, 860, 863, 865, 869};
+
+void SortCommonFirst(std::vector<int>& pages) {
+  const auto rank = [](int number) {
+    return std::find(kCommonFirst.begin(), kCommonFirst.end(), number) - kCommonFirst.begin();
+  };
+  std::stable_sort(pages.begin(), pages.end(), [&rank](int a, int b) { return rank(a) < rank(b); });
+}
+
+std::string OtherPages(const std::vector<int>& numbers) {
+  std::string text = "--codepage " + std::to_string(numbers.front());
+  if (numbers.size() == 1) return text;
+  text += " (or";
+  for (std::size_t i = 1; i < numbers.size(); ++i) text += (i == 1 ? " " : ", ") + std::to_string(numbers[i]);
+  return text + ")";
+}
 
 bool IsControl(char32_t codePoint) {
   return codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint <= 0x9F);
@@ -88,7 +170,9 @@ EncodedField CodePageEncoder::Encode(std::string_view utf8, std::size_t keep) {
   EncodedField field;
   std::vector<char32_t> lacking;
   bool moreLacking = false;
-  std::string_view rest = utf8;
+  // "e" and U+0301 are the page's "é", as a spreadsheet may have stored it.
+  const std::string composed = ComposeNfc(utf8);
+  std::string_view rest = composed;
   while (!rest.empty()) {
     const Utf8Step step = DecodeUtf8(rest);
     if (step.kind != Utf8Step::Kind::kCharacter) {
@@ -101,15 +185,23 @@ EncodedField CodePageEncoder::Encode(std::string_view utf8, std::size_t keep) {
       field.problem = ControlProblem(step.codePoint, 0, page_.Number());
       return field;
     }
-    const auto code = page_.FromUnicode(step.codePoint);
+    auto code = page_.FromUnicode(step.codePoint);
     if (code && IsControlCode(*code)) {
       field.problem = ControlProblem(step.codePoint, *code, page_.Number());
       return field;
     }
+    // A byte the page leaves undefined reads back as something else elsewhere.
+    if (code && !page_.Defines(*code)) code.reset();
+    if (code && page_.ToUnicode(*code) != step.codePoint)
+      NoteWrittenAs(step.codePoint, page_.ToUnicode(*code));
     const std::size_t before = field.bytes.size();
     if (code) {
       field.bytes.push_back(static_cast<char>(*code));
     } else if (!transliterate_ || !Transliterate(encoded, field.bytes)) {
+      if (lacking_.size() < kLackingKept &&
+          std::find(lacking_.begin(), lacking_.end(), step.codePoint) == lacking_.end()) {
+        lacking_.push_back(step.codePoint);
+      }
       if (std::find(lacking.begin(), lacking.end(), step.codePoint) == lacking.end()) {
         if (lacking.size() < kLackingShown) {
           lacking.push_back(step.codePoint);
@@ -131,6 +223,73 @@ EncodedField CodePageEncoder::Encode(std::string_view utf8, std::size_t keep) {
     field.problem = "holds " + names + ", which code page " + std::to_string(page_.Number()) + " lacks";
   }
   return field;
+}
+
+void CodePageEncoder::NoteWrittenAs(char32_t typed, char32_t written) {
+  for (const WrittenAs& known : writtenAs_) {
+    if (known.typed == typed) return;
+  }
+  writtenAs_.push_back({typed, written});
+}
+
+std::string CodePageEncoder::WrittenAsNote() const {
+  if (writtenAs_.empty()) return "";
+  std::string typed;
+  std::string written;
+  for (std::size_t i = 0; i < writtenAs_.size(); ++i) {
+    const std::string_view between = i == 0 ? "" : i + 1 == writtenAs_.size() ? " and " : ", ";
+    typed += std::string(between) + Character(writtenAs_[i].typed);
+    written += std::string(between) + Character(writtenAs_[i].written);
+  }
+  return typed + " written as " + written + ", the letters code page " + std::to_string(page_.Number()) +
+         " has for them";
+}
+
+std::string CodePageEncoder::OtherPageNote() const {
+  if (lacking_.empty()) return "";
+  std::vector<int> pages;
+  for (const CodePageName& name : kCodePages) {
+    if (name.number == page_.Number()) continue;
+    std::string problem;
+    const std::optional<CodePage> other = MakeCodePage(name.number, problem);
+    if (!other) continue;
+    const bool hasAll = std::all_of(lacking_.begin(), lacking_.end(), [&other](char32_t c) {
+      const auto code = other->FromUnicode(c);
+      return code && !IsControlCode(*code) && other->Defines(*code);
+    });
+    if (hasAll) pages.push_back(name.number);
+  }
+  if (pages.empty()) return "";
+  SortCommonFirst(pages);
+  return "every character code page " + std::to_string(page_.Number()) + " lacks is in code page " +
+         std::to_string(pages.front()) + ": import with " + OtherPages(pages);
+}
+
+std::string ListPageNote(std::string_view listBytes, const CodePage& page) {
+  const Reading here = ReadWords(listBytes, page);
+  if (here.wordsRead == here.wordsBeyondAscii) return "";
+  int best = here.wordsRead;
+  std::vector<int> pages;
+  for (const CodePageName& name : kCodePages) {
+    if (name.number == page.Number()) continue;
+    std::string problem;
+    const std::optional<CodePage> other = MakeCodePage(name.number, problem);
+    if (!other) continue;
+    const int read = ReadWords(listBytes, *other).wordsRead;
+    if (read > best) {
+      best = read;
+      pages.clear();
+    }
+    if (read == best && read > here.wordsRead) pages.push_back(name.number);
+  }
+  // Only a clear gain: most words that read as no words here read as words there.
+  if (pages.empty() || 2 * (best - here.wordsRead) < here.wordsBeyondAscii - here.wordsRead) return "";
+  const int unread = here.wordsBeyondAscii - here.wordsRead;
+  SortCommonFirst(pages);
+  return std::to_string(unread) + (unread == 1 ? " of its words reads" : " of its words read") +
+         " as no words in code page " + std::to_string(page.Number()) + " but as words in code page " +
+         std::to_string(pages.front()) + ": it may be a list of that page; " + OtherPages(pages) +
+         " reads it so";
 }
 
 std::string ShownText(std::string_view utf8, std::size_t longest) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/code_page.h"
 
@@ -37,7 +38,22 @@ class CodePageEncoder {
   // line of many megabytes costs no copy of it.
   EncodedField Encode(std::string_view utf8, std::size_t keep = std::string::npos);
 
+  // What was written as another character the page has for it (Romanian's
+  // "ș" as 852's "ş"), each named once over every field encoded; empty when
+  // nothing was.
+  std::string WrittenAsNote() const;
+
+  // When fields held characters the page lacks and another of the program's
+  // pages has every one of them: which, as "--codepage N"; else empty.
+  std::string OtherPageNote() const;
+
  private:
+  struct WrittenAs {
+    char32_t typed;
+    char32_t written;
+  };
+  void NoteWrittenAs(char32_t typed, char32_t written);
+
   static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
   bool Transliterate(std::string_view character, std::string& out);
 
@@ -45,7 +61,15 @@ class CodePageEncoder {
   bool transliterate_;
   iconv_t converter_ = kNoConverter;
   locale_t locale_ = nullptr;  // whose transliterations iconv uses
+  std::vector<WrittenAs> writtenAs_;
+  std::vector<char32_t> lacking_;  // every character the page lacked, each once, a few hundred at most
 };
+
+// When the bytes of a list read as words under another of the program's
+// pages and not under `page` (a Cyrillic list under 437): which, as
+// "--codepage N"; else empty. A word reads as words when its letters beyond
+// ASCII are letters, all of one script.
+std::string ListPageNote(std::string_view listBytes, const CodePage& page);
 
 // Shows a field in a report: control characters and bytes that are not UTF-8
 // as \xNN, at most `longest` characters and an ellipsis.

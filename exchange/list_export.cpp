@@ -132,6 +132,9 @@ ExportReport Exporter::Run(std::string_view bytes) {
     report_.warnings.push_back(fileName_ + ": holds " + std::to_string(report_.entries) +
                                " entries; the trainer loads only the first " + std::to_string(kListCapacity));
   }
+  if (const std::string note = ListPageNote(bytes, page_); !note.empty()) {
+    report_.warnings.push_back(fileName_ + ": " + note);
+  }
   report_.writable = report_.problems.empty();
   if (!report_.writable) report_.text.clear();
   return report_;

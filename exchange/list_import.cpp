@@ -370,6 +370,9 @@ ImportReport Importer::Run(std::string_view bytes) {
                                ": no line gives two fields (tab, semicolon or comma), so every word is "
                                "a main word without an alternate; --separator names the separator");
   }
+  for (const std::string& note : {encoder_.WrittenAsNote(), encoder_.OtherPageNote()}) {
+    if (!note.empty()) report_.warnings.push_back(fileName_ + ": " + note);
+  }
   if (firstRefused && report_.badLines == 1 && report_.goodLines > 0 && !options_.titleLine) {
     Warn(firstRecordLine, "if this line holds column titles, --header skips it");
   }

@@ -88,6 +88,9 @@ CellEdit EditCell(System& sys, std::string& text, int firstColumn, int row, int 
       if (x - 1 <= firstColumn - 1) {
         return {CellExit::kLeftEdge, 0, result.changed};
       }
+    } else if (c == key::kLackingCharacter) {
+      // A character the code page lacks: refused, as the line entry refuses it.
+      sys.speaker.Beep();
     } else if (c != 0) {
       // Other extended keys do nothing in a cell.
     } else if (x >= rightLimit) {

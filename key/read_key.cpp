@@ -6,6 +6,7 @@
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/poll_deadline.h"
+#include "platform/ascii_case.h"
 #include "sub1/clock_text.h"
 #include "sub1/midnight_timer.h"
 #include "sub1/text_scroll.h"
@@ -148,7 +149,10 @@ KeyPress ReadKey(System& sys, KeyReaderOptions options, WindowSlot& slot) {
   if (altHeld) {
     ApplyAlternateKey(sys, press);
   } else if (!options.keepCase && press.IsCharacter()) {
-    press = KeyPress::Character(sys.codePage.UpperCase(static_cast<std::uint8_t>(press.ascii)));
+    // The screens' command letters are ASCII: Turkish's i to İ is for words only.
+    const auto code = static_cast<std::uint8_t>(press.ascii);
+    press = KeyPress::Character(code < 128 ? static_cast<std::uint8_t>(UpperAscii(code))
+                                           : sys.codePage.UpperCase(code));
   }
   ShowCursor(sys, false);
   HotKeyHandlers& hotKeys = sys.hotKeys;

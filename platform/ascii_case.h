@@ -5,8 +5,8 @@
 
 namespace travo {
 
-// Upper case of the ASCII letters only: code page 437's accented letters
-// stay as typed, as the system's own comparisons want them.
+// Upper case of the ASCII letters only: the letters above 127 stay as typed,
+// as file names and the system's own comparisons want them.
 constexpr int UpperAscii(int code) { return code >= 'a' && code <= 'z' ? code - 32 : code; }
 constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 

@@ -23,11 +23,17 @@ struct Alias {
 
 // Characters people type for one the page shows: the Greek-looking glyphs
 // of 437, and the signs Unicode keeps apart from the Greek letters.
-constexpr std::array<Alias, 4> kAliases = {{
+constexpr std::array<Alias, 8> kAliases = {{
     {U'\x03B2', U'\x00DF', true},   // beta for sharp s
     {U'\x03BC', U'\x00B5', false},  // mu for micro sign
     {U'\x00B5', U'\x03BC', false},  // micro sign for mu
     {U'\x2126', U'\x03A9', false},  // ohm sign for omega
+    // Romanian keyboards send s and t with a comma below; the older pages
+    // hold them with a cedilla, as Romanian was written on them.
+    {U'\x0219', U'\x015F', false},  // ș for ş
+    {U'\x0218', U'\x015E', false},  // Ș for Ş
+    {U'\x021B', U'\x0163', false},  // ț for ţ
+    {U'\x021A', U'\x0162', false},  // Ț for Ţ
 }};
 
 bool IsPcGlyphCode(int code) { return code < 32 || code == 127; }
@@ -63,7 +69,7 @@ class UnicodeCapitals {
 }  // namespace
 
 CodePage::CodePage(int number, const Tables& tables, const std::function<char32_t(char32_t)>& upperOf)
-    : number_(number), unicode_(tables.unicode) {
+    : number_(number), unicode_(tables.unicode), own_(tables.own) {
   // The page's own characters win over the PC glyphs and 437 fills that
   // show the same character (850's section sign is 0xF5, not 21).
   std::vector<Reverse> entries;
@@ -89,15 +95,24 @@ CodePage::CodePage(int number, const Tables& tables, const std::function<char32_
   for (int code = 0; code < 256; ++code) upper_[code] = static_cast<std::uint8_t>(code);
   for (int code = 'a'; code <= 'z'; ++code) upper_[code] = static_cast<std::uint8_t>(code - 32);
   if (number == 437 || !upperOf) return;
+  if (number == kTurkishCodePage) FoldTurkishI();
   for (int code = 128; code < 256; ++code) {
     if (!tables.own[code]) continue;
     const char32_t capital = upperOf(unicode_[code]);
     if (capital == unicode_[code]) continue;
-    // Outside 737, the Greek letters are 437's mathematical signs (sigma, phi).
-    if (number != 737 && IsGreek(capital)) continue;
+    // Outside the Greek pages, the Greek letters are 437's mathematical signs (sigma, phi).
+    if (number != 737 && number != 869 && IsGreek(capital)) continue;
     const auto capitalCode = FromUnicode(capital);
     if (capitalCode && tables.own[*capitalCode]) upper_[code] = *capitalCode;
   }
+}
+
+// Turkish keeps dotted and dotless i apart: i and İ, ı and I.
+void CodePage::FoldTurkishI() {
+  const auto dotted = FromUnicode(U'\x0130');
+  const auto dotless = FromUnicode(U'\x0131');
+  if (dotted) upper_['i'] = *dotted;
+  if (dotless) upper_[*dotless] = 'I';
 }
 
 std::optional<std::uint8_t> CodePage::FromUnicode(char32_t codePoint) const {
@@ -142,11 +157,6 @@ bool CodePage::FoldsBeyondAscii() const {
   return false;
 }
 
-bool CodePage::EqualIgnoringCase(std::string_view a, std::string_view b) const {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [this](char x, char y) { return UpperCase(x) == UpperCase(y); });
-}
-
 std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& problem) {
   const std::optional<RawCodePage> raw = ReadRawCodePage(number, problem);
   if (!raw) return std::nullopt;
@@ -158,17 +168,20 @@ std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& prob
   return tables;
 }
 
+CodePage::Tables BuiltInCp437Tables() {
+  CodePage::Tables tables;
+  tables.unicode = kCp437ToUnicode;
+  for (int code = 0; code < 256; ++code) tables.own[code] = !IsPcGlyphCode(code);
+  return tables;
+}
+
 std::optional<CodePage> MakeCodePage(int number, std::string& problem) {
   if (!IsCodePageNumber(number)) {
     problem = "code page " + std::to_string(number) + " is not one the program knows";
     return std::nullopt;
   }
   std::optional<CodePage::Tables> tables = ReadCodePageTables(number, problem);
-  if (!tables && number == 437) {
-    tables.emplace();
-    tables->unicode = kCp437ToUnicode;
-    for (int code = 0; code < 256; ++code) tables->own[code] = !IsPcGlyphCode(code);
-  }
+  if (!tables && number == kDefaultCodePage) tables = BuiltInCp437Tables();
   if (!tables) return std::nullopt;
   const UnicodeCapitals capitals;
   return CodePage(number, *tables, capitals.Mapping());

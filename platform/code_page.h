@@ -27,11 +27,14 @@ class CodePage {
   CodePage(int number, const Tables& tables, const std::function<char32_t(char32_t)>& upperOf);
 
   int Number() const { return number_; }
-  const std::array<char32_t, 256>& ToUnicodeTable() const { return unicode_; }
   char32_t ToUnicode(std::uint8_t code) const { return unicode_[code]; }
 
   // What a cell holding `code` looks like: never a control character.
   char32_t GlyphOf(std::uint8_t code) const { return code == 0 ? U' ' : unicode_[code]; }
+
+  // The page gives the byte a character of its own: not a PC glyph of the
+  // control codes, nor 437's character standing in for a byte it leaves undefined.
+  bool Defines(std::uint8_t code) const { return own_[code]; }
 
   // The byte of a Unicode character, if the page shows it.
   std::optional<std::uint8_t> FromUnicode(char32_t codePoint) const;
@@ -44,7 +47,8 @@ class CodePage {
   std::optional<std::string> FromUtf8(std::string_view text) const;
 
   // The capital of a small letter whose capital the page also holds. Under
-  // 437 only a to z fold, as the screens and stored lists have always had it.
+  // 437 only a to z fold, as the screens and stored lists have always had it;
+  // under 857 i folds to İ and ı to I, as Turkish has them.
   std::uint8_t UpperCase(std::uint8_t code) const { return upper_[code]; }
   char UpperCase(char c) const { return static_cast<char>(upper_[static_cast<std::uint8_t>(c)]); }
   std::string UpperCase(std::string_view text) const;
@@ -52,17 +56,18 @@ class CodePage {
   // library could give no capitals (no UTF-8 locale installed).
   bool FoldsBeyondAscii() const;
 
-  // Equal once both are folded to capitals.
-  bool EqualIgnoringCase(std::string_view a, std::string_view b) const;
-
  private:
   struct Reverse {
     char32_t codePoint;
     std::uint8_t code;
   };
 
+  static constexpr int kTurkishCodePage = 857;
+  void FoldTurkishI();
+
   int number_;
   std::array<char32_t, 256> unicode_;
+  std::array<bool, 256> own_;
   std::array<std::uint8_t, 256> upper_{};
   std::vector<Reverse> reverse_;  // sorted by code point, one entry each
 };
@@ -72,8 +77,11 @@ class CodePage {
 // Nothing, and `problem` says why, when iconv cannot convert from it.
 std::optional<CodePage::Tables> ReadCodePageTables(int number, std::string& problem);
 
-// Code page `number` (one of kCodePageNumbers), made once at start-up. 437
-// never fails: without iconv it is the program's own table.
+// 437's table as the program holds it, for a machine whose iconv lacks CP437.
+CodePage::Tables BuiltInCp437Tables();
+
+// Code page `number` (one of kCodePages), made once at start-up. 437 never
+// fails: without iconv it is the program's own table.
 std::optional<CodePage> MakeCodePage(int number, std::string& problem);
 
 // Code page 437, which every machine has.

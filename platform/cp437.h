@@ -2,15 +2,14 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace travo {
 
 // The Unicode character of every code page 437 code, with codes 1 to 31 and
-// 127 as the graphic glyphs a PC screen shows for them. Code 0 keeps U+0000 so
-// that the table stays one-to-one; GlyphOf shows it as a blank.
+// 127 as the graphic glyphs a PC screen shows for them, and code 0 as U+0000:
+// the table of 437 where iconv has none, and the glyphs every code page keeps.
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'\x0000', U'\x263A', U'\x263B', U'\x2665', U'\x2666', U'\x2663', U'\x2660', U'\x2022', U'\x25D8',
     U'\x25CB', U'\x25D9', U'\x2642', U'\x2640', U'\x266A', U'\x266B', U'\x263C', U'\x25BA', U'\x25C4',
@@ -43,21 +42,8 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'\x207F', U'\x00B2', U'\x25A0', U'\x00A0',
 };
 
-// What a cell holding `code` looks like: never a control character.
-char32_t GlyphOf(std::uint8_t code);
-
-// The code page 437 code of a Unicode character, if the code page has it.
-std::optional<std::uint8_t> Cp437FromUnicode(char32_t codePoint);
-
 // Appends the UTF-8 form of `codePoint`.
 void AppendUtf8(std::string& out, char32_t codePoint);
-
-// Code page 437 bytes to UTF-8, every byte through the glyph table.
-std::string Cp437ToUtf8(std::string_view text);
-
-// UTF-8 to code page 437; nothing when the text is not valid UTF-8 or holds a
-// character the code page lacks.
-std::optional<std::string> Utf8ToCp437(std::string_view text);
 
 // One step of UTF-8 decoding at the start of `bytes`.
 struct Utf8Step {

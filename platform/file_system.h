@@ -28,7 +28,7 @@ inline constexpr int kTooFewFiles = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace error
 
-// Paths are DOS-style byte strings in code page 437: an optional drive prefix
+// Paths are DOS-style byte strings of the machine's code page: an optional drive prefix
 // "A:" to "F:" and a plain name such as "BEELIST.LST". Every call returns 0 or
 // an error number; nothing throws but an allocation that fails.
 class FileSystem {
@@ -66,9 +66,9 @@ class FileSystem {
   // nothing can come between the test and the write; a disk overrides it.
   virtual int CreateNewFile(std::string_view path);
   virtual int DeleteFile(std::string_view path) = 0;
-  // Names (upper case, code page 437) in the folder of `drive` ("" = current
-  // drive) whose extension is `extension` (such as ".LST"), directories
-  // included, in the order the folder gives them.
+  // Names (ASCII letters in upper case, bytes of the machine's code page) in the folder of `drive` ("" =
+  // current drive) whose extension is `extension` (such as ".LST"), directories included, in the order the
+  // folder gives them.
   virtual int ListNames(std::string_view drive, std::string_view extension,
                         std::vector<std::string>& names) = 0;
 

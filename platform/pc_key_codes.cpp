@@ -6,6 +6,7 @@
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
+#include "platform/unicode_nfc.h"
 
 namespace travo {
 namespace {
@@ -141,8 +142,19 @@ std::optional<PcKey> CharacterPcKey(char32_t c, Modifiers modifiers, const CodeP
   }
   // Glyphs of the control codes would arrive as Ctrl keys; they are not typed.
   const auto code = page.FromUnicode(c);
-  if (!code || *code < 128) return std::nullopt;
+  if (!code || *code < 128) {
+    if (modifiers.alt) return std::nullopt;
+    return ExtendedKey(key::kLackingCharacter);
+  }
   return CharacterKey(*code, modifiers.alt);
+}
+
+std::optional<PcKey> ComposedKey(char32_t base, char32_t mark, const CodePage& page) {
+  const char32_t composed = ComposePair(base, mark);
+  if (composed == 0) return std::nullopt;
+  auto key = CharacterPcKey(composed, {}, page);
+  if (!key || key->IsExtended()) return std::nullopt;
+  return key;
 }
 
 }  // namespace travo

@@ -42,7 +42,11 @@ PcKey FunctionPcKey(int number, Modifiers modifiers);
 // key Ctrl gives no code (Ctrl-5).
 std::optional<std::uint8_t> PcControlCode(char32_t character);
 
-// A character typed with modifiers; nothing when `page` lacks it.
+// A character typed with modifiers; the key of a lacking character when
+// `page` lacks it (nothing with Alt).
 std::optional<PcKey> CharacterPcKey(char32_t character, Modifiers modifiers, const CodePage& page);
+// The key of `base` and the combining `mark` typed after it composed to one
+// character; nothing where Unicode or `page` has no such letter.
+std::optional<PcKey> ComposedKey(char32_t base, char32_t mark, const CodePage& page);
 
 }  // namespace travo

@@ -15,6 +15,9 @@ inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlA = 1;
 // cancel, Ctrl-R insert, Ctrl-Backspace delete.
 inline constexpr int kCtrlBackslash = 28, kCtrlRightBracket = 29, kCtrl6 = 30, kCtrlMinus = 31, kCtrlL = 12,
                      kCtrlR = 18, kCtrlBackspace = 127;
+// No PC key has this scan code: the front ends give it for a character the
+// code page lacks, so that an entry field refuses it aloud.
+inline constexpr int kLackingCharacter = 255;
 // The answers of the yes/no questions, letters as capitals.
 inline constexpr int kYes = 'Y', kNo = 'N';
 }  // namespace key

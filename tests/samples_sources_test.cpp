@@ -46,6 +46,7 @@ TEST(SampleSourcesTest, EveryPairFitsAListEntryOfItsCodePage) {
   const Source sources[] = {
       {"RUSSIAN.tsv", 866, U'\x0400', U'\x04FF'},
       {"GREEK.tsv", 737, U'\x0370', U'\x03FF'},
+      {"UKRAINIA.tsv", 1125, U'\x0400', U'\x04FF'},
   };
   for (const Source& source : sources) {
     std::string problem;
@@ -87,6 +88,7 @@ TEST(SampleSourcesTest, TheForeignListsAreTheirSourcesImportedInTheirCodePage) {
   const Sample samples[] = {
       {"RUSSIAN.tsv", "RUSSIAN.LST", "866", "\xAA\xAE\xE8\xAA\xA0\x01^cat\x01"},  // кошка
       {"GREEK.tsv", "GREEK.LST", "737", "\x9A\xE1\xAB\x98\x01^cat\x01"},          // γάτα
+      {"UKRAINIA.tsv", "UKRAINIA.LST", "1125", "\xAA\xF7\xE2\x01^cat\x01"},       // кіт
   };
   const char* update = std::getenv("TRAVO_SAMPLES_UPDATE");
   const bool updating = update != nullptr && std::string_view(update) == "1";

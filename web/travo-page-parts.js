@@ -70,10 +70,11 @@
 
     compositionStarted() { this.composing = true; }
 
-    // The keys of the text committed; the caller empties the field.
+    // The keys of the text committed, composed (a letter and its mark as one);
+    // the caller empties the field.
     compositionEnded(data, fieldValue) {
       this.composing = false;
-      return [...(fieldValue || data || '')];
+      return [...(fieldValue || data || '').normalize('NFC')];
     }
 
     // The keys of an input event: {keys, empty} with `empty` true when the
@@ -84,7 +85,7 @@
       this.composing = false;
       if (inputType === 'deleteContentBackward') return {keys: ['Backspace'], empty: true};
       if (inputType === 'insertLineBreak' || inputType === 'insertParagraph') return {keys: ['Enter'], empty: true};
-      return {keys: [...(fieldValue || '')], empty: true};
+      return {keys: [...(fieldValue || '').normalize('NFC')], empty: true};
     }
   }
 

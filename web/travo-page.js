@@ -165,7 +165,22 @@
     if (event.getModifierState) page.lockFlags = parts.lockFlags(event);
   }
 
+  // A combining mark after a letter still waiting: the two as the one letter
+  // (e and U+0301 as é), which the program finds in its code page or refuses.
+  const kCombiningMark = /^\p{M}$/u;
+  function composeWithWaiting(key, flags) {
+    const last = page.events[page.events.length - 1];
+    const commands = (f) => (f & kAltGraph ? 0 : f & (kAlt | kCtrl));
+    if (!last || commands(flags) || commands(last.flags) || page.altLatched) return false;
+    if (!kCombiningMark.test(key) || [...last.key].length !== 1) return false;
+    const composed = (last.key + key).normalize('NFC');
+    if ([...composed].length !== 1) return false;
+    last.key = composed;
+    return true;
+  }
+
   function pushKey(key, code, flags, at) {
+    if (composeWithWaiting(key, flags)) return;
     if (page.altLatched) {
       flags = parts.withLatchedAlt(flags, true);
       setAltLatch(false);

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "platform/ascii_case.h"
-#include "platform/cp437.h"
 #include "platform/posix/drive_folders.h"
 #include "platform/posix/host_file.h"
 
@@ -87,7 +86,7 @@ int DiskFileSystem::Resolve(std::string_view path, std::string& fullPath, bool& 
   if (const int result = FolderOfDrive(drive, folder); result != error::kNone) return result;
   if (!IsPlainName(path)) return error::kBadFileName;
 
-  const std::string spelled = Cp437ToUtf8(path);
+  const std::string spelled = page_.ToUtf8(path);
   exists = false;
   fullPath = folder + "/" + spelled;
   struct stat info {};
@@ -102,8 +101,8 @@ int DiskFileSystem::Resolve(std::string_view path, std::string& fullPath, bool& 
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view onDisk = entry->d_name;
     if (onDisk == "." || onDisk == "..") continue;
-    const auto asCp437 = Utf8ToCp437(onDisk);
-    if (asCp437 && SameIgnoringAsciiCase(*asCp437, path)) {
+    const auto asBytes = page_.FromUtf8(onDisk);
+    if (asBytes && SameIgnoringAsciiCase(*asBytes, path)) {
       fullPath = folder + "/" + std::string(onDisk);
       exists = true;
       break;
@@ -207,7 +206,7 @@ int DiskFileSystem::ListNames(std::string_view drive, std::string_view extension
     }
     const std::string_view onDisk = entry->d_name;
     if (onDisk == "." || onDisk == "..") continue;
-    auto name = Utf8ToCp437(onDisk);
+    auto name = page_.FromUtf8(onDisk);
     if (!name || name->size() <= wanted.size()) continue;
     if (!SameIgnoringAsciiCase(std::string_view(*name).substr(name->size() - wanted.size()), wanted)) {
       continue;

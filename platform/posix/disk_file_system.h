@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 
 namespace travo {
@@ -38,6 +39,9 @@ class DiskFileSystem : public FileSystem {
 
   const std::string& FolderOf(char driveLetter) const;
 
+  // Names are bytes of `page` (437 until told), UTF-8 on disk.
+  void UseCodePage(const CodePage& page) { page_ = page; }
+
  private:
   // The folder of "" (current drive) or "A:" to "F:"; 71 when it is not ready.
   int FolderOfDrive(std::string_view drive, std::string& folder) const;
@@ -48,6 +52,7 @@ class DiskFileSystem : public FileSystem {
   std::array<std::string, 6> folders_;
   char currentDrive_;
   std::string none_;
+  CodePage page_ = MakeDefaultCodePage();
 };
 
 }  // namespace travo

@@ -6,6 +6,8 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_key_codes.h"
+#include "platform/scan_codes.h"
+#include "platform/unicode_nfc.h"
 
 namespace travo {
 namespace {
@@ -237,13 +239,14 @@ Parsed ParseOne(std::string_view bytes) {
   }
   const Utf8Step step = DecodeUtf8(bytes);
   if (step.kind == Utf8Step::Kind::kIncomplete) return Incomplete();
-  if (step.kind == Utf8Step::Kind::kInvalid) return Nothing(step.length);
+  // A byte that is no UTF-8 is a character too, typed on a terminal in another encoding.
+  if (step.kind == Utf8Step::Kind::kInvalid) return Key(ExtendedKey(key::kLackingCharacter), step.length);
   return FromCharacter(step.codePoint, {}, step.length);
 }
 
 // What held-back bytes mean once nothing more has come.
 Parsed ResolveTimedOut(std::string_view bytes) {
-  if (bytes[0] != kEsc) return Nothing(1);
+  if (bytes[0] != kEsc) return Key(ExtendedKey(key::kLackingCharacter), 1);
   if (bytes.size() == 1) return Key(CharacterKey(27), 1);
   if (bytes.size() == 2 && (bytes[1] == '[' || bytes[1] == 'O')) {
     return FromCharacter(static_cast<unsigned char>(bytes[1]), {false, true, false}, 2);
@@ -284,6 +287,7 @@ std::optional<double> KeyDecoder::Deadline() const {
 void KeyDecoder::DropKeysAfter(std::size_t count) {
   if (keys_.size() > count) keys_.resize(count);
   pending_.clear();
+  lastCharacter_ = 0;
   skippingSequence_ = false;
 }
 
@@ -305,8 +309,19 @@ void KeyDecoder::Decode(bool timedOut) {
       if (!timedOut) break;
       parsed = ResolveTimedOut(rest);
     }
+    char32_t typed = 0;
     if (parsed.kind == Parsed::Kind::kCharacter) {
-      auto key = CharacterPcKey(parsed.character, parsed.modifiers, page_);
+      typed = parsed.character;
+      if (IsCombiningMark(typed) && lastCharacter_ != 0 && !keys_.empty()) {
+        // An input method's mark after its letter: the two as the one letter, where the page has it.
+        if (const auto composed = ComposedKey(lastCharacter_, typed, page_)) {
+          keys_.back() = *composed;
+          lastCharacter_ = ComposePair(lastCharacter_, typed);
+          start += parsed.length;
+          continue;
+        }
+      }
+      auto key = CharacterPcKey(typed, parsed.modifiers, page_);
       parsed.kind = key ? Parsed::Kind::kKey : Parsed::Kind::kNothing;
       if (key) parsed.key = std::move(*key);
     }
@@ -314,6 +329,7 @@ void KeyDecoder::Decode(bool timedOut) {
     // kept starts where a key starts.
     if (parsed.kind == Parsed::Kind::kKey && keys_.size() < kTypeAhead) {
       keys_.push_back(std::move(parsed.key));
+      lastCharacter_ = parsed.modifiers.alt || parsed.modifiers.ctrl ? 0 : typed;
     }
     if (parsed.kind == Parsed::Kind::kOverlong) skippingSequence_ = true;
     start += parsed.length;

@@ -41,6 +41,9 @@ class KeyDecoder {
   bool skippingSequence_ = false;
   double lastByteTime_ = 0;
   std::deque<PcKey> keys_;
+  // The character of the last key queued, while it is still queued: a
+  // combining mark that follows composes with it.
+  char32_t lastCharacter_ = 0;
 };
 
 }  // namespace travo

@@ -22,9 +22,9 @@ struct DomKeyEvent {
 };
 
 // The key in its PC form, as a PC keyboard would send it: text keys by the
-// character typed (into code page 437), the others and every key held with
-// Alt or Ctrl by the key's place. Nothing for keys a PC program never sees
-// (Shift alone, the lock keys, dead keys, characters the code page lacks).
+// character typed (into `page`), the others and every key held with Alt or
+// Ctrl by the key's place; a character `page` lacks as the key that says so.
+// Nothing for keys a PC program never sees (Shift alone, the lock keys, dead keys).
 std::optional<PcKey> PcKeyFromDom(const DomKeyEvent& event, const CodePage& page);
 
 }  // namespace travo

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_key_codes.h"
+#include "platform/unicode_nfc.h"
 
 namespace travo {
 namespace {
@@ -114,8 +115,11 @@ LockState WindowKeyboard::LocksOf(SDL_Keymod modifiers) {
 
 void WindowKeyboard::Take(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
+    const std::size_t before = keys_.size();
     SettlePending();
     TakeKeyDown(event.key.keysym);
+    // A key of its own since the text: a mark no longer composes with it.
+    if (keys_.size() != before) lastText_ = 0;
   } else if (event.type == SDL_TEXTINPUT) {
     TakeText(event.text.text);
   }
@@ -127,6 +131,7 @@ std::optional<PcKey> WindowKeyboard::Next() {
   if (keys_.empty()) return std::nullopt;
   PcKey key = std::move(keys_.front());
   keys_.pop_front();
+  if (keys_.empty()) lastText_ = 0;
   return key;
 }
 
@@ -221,10 +226,25 @@ void WindowKeyboard::TakeText(const char* utf8) {
     dropNextText_ = false;
     return;
   }
+  // An input method may send a letter and its combining mark, together or one after the other.
+  const std::string composed = ComposeNfc(text);
+  text = composed;
   while (!text.empty()) {
     const Utf8Step step = DecodeUtf8(text);
     if (step.kind == Utf8Step::Kind::kCharacter) {
-      if (auto key = CharacterPcKey(step.codePoint, {}, page_)) keys_.push_back(std::move(*key));
+      std::optional<PcKey> key;
+      if (IsCombiningMark(step.codePoint) && lastText_ != 0 && !keys_.empty()) {
+        key = ComposedKey(lastText_, step.codePoint, page_);
+        if (key) {
+          keys_.back() = *key;
+          lastText_ = ComposePair(lastText_, step.codePoint);
+        }
+      }
+      if (!key) {
+        key = CharacterPcKey(step.codePoint, {}, page_);
+        if (key) keys_.push_back(std::move(*key));
+        lastText_ = key ? step.codePoint : 0;
+      }
     }
     text.remove_prefix(std::min(text.size(), std::max<std::size_t>(step.length, 1)));
   }

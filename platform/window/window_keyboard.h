@@ -44,6 +44,9 @@ class WindowKeyboard {
   // national one. The text that follows tells which.
   std::optional<PcKey> pendingRightAlt_;
   char32_t pendingCharacter_ = 0;
+  // The character of the last key queued from text, while it is still
+  // queued: a combining mark in the next text composes with it.
+  char32_t lastText_ = 0;
 };
 
 }  // namespace travo

@@ -25,8 +25,8 @@ using testing::RunShellCommand;
 const fs::path kBuildFolder = fs::path(TRAVO_EXECUTABLE).parent_path();
 const fs::path kSourceFolder = TRAVO_SOURCE_DIR;
 
-const char* const kSamples[] = {"FRENCH.ALT",  "FRENCH.LST",   "GREEK.LST",
-                                "RUSSIAN.LST", "SPELLING.LST", "STATES.LST"};
+const char* const kSamples[] = {"FRENCH.ALT",   "FRENCH.LST", "GREEK.LST",   "RUSSIAN.LST",
+                                "SPELLING.LST", "STATES.LST", "UKRAINIA.LST"};
 
 // What the prefix holds, and (with the manual page gzip'd) the package.
 const std::set<std::string> kInstalledFiles = {
@@ -44,6 +44,7 @@ const std::set<std::string> kInstalledFiles = {
     "share/travo-samples/RUSSIAN.LST",
     "share/travo-samples/SPELLING.LST",
     "share/travo-samples/STATES.LST",
+    "share/travo-samples/UKRAINIA.LST",
 };
 
 std::string Contents(const fs::path& path) {

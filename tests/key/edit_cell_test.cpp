@@ -2,6 +2,7 @@
 
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
+#include "platform/pc_key_codes.h"
 #include "support/screen_fixture.h"
 
 namespace travo {
@@ -111,6 +112,27 @@ TEST_F(EditCellTest, EachKeyEndsMovesOrEditsAsItShould) {
     EXPECT_EQ(text, c.text) << c.name;
     EXPECT_EQ(edit.changed, c.changed) << c.name;
     EXPECT_EQ(vp.PendingKeys(), 0u) << c.name;
+  }
+}
+
+// A character the machine's code page lacks (Ukrainian і under 866, a
+// Chinese character anywhere) beeps and leaves the cell as it was, the
+// letters around it typed.
+TEST_F(EditCellTest, ACharacterThePageLacksBeepsAndChangesNothing) {
+  std::string problem;
+  const std::optional<CodePage> page = MakeCodePage(866, problem);
+  ASSERT_TRUE(page.has_value()) << problem;
+  for (const std::u32string& typed : {std::u32string(U"мі"), std::u32string(U"м中")}) {
+    for (const char32_t c : typed) vp.Press(*CharacterPcKey(c, {}, *page));
+    vp.Press(keys::kEnter);
+    std::string text(16, ' ');
+    LocateCursor(sys, 5, 10);
+    const int beepsBefore = vp.BeepCount();
+    CellEdit edit;
+    Run([&] { edit = EditCell(sys, text, 10, 5, 26, true, "\x1b", WindowSlot::kEditorList); });
+    EXPECT_EQ(text, "\xAC" + std::string(15, ' '));
+    EXPECT_EQ(vp.BeepCount() - beepsBefore, 1);
+    EXPECT_EQ(sys.video.cursorColumn, 11);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
+#include "platform/pc_key_codes.h"
 #include "support/screen_fixture.h"
 
 namespace travo {
@@ -122,6 +123,34 @@ TEST_F(EditLineTest, ContinueModeKeepsTheGivenTextAndItsLimit) {
   Outcome full = Edit(EditMode::kContinue, 4, {keys::Char('1'), keys::kBackspace, keys::kEnter}, "1234");
   EXPECT_EQ(full.text, "123");
   EXPECT_EQ(full.beeps, 1);
+}
+
+// "місто" typed under 866, which lacks і: the і beeps and the rest is
+// typed; a Chinese character beeps under every page.
+TEST_F(EditLineTest, ACharacterThePageLacksBeepsAndChangesNothing) {
+  struct Case {
+    int codePage;
+    std::u32string typed;
+    std::string text;
+  };
+  const Case cases[] = {
+      {866, U"місто", "\xAC\xE1\xE2\xAE"},
+      {437, U"a中b", "ab"},
+      {850, U"中", ""},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.codePage, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    vp.SetCodePage(*page);
+    std::vector<PcKey> typed;
+    for (const char32_t character : c.typed) typed.push_back(*CharacterPcKey(character, {}, *page));
+    for (const EditMode mode : {EditMode::kAnyCase, EditMode::kCapitals}) {
+      const Outcome o = Edit(mode, 16, Then(typed, keys::kEnter));
+      EXPECT_EQ(o.text, mode == EditMode::kAnyCase ? c.text : page->UpperCase(c.text)) << c.codePage;
+      EXPECT_EQ(o.beeps, 1) << c.codePage;
+    }
+  }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST_F(ReadKeyTest, FoldsTheSmallLettersOfTheMachinesCodePage) {
       {737, "\x9A", "\x82"},  // γ to Γ
       {850, "\x82", "\x90"},  // é to É
       {437, "\x82", "\x82"},  // only a to z, as 437 always had it
+      {857, "i", "I"},        // a command letter, not Turkish's İ
+      {857, "\x8D", "I"},     // ı to I
   };
   for (const auto& c : cases) {
     std::string problem;

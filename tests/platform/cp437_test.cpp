@@ -4,15 +4,23 @@
 
 #include <set>
 
+#include "platform/code_page.h"
+
 namespace travo {
 namespace {
+
+// 437 as a machine whose iconv lacks CP437 has it: the program's own table.
+const CodePage& BuiltIn() {
+  static const CodePage page(437, BuiltInCp437Tables(), {});
+  return page;
+}
 
 TEST(Cp437Test, EveryCodeRoundTripsThroughTheReverseLookup) {
   std::set<char32_t> seen;
   for (int code = 0; code < 256; ++code) {
     const char32_t glyph = kCp437ToUnicode[code];
     EXPECT_TRUE(seen.insert(glyph).second) << "code " << code << " shares its character";
-    const auto back = Cp437FromUnicode(glyph);
+    const auto back = BuiltIn().FromUnicode(glyph);
     ASSERT_TRUE(back.has_value()) << "code " << code;
     EXPECT_EQ(*back, code);
   }
@@ -20,11 +28,11 @@ TEST(Cp437Test, EveryCodeRoundTripsThroughTheReverseLookup) {
 
 TEST(Cp437Test, NoCellShowsAsAControlCharacter) {
   for (int code = 0; code < 256; ++code) {
-    const char32_t glyph = GlyphOf(static_cast<std::uint8_t>(code));
+    const char32_t glyph = BuiltIn().GlyphOf(static_cast<std::uint8_t>(code));
     EXPECT_TRUE(glyph >= 0x20 && glyph != 0x7F && !(glyph >= 0x80 && glyph < 0xA0))
         << "code " << code << " shows as U+" << std::hex << static_cast<unsigned>(glyph);
   }
-  EXPECT_EQ(GlyphOf(0), U' ');
+  EXPECT_EQ(BuiltIn().GlyphOf(0), U' ');
 }
 
 TEST(Cp437Test, FrameShadeAndControlGlyphs) {
@@ -42,30 +50,30 @@ TEST(Cp437Test, FrameShadeAndControlGlyphs) {
       {65, U'A'},  {32, U' '},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GlyphOf(static_cast<std::uint8_t>(c.code)), c.glyph) << "code " << c.code;
+    EXPECT_EQ(BuiltIn().GlyphOf(static_cast<std::uint8_t>(c.code)), c.glyph) << "code " << c.code;
   }
 }
 
 TEST(Cp437Test, ReverseLookupOfCharactersTheCodePageLacks) {
   for (char32_t missing : {U'€', U'日', U'\u0080', U'\u0001', U'\u007F', U'\U0001F600'}) {
-    EXPECT_FALSE(Cp437FromUnicode(missing).has_value()) << static_cast<unsigned>(missing);
+    EXPECT_FALSE(BuiltIn().FromUnicode(missing).has_value()) << static_cast<unsigned>(missing);
   }
-  EXPECT_EQ(Cp437FromUnicode(U'β'), 225);
-  EXPECT_EQ(Cp437FromUnicode(U'μ'), 230);
+  EXPECT_EQ(BuiltIn().FromUnicode(U'β'), 225);
+  EXPECT_EQ(BuiltIn().FromUnicode(U'μ'), 230);
 }
 
 TEST(Cp437Test, TextConversions) {
-  EXPECT_EQ(Cp437ToUtf8("\xB0\xB1\xB2 Q"), "░▒▓ Q");
-  EXPECT_EQ(Cp437ToUtf8(std::string("\x1B\x00", 2)), std::string("←\0", 4));
-  EXPECT_EQ(Utf8ToCp437("░▒▓ Café"), std::optional<std::string>("\xB0\xB1\xB2 Caf\x82"));
-  EXPECT_EQ(Utf8ToCp437(""), std::optional<std::string>(""));
+  EXPECT_EQ(BuiltIn().ToUtf8("\xB0\xB1\xB2 Q"), "░▒▓ Q");
+  EXPECT_EQ(BuiltIn().ToUtf8(std::string("\x1B\x00", 2)), std::string("←\0", 4));
+  EXPECT_EQ(BuiltIn().FromUtf8("░▒▓ Café"), std::optional<std::string>("\xB0\xB1\xB2 Caf\x82"));
+  EXPECT_EQ(BuiltIn().FromUtf8(""), std::optional<std::string>(""));
   for (const char* bad :
        {"\xFF", "ab\xC3", "\xE0\x80\x80", "\xED\xA0\x80", "\xC0\xAF", "日本", "\x80x", "a\x01"}) {
-    EXPECT_FALSE(Utf8ToCp437(bad).has_value()) << bad;
+    EXPECT_FALSE(BuiltIn().FromUtf8(bad).has_value()) << bad;
   }
   std::string all;
   for (int code = 0; code < 256; ++code) all.push_back(static_cast<char>(code));
-  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), std::optional<std::string>(all));
+  EXPECT_EQ(BuiltIn().FromUtf8(BuiltIn().ToUtf8(all)), std::optional<std::string>(all));
 }
 
 TEST(Cp437Test, Utf8StepsTellIncompleteFromInvalid) {

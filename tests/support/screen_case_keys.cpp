@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_key_codes.h"
+#include "platform/scan_codes.h"
 
 namespace travo::testing {
 namespace {
@@ -149,7 +150,8 @@ KeyScript ParseKeyScript(std::string_view text) {
       const Utf8Step step = DecodeUtf8(text.substr(i));
       if (step.kind != Utf8Step::Kind::kCharacter) return fail("not UTF-8");
       auto key = CharacterPcKey(step.codePoint, Modifiers{}, page);
-      if (!key)
+      // A case types what its page holds: a lacking character is a slip in the case.
+      if (!key || key->scan == key::kLackingCharacter)
         return fail("code page 437 has no key for '" + std::string(text.substr(i, step.length)) + "'");
       press(std::move(*key));
       i += step.length;

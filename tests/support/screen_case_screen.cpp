@@ -53,6 +53,9 @@ std::string Utf8(std::u32string_view points) {
   return text;
 }
 
+// The screen cases run under 437: a cell's glyph, a blank for code 0.
+char32_t GlyphOf(std::uint8_t code) { return code == 0 ? U' ' : kCp437ToUnicode[code]; }
+
 std::string RowText(const VideoMemory& screen, int row) {
   std::string text;
   for (int column = 1; column <= kColumns; ++column) AppendUtf8(text, GlyphOf(screen.At(row, column).code));

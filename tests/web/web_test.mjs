@@ -479,7 +479,7 @@ const cases = [
     }
   }],
 
-  ...[[866, 'RUSSIAN'], [737, 'GREEK']].map(([codePage, list]) => [
+  ...[[866, 'RUSSIAN'], [737, 'GREEK'], [1125, 'UKRAINIA']].map(([codePage, list]) => [
     `under ?codepage=${codePage} the ${list} list shows in its letters in the text and on the canvas`,
     async (page, url) => {
       await freshMenu(page, `${url}?codepage=${codePage}`);
@@ -588,10 +588,11 @@ const cases = [
     check(await page.evaluate(`document.getElementById('code-page').value === '437'`), 'the control is not on 437');
   }],
 
-  ['the code page control lists the nine, restarts on the one chosen and keeps it', async (page, url) => {
+  ['the code page control lists the fourteen, restarts on the one chosen and keeps it', async (page, url) => {
     await freshMenu(page, url);
     const options = await page.evaluate(`[...document.getElementById('code-page').options].map((o) => o.textContent)`);
-    check(options.length === 9 && options[0].startsWith('437 ') && options.some((o) => /^866 Cyrillic/.test(o)),
+    check(options.length === 14 && options[0].startsWith('437 ') && options.some((o) => /^866 Cyrillic/.test(o)) &&
+          options.some((o) => /^1125 Ukrainian/.test(o)),
           'the control does not list the code pages with their languages: ' + options.join(' | '));
     try {
       await page.evaluate(`(() => {
@@ -613,6 +614,79 @@ const cases = [
     } finally {
       await page.evaluate(`localStorage.removeItem('travo-codepage')`);
     }
+  }],
+
+  // ---- Code page 1125, Ukrainian: typed, exported and imported as in the terminal ----
+  ['under ?codepage=1125 a Ukrainian word typed in small letters is the right answer in the drill', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=1125`);
+    await loadList(page, 'UKRAINIA');
+    await page.evaluate(`window.shownTexts = [];
+      const setText = Module.page.setText;
+      Module.page.setText = (text) => { shownTexts.push(text); setText(text); }; 0`);
+    await page.key('B');
+    await page.waitForScreen((text) => text.includes('Drill with how many words (1 - 20)'), 'the drill question');
+    await page.key('Enter');
+    const words = samplePairs('UKRAINIA').map(([word]) => word);
+    const flashedSince = async (index) => {
+      for (let i = 0; i < 200; i++) {
+        const texts = (await page.evaluate('shownTexts')).slice(index);
+        const word = words.find((w) => texts.some((text) => text.includes('  ' + w.toUpperCase() + '  ')));
+        if (word) return word;
+        await sleep(50);
+      }
+      throw new Error('no word of the list flashed in Ukrainian capitals');
+    };
+    const flashed = await flashedSince(0);
+    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
+    // As a Ukrainian layout types them: the letter, no US key for it.
+    for (const key of flashed) {
+      await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code: '', text: key});
+      await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code: ''});
+    }
+    await page.waitForScreen((text) => text.includes('Enter word:' + flashed.toUpperCase()), 'the typed answer');
+    const textsBefore = await page.evaluate('shownTexts.length');
+    await page.key('Enter');
+    const text = await page.waitForScreen((shown) => shown.includes('Left   19'), 'the next word');
+    check(text.includes('Missed 0'), `the answer ${flashed} was counted as missed:\n${text}`);
+    // Keys typed while a word flashes are not taken: the next word's flash first.
+    const next = await flashedSince(textsBefore);
+    await page.waitFor(`!shownTexts[shownTexts.length - 1].includes(${JSON.stringify(next.toUpperCase())})`,
+                       'the end of the next flash');
+    await page.key('Escape');
+    await page.waitForScreen((shown) => shown.includes('Exit Drill (Y/N):'), 'the question to leave');
+    await page.key('Y');
+    await page.waitForScreen((shown) => shown.includes(kMenu), 'the menu');
+  }],
+
+  ['under ?codepage=1125 export and import are travo export and travo import --codepage 1125', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=1125`);
+    const downloads = path.join(scratch, 'downloads-1125');
+    fs.mkdirSync(downloads, {recursive: true});
+    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await page.evaluate(`(() => {
+      const list = document.getElementById('export-list');
+      list.dispatchEvent(new Event('focus'));
+      list.value = [...list.options].find((option) => option.textContent === 'C:UKRAINIA.LST').value;
+      document.getElementById('export-text').click();
+    })()`);
+    const exported = path.join(downloads, 'ukrainia.tsv');
+    for (let i = 0; i < 200 && !fs.existsSync(exported); i++) await sleep(25);
+    check(fs.existsSync(exported), 'no download ukrainia.tsv');
+    await sleep(100);
+    const expected = execFileSync(travo, ['export', '--codepage', '1125', path.join(source, 'samples/UKRAINIA.LST')]);
+    check(Buffer.compare(fs.readFileSync(exported), expected) === 0, 'ukrainia.tsv differs from travo export --codepage 1125');
+
+    const file = path.join(scratch, 'slova.tsv');
+    fs.writeFileSync(file, 'їжак\thedgehog\nґанок\tporch\nєнот\traccoon\n');
+    const {root} = await page.send('DOM.getDocument');
+    const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
+    await page.send('DOM.setFileInputFiles', {nodeId, files: [file]});
+    await page.waitFor(`/Imported/.test(document.getElementById('status').textContent)`, 'the import\'s report');
+    const got = Buffer.from(await page.evaluate(`Array.from(Module.page.FS.readFile('/drives/C/SLOVA.LST'))`));
+    const imported = execFileSync(travo, ['import', '--codepage', '1125', file, '-o', '-']);
+    check(Buffer.compare(got, imported) === 0, 'SLOVA.LST differs from travo import --codepage 1125');
+    check(got.includes(encoded('ґанок', 1125)), 'SLOVA.LST does not hold ґанок in code page 1125');
+    await page.evaluate(`Module.page.FS.unlink('/drives/C/SLOVA.LST'), Module.page.flushDrives()`);
   }],
 
   ['the touch row\'s keys reach the program, Alt latched for the next key', async (page, url) => {

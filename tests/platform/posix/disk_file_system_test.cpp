@@ -509,6 +509,27 @@ TEST_F(DiskFileSystemTest, ListNamesFiltersConvertsAndUpperCases) {
   EXPECT_TRUE(names.empty());
 }
 
+// Names on disk are UTF-8; the program's are bytes of the machine's code
+// page: under 866 a Cyrillic name is listed and opened in 866's bytes.
+TEST_F(DiskFileSystemTest, NamesGoThroughTheMachinesCodePage) {
+  Write(C("\xD0\xBA\xD0\xBE\xD1\x82.lst"), "cat");  // кот
+  Write(C("caf\xC3\xA9.lst"), "");                  // é, which 866 lacks
+  std::vector<std::string> names;
+  ASSERT_EQ(system_->ListNames("", ".LST", names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"CAF\x82.LST"});  // 437 has no кот
+  std::string problem;
+  const std::optional<CodePage> russian = MakeCodePage(866, problem);
+  ASSERT_TRUE(russian.has_value()) << problem;
+  system_->UseCodePage(*russian);
+  ASSERT_EQ(system_->ListNames("", ".LST", names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"\xAA\xAE\xE2.LST"});
+  std::string bytes;
+  EXPECT_EQ(system_->ReadFile("\xAA\xAE\xE2.LST", bytes), 0);
+  EXPECT_EQ(bytes, "cat");
+  EXPECT_EQ(system_->ReplaceFile("\x8A\x8E\x8C.LST", "x"), 0);  // КОМ
+  EXPECT_TRUE(fs::exists(C("\xD0\x9A\xD0\x9E\xD0\x9C.LST")));
+}
+
 TEST_F(DiskFileSystemTest, ListNamesKeepsDirectoryOrder) {
   for (const char* name : {"ONE.ALT", "TWO.ALT", "THREE.ALT", "FOUR.ALT"}) Write(C(name), "");
   std::vector<std::string> expected;

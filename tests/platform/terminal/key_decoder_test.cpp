@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pc_key_codes.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 namespace {
@@ -18,6 +19,8 @@ struct Expected {
 
 Expected Ch(int code, bool alt = false) { return {code, false, alt}; }
 Expected Ex(int scan, bool alt = false) { return {scan, true, alt}; }
+// A character the code page lacks, which the fields refuse with a beep.
+Expected Lacking() { return Ex(key::kLackingCharacter); }
 
 std::string Describe(const PcKey& key) {
   std::string out = key.IsExtended() ? "ext " + std::to_string(key.scan) : "chr " + std::to_string(key.code);
@@ -222,11 +225,11 @@ TEST(KeyDecoderTest, Utf8CharactersTheCodePageHasAndLacks) {
       {"\xc3\xb1\xc3\xbc", {Ch(164), Ch(129)}},  // n tilde, u diaeresis
       {"\xe2\x96\x91", {Ch(176)}},               // light shade
       {"\xce\xb2", {Ch(225)}},                   // beta typed for the sharp s
-      {"\xe2\x82\xac", {}},                      // euro sign
-      {"\xe2\x98\xba", {}},                      // the glyph of code 1 is not Ctrl-A
-      {"\xf0\x9f\x98\x80x", {Ch('x')}},
+      {"\xe2\x82\xac", {Lacking()}},             // euro sign
+      {"\xe2\x98\xba", {Lacking()}},             // the glyph of code 1 is not Ctrl-A
+      {"\xf0\x9f\x98\x80x", {Lacking(), Ch('x')}},
       {"\x1b[233u", {Ch(130)}},
-      {"\xd0\xba", {}},  // Cyrillic ka
+      {"\xd0\xba", {Lacking()}},  // Cyrillic ka
   });
 }
 
@@ -236,7 +239,7 @@ TEST(KeyDecoderTest, Utf8CharactersArriveAsTheBytesOfTheMachinesCodePage) {
           {"\xd0\xba\xd0\x9a", {Ch(0xAA), Ch(0x8A)}},  // ka, Ka
           {"\xd1\x91", {Ch(0xF1)}},                    // yo
           {"\xe2\x95\x94", {Ch(0xC9)}},                // a double frame corner, where 437 has it
-          {"\xc3\xa9", {}},                            // e acute, which 866 lacks
+          {"\xc3\xa9", {Lacking()}},                   // e acute, which 866 lacks
           {"\x1b\xd0\xba", {Ch(0xAA, true)}},
       },
       866);
@@ -248,21 +251,26 @@ TEST(KeyDecoderTest, Utf8CharactersArriveAsTheBytesOfTheMachinesCodePage) {
       },
       737);
   Check({{"\xc5\x82\xc5\xbc", {Ch(0x88), Ch(0xBE)}}}, 852);  // l stroke, z dot
+  // Romanian s and t with a comma below, as the cedilla letters 852 has.
+  Check({{"\xc8\x99\xc8\x98\xc8\x9b\xc8\x9a", {Ch(0xAD), Ch(0xB8), Ch(0xEE), Ch(0xDD)}}}, 852);
 }
 
-TEST(KeyDecoderTest, GarbageIsDroppedAndDecodingGoesOn) {
+// Bytes that are no UTF-8 (a terminal in Latin-1 sends é as E9) are
+// characters the program cannot read: each is refused aloud, not dropped.
+TEST(KeyDecoderTest, GarbageIsRefusedAndDecodingGoesOn) {
   Check({
       {"\xff"
        "a",
-       {Ch('a')}},
+       {Lacking(), Ch('a')}},
+      {"\xe9t\xe9", {Lacking(), Ch('t'), Lacking()}},
       {"\x80\xbf"
        "b",
-       {Ch('b')}},
-      {"\xc3(", {Ch('(')}},
-      {"\xe2\x96", {}},
+       {Lacking(), Lacking(), Ch('b')}},
+      {"\xc3(", {Lacking(), Ch('(')}},
+      {"\xe2\x96", {Lacking(), Lacking()}},
       {"\xc0\xaf"
        "c",
-       {Ch('c')}},
+       {Lacking(), Lacking(), Ch('c')}},
       {"\x1b[\x01", {Ch(1)}},
       {"\x1b[<0;10;5M"
        "d",
@@ -393,6 +401,40 @@ TEST(KeyDecoderTest, RandomBytesNeverStickTheDecoder) {
   ASSERT_TRUE(key.has_value());
   EXPECT_EQ(Describe(*key), "ext 72");
   EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+// An input method's combining mark after its letter makes the composed
+// letter where the page holds it; a mark that composes to nothing the page
+// has is refused as a character it lacks.
+TEST(KeyDecoderTest, ACombiningMarkComposesWithTheLetterBeforeIt) {
+  Check(
+      {
+          {"e\xcc\x81", {Ch(0x82)}},  // e and acute: é
+          {"cafe\xcc\x81", {Ch('c'), Ch('a'), Ch('f'), Ch(0x82)}},
+          {"E\xcc\x81t\xcc\x81", {Ch(0x90), Ch('t'), Lacking()}},  // É, then no t acute
+          {"\xcc\x81", {Lacking()}},                               // no letter before it
+          {"\x1b[A\xcc\x81", {Ex(72), Lacking()}},                 // a key, not a letter
+          {"o\xcc\x88\xcc\x81", {Ch(0x94), Lacking()}},            // ö, then no ö acute in 850
+      },
+      850);
+  Check({{"\xd0\xb8\xcc\x86", {Ch(0xA9)}}}, 866);  // и and breve: й
+}
+
+TEST(KeyDecoderTest, AMarkComposesOnlyWithALetterStillWaiting) {
+  const std::optional<CodePage> western = []() {
+    std::string problem;
+    return MakeCodePage(850, problem);
+  }();
+  ASSERT_TRUE(western.has_value());
+  KeyDecoder decoder(*western);
+  decoder.Feed("e", 0.0);
+  decoder.Feed("\xcc\x81", 0.001);  // in a read of its own
+  EXPECT_EQ(decoder.Next(1.0), CharacterKey(0x82));
+  EXPECT_FALSE(decoder.Next(1.0).has_value());
+  decoder.Feed("e", 2.0);
+  EXPECT_EQ(decoder.Next(2.0), CharacterKey('e'));
+  decoder.Feed("\xcc\x81", 2.1);  // the letter already read: the mark alone
+  EXPECT_EQ(decoder.Next(2.1), ExtendedKey(key::kLackingCharacter));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(DomKeyTest, BrowserKeysBecomeTheKeysOfAPc) {
       {"digit", Event("7", "Digit7"), "chr 55"},
       {"punctuation of another layout", Event("ö", "Semicolon"), "chr 148"},
       {"accented letter into code page 437", Event("é", "Digit2"), "chr 130"},
-      {"character the code page lacks", Event("€", "KeyE", false, false, false, true), "none"},
+      {"character the code page lacks", Event("€", "KeyE", false, false, false, true), "ext 255"},
       {"AltGr types its character", Event("@", "KeyQ", false, true, true, true), "chr 64"},
       {"F1", Event("F1", "F1"), "ext 59"},
       {"F10", Event("F10", "F10"), "ext 68"},

@@ -116,13 +116,14 @@ TEST(UnifontHexTest, TakesNarrowGlyphsOfTheWantedCharactersOnly) {
 TEST(PcFontTest, EveryCodeHasAGlyphAndTheVgaFontComesFirst) {
   if (!FontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
   std::string problem;
-  const auto font = LoadPcFont(FontPaths{}, MakeDefaultCodePage(), problem);
+  const CodePage page = MakeDefaultCodePage();
+  const auto font = LoadPcFont(FontPaths{}, page, problem);
   ASSERT_TRUE(font) << problem;
   // The console font lacks these symbols and blocks; Unifont gives them.
   const std::u32string fromUnifont = U"☺☻♥♣♠◘○◙♂♀♪♫☼►◄↕▬↨∟↔⌂▓▄▌▐▀";
   int unifontCodes = 0;
   for (int code = 0; code < 256; ++code) {
-    const char32_t character = GlyphOf(static_cast<std::uint8_t>(code));
+    const char32_t character = page.GlyphOf(static_cast<std::uint8_t>(code));
     if (font->sources[code] != GlyphSource::kUnifont) continue;
     ++unifontCodes;
     EXPECT_NE(fromUnifont.find(character), std::u32string::npos) << "code " << code;
@@ -175,13 +176,19 @@ TEST(PcFontTest, EachCodePageDrawsItsOwnLettersFromTheFontFiles) {
     char32_t character;
   };
   const Case cases[] = {
-      {866, 0xAA, U'\x043A'},  // к, where 437 has ¬
-      {866, 0x80, U'\x0410'},  // А
-      {866, 0xF0, U'\x0401'},  // Ё
-      {737, 0x9A, U'\x03B3'},  // γ, where 437 has Ü
-      {737, 0xEA, U'\x0386'},  // Ά
-      {852, 0x88, U'\x0142'},  // ł
-      {857, 0x8D, U'\x0131'},  // dotless i
+      {866, 0xAA, U'\x043A'},   // к, where 437 has ¬
+      {866, 0x80, U'\x0410'},   // А
+      {866, 0xF0, U'\x0401'},   // Ё
+      {737, 0x9A, U'\x03B3'},   // γ, where 437 has Ü
+      {737, 0xEA, U'\x0386'},   // Ά
+      {852, 0x88, U'\x0142'},   // ł
+      {857, 0x8D, U'\x0131'},   // dotless i
+      {1125, 0xF3, U'\x0491'},  // ґ, where 437 has ≤
+      {1125, 0xF7, U'\x0456'},  // і
+      {855, 0x90, U'\x0459'},   // љ
+      {775, 0xD0, U'\x0105'},   // ą
+      {858, 0xD5, U'\x20AC'},   // €
+      {869, 0xD6, U'\x03B1'},   // α
   };
   std::string problem437;
   const std::optional<PcFont> font437 = LoadPcFont(FontPaths{}, MakeDefaultCodePage(), problem437);

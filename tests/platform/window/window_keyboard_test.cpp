@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pc_key_codes.h"
+#include "platform/scan_codes.h"
 
 namespace travo {
 namespace {
@@ -60,7 +61,7 @@ TEST(WindowKeyboardTest, EventsBecomeTheKeysOfAPc) {
        {KeyDown(SDLK_b, SDL_SCANCODE_B, KMOD_CAPS), Text("B")},
        {CharacterKey('B')}},
       {"national character", {KeyDown(SDLK_e, SDL_SCANCODE_E), Text("\xc3\xa9")}, {CharacterKey(130)}},
-      {"character the code page lacks", {Text("\xe2\x82\xac")}, {}},
+      {"character the code page lacks", {Text("\xe2\x82\xac")}, {ExtendedKey(key::kLackingCharacter)}},
       {"Alt-M, its text dropped",
        {KeyDown(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), Text("m")},
        {ExtendedKey(50, true)}},
@@ -101,6 +102,16 @@ TEST(WindowKeyboardTest, EventsBecomeTheKeysOfAPc) {
       {"Ctrl-Break ignored", {KeyDown(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL)}, {}},
       {"Print Screen ignored", {KeyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN)}, {}},
       {"lock keys ignored", {KeyDown(SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR)}, {}},
+      {"a letter and its combining mark in one text", {Text("e\xcc\x81")}, {CharacterKey(130)}},
+      {"the mark in a text of its own",
+       {KeyDown(SDLK_e, SDL_SCANCODE_E), Text("e"), Text("\xcc\x81")},
+       {CharacterKey(130)}},
+      {"a mark after a key that typed no text",
+       {KeyDown(SDLK_F1, SDL_SCANCODE_F1), Text("\xcc\x81")},
+       {ExtendedKey(59), ExtendedKey(key::kLackingCharacter)}},
+      {"a mark that makes no letter of the page",
+       {Text("q\xcc\x81")},
+       {CharacterKey('q'), ExtendedKey(key::kLackingCharacter)}},
       {"two keys in one batch",
        {KeyDown(SDLK_m, SDL_SCANCODE_M, KMOD_RALT), KeyDown(SDLK_x, SDL_SCANCODE_X), Text("x")},
        {ExtendedKey(50, true), CharacterKey('x')}},

@@ -212,5 +212,40 @@ TEST_F(DrillWordTries, UppercaseFoldsTheLettersOfTheMachinesCodePage) {
   }
 }
 
+// Turkish keeps dotted and dotless i apart in capitals; no other page does.
+TEST_F(DrillWordTries, TurkishCapitalsKeepTheDotOfI) {
+  struct Case {
+    int codePage;
+    std::string entry;
+    std::string answer;
+    std::string flashed;
+    bool right;
+  };
+  const Case cases[] = {
+      {857, "bir", "bir", "B\x98R", true},   // BİR
+      {857, "k\x8Dz", "kiz", "KIZ", false},  // kız: kiz is another word
+      {857, "k\x8Dz", "k\x8Dz", "KIZ", true},
+      {857, "\x98stanbul", "istanbul", "\x98STANBUL", true},  // İstanbul
+      {857, "Istanbul", "istanbul", "ISTANBUL", false},
+      {850, "bir", "bir", "BIR", true},
+      {437, "kiz", "KIZ", "KIZ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.codePage << " " << c.entry << " answered " << c.answer);
+    std::string problem;
+    const std::optional<CodePage> page = MakeCodePage(c.codePage, problem);
+    ASSERT_TRUE(page.has_value()) << problem;
+    vp.SetCodePage(*page);
+    UseList({c.entry});
+    SetOption(3, 1);
+    NewScript();
+    AnswerWith([&c](const DrillPrompt& prompt) { return prompt.flashes == 1 ? c.answer + "\r" : ""; });
+    Drill();
+    ASSERT_FALSE(script->Flashes().empty());
+    EXPECT_EQ(script->Flashes()[0].word, c.flashed);
+    EXPECT_EQ(script->PromptsOf("Perfect!!!").empty(), !c.right);
+  }
+}
+
 }  // namespace
 }  // namespace travo
