@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "exchange/charset_conversion.h"
 #include "exchange/text_header.h"
 #include "platform/code_page_setting.h"
 
@@ -27,7 +28,10 @@ constexpr std::string_view kImportHelp =
     "                         the current folder); - is standard output\n"
     "  --separator SEP        tab, comma, semicolon, space, pipe or colon (default:\n"
     "                         the file's #separator: line, else the one that splits\n"
-    "                         every line: tab, then semicolon, then comma)\n"
+    "                         every line: tab, then semicolon, then comma); any other\n"
+    "                         text (\" - \", a word) separates the fields as it stands\n"
+    "  --card-separator SEP   what ends each pair instead of a line end (\";\", or any\n"
+    "                         text), as Quizlet's export dialog offers; no quotes then\n"
     "  --columns M[,A]        the main word from column M, the alternate from\n"
     "                         column A (default 1,2; 2,1 swaps them; M alone: no alternate)\n"
     "  --header               skip the first line: it holds column titles\n"
@@ -179,9 +183,16 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
       std::string value;
       problem = needValue(value);
       if (problem.empty()) {
+        // A name or a character of its own, else the string itself (" - ", a word).
         parsed.import.separator = SeparatorNamed(value);
-        if (!parsed.import.separator)
-          problem = "--separator takes " + std::string(kSeparatorNames) + ", not \"" + value + "\"";
+        if (!parsed.import.separator) parsed.import.separatorText = value;
+      }
+    } else if (importing && name == "--card-separator") {
+      std::string value;
+      problem = needValue(value);
+      if (problem.empty()) {
+        const std::optional<char> named = SeparatorNamed(value);
+        parsed.import.cardSeparator = named ? std::string(1, *named) : value;
       }
     } else if (importing && name == "--columns") {
       std::string value;
@@ -191,6 +202,10 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
       }
     } else if (importing && name == "--from-charset") {
       problem = needValue(parsed.fromCharset);
+      if (problem.empty() && !KnownCharset(parsed.fromCharset)) {
+        problem = "this system's iconv does not know the character set \"" + parsed.fromCharset +
+                  "\" (iconv -l lists them)";
+      }
     } else if (importing && name == "--header") {
       problem = flag(parsed.import.titleLine);
     } else if (importing && name == "--html") {

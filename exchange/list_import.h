@@ -13,6 +13,11 @@ inline constexpr int kListCapacity = 5000;  // the most entries a word list hold
 
 struct ImportOptions {
   std::optional<char> separator;  // else the header line, else detected
+  // A separator of several characters (" - ", a word), or "" for `separator`.
+  // Such a file has no quoting.
+  std::string separatorText;
+  // What ends a card instead of a line end (";" or a word), "" for a line end.
+  std::string cardSeparator;
   // Columns of the file (1-based) for the main word and its alternate; 0 for
   // no alternate. Without them: the first two columns that are not tags, deck,
   // note type or guid columns.
@@ -35,7 +40,8 @@ struct ImportReport {
   // would lose the lines it swallowed.
   bool refusedManyLines = false;
   int goodLines = 0;
-  int badLines = 0;
+  int badLines = 0;      // refused records
+  int linesLeftOut = 0;  // the lines those records span
   int entries = 0;
 };
 
