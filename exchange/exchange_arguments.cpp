@@ -21,7 +21,8 @@ constexpr std::string_view kImportHelp =
     "word (up to 16 characters) and its alternate (up to 15), separated by a tab,\n"
     "a comma or a semicolon. Quoted fields are read as CSV quotes them; header\n"
     "lines such as #separator:tab, #html:true or #tags column:3, and Excel's\n"
-    "sep=; line, are followed. FILE - is standard input.\n"
+    "sep=; line, are followed. FILE - is standard input. KWordQuiz's and Parley's\n"
+    "KVTML files (1.x and 2.0) are read too, known by their content.\n"
     "\n"
     "  -o, --output NAME.LST  the list to write; NAME has up to 8 letters or digits\n"
     "                         and is written in capitals (default: FILE's name, in\n"
@@ -33,7 +34,8 @@ constexpr std::string_view kImportHelp =
     "  --card-separator SEP   what ends each pair instead of a line end (\";\", or any\n"
     "                         text), as Quizlet's export dialog offers; no quotes then\n"
     "  --columns M[,A]        the main word from column M, the alternate from\n"
-    "                         column A (default 1,2; 2,1 swaps them; M alone: no alternate)\n"
+    "                         column A (default 1,2; 2,1 swaps them; M alone: no alternate);\n"
+    "                         in a KVTML file the translation ids (default 0,1)\n"
     "  --header               skip the first line: it holds column titles\n"
     "  --html                 remove HTML tags and decode entities (also on #html:true)\n"
     "  --from-charset NAME    read FILE in that character set (WINDOWS-1252, LATIN1,\n"
@@ -69,6 +71,8 @@ constexpr std::string_view kExportHelp =
     "  -o, --output FILE  the file to write (default, or -: standard output); a\n"
     "                     terminal or a pipe is written to, a device is refused\n"
     "  --csv              comma-separated, fields quoted where needed\n"
+    "  --format FORMAT    text (the default), csv, or kvtml (KWordQuiz, Parley);\n"
+    "                     -o NAME.kvtml chooses kvtml too\n"
     "  --no-header        leave out the header lines\n"
     "  --codepage N       read the list in code page N (default: TRAVO_CODEPAGE,\n"
     "                     else 437); travo --help names them\n"
@@ -81,10 +85,11 @@ constexpr std::string_view kExportHelp =
     "code that text cannot carry (nothing written), 2 when the command cannot run\n"
     "(an unknown option, a missing file, a file that exists or cannot be written).\n";
 
-std::optional<int> ColumnNumber(std::string_view text) {
+std::optional<int> ColumnNumber(std::string_view text, int lowest = 1) {
   int value = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc() || end != text.data() + text.size() || value < 1 || value > kHighestColumn) {
+  if (failure != std::errc() || end != text.data() + text.size() || value < lowest ||
+      value > kHighestColumn) {
     return std::nullopt;
   }
   return value;
@@ -197,8 +202,22 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
     } else if (importing && name == "--columns") {
       std::string value;
       problem = needValue(value);
-      if (problem.empty() && !ReadColumns(value, parsed.import)) {
-        problem = "--columns takes one or two different column numbers such as 2,1, not \"" + value + "\"";
+      if (problem.empty()) {
+        const std::string wrong =
+            "--columns takes one or two different column numbers such as 2,1, not \"" + value + "\"";
+        const std::size_t comma = value.find(',');
+        parsed.mainId = ColumnNumber(std::string_view(value).substr(0, comma), 0);
+        parsed.alternateId.reset();
+        if (comma != std::string::npos)
+          parsed.alternateId = ColumnNumber(std::string_view(value).substr(comma + 1), 0);
+        const bool ids = parsed.mainId && (comma == std::string::npos ||
+                                           (parsed.alternateId && *parsed.alternateId != *parsed.mainId));
+        if (!ids) {
+          problem = wrong;
+        } else if (!ReadColumns(value, parsed.import)) {
+          // Right for a file whose fields count from 0; refused for text once the file shows what it is.
+          parsed.columnsProblem = wrong;
+        }
       }
     } else if (importing && name == "--from-charset") {
       problem = needValue(parsed.fromCharset);
@@ -216,6 +235,18 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
       problem = flag(parsed.import.transliterate);
     } else if (!importing && name == "--csv") {
       problem = flag(parsed.exportOptions.csv);
+    } else if (!importing && name == "--format") {
+      std::string value;
+      problem = needValue(value);
+      if (problem.empty()) {
+        if (value == "csv") {
+          parsed.exportOptions.csv = true;
+        } else if (value == "kvtml") {
+          parsed.exportOptions.kvtml = true;
+        } else if (value != "text") {
+          problem = "--format takes text, csv or kvtml, not \"" + value + "\"";
+        }
+      }
     } else if (!importing && name == "--no-header") {
       bool noHeader = false;
       problem = flag(noHeader);

@@ -8,6 +8,8 @@
 #include "exchange/charset_conversion.h"
 #include "exchange/exchange_arguments.h"
 #include "exchange/exchange_files.h"
+#include "exchange/kvtml_reader.h"
+#include "exchange/kvtml_writer.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
 #include "platform/ascii_case.h"
@@ -252,9 +254,26 @@ int ExchangeRun::Import(const CodePage& page) {
 
   if (!PrepareOutput(output, "list", status)) return status;
   const std::string inputName = arguments_.input == "-" ? "standard input" : arguments_.input;
-  const ImportReport report = ImportList(bytes, arguments_.import, page, inputName);
-  bytes.clear();
-  bytes.shrink_to_fit();
+  ImportReport report;
+  if (LooksLikeKvtml(bytes)) {
+    const CardDeck deck = ReadKvtml(bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    ImportOptions options = arguments_.import;
+    if (arguments_.mainId) {
+      // Translation ids count from 0.
+      options.mainColumn = *arguments_.mainId + 1;
+      options.alternateColumn = arguments_.alternateId ? *arguments_.alternateId + 1 : 0;
+    }
+    report = ImportCards(deck, options, page, inputName);
+  } else {
+    if (!arguments_.columnsProblem.empty()) {
+      return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
+    }
+    report = ImportList(bytes, arguments_.import, page, inputName);
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
   ShowProblems(report.problems, output_.err);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
   if (!report.failure.empty()) {
@@ -300,6 +319,12 @@ int ExchangeRun::Export(const CodePage& page) {
   if (!report.writable) {
     return Refuse(kDataProblem, Count(static_cast<int>(report.problems.size()), "entry", "entries") +
                                     " cannot be written as text; nothing written");
+  }
+  if (arguments_.exportOptions.kvtml || UpperAscii(fs::path(output).extension().string()) == ".KVTML") {
+    const std::string title =
+        arguments_.input == "-" ? "Word list" : fs::path(arguments_.input).stem().string();
+    return WriteOut(output, KvtmlFromPairs(report.pairs, title),
+                    Count(static_cast<int>(report.pairs.size()), "entry", "entries") + " in KVTML");
   }
   return WriteOut(output, report.text, Count(report.lines, "line", "lines"));
 }

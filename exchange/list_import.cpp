@@ -212,6 +212,7 @@ class Importer {
         plainEncoder_(page, false) {}
 
   ImportReport Run(std::string_view bytes);
+  ImportReport RunCards(const CardDeck& deck);
 
  private:
   void FillWord(const DelimitedRecord& record, int column, bool html, Word& word) const;
@@ -224,9 +225,11 @@ class Importer {
   void NoteLoneWord(const DelimitedRecord& record);
   void Report(int line, const Word& word, const std::string& reason);
   void Report(int line, const std::string& reason);
-  void Warn(int line, const std::string& warning) {
-    report_.warnings.push_back(fileName_ + ":" + std::to_string(line) + ": " + warning);
+  void Warn(int line, const std::string& warning) { report_.warnings.push_back(Where(line) + warning); }
+  std::string Where(int line) const {
+    return fileName_ + ":" + (wherePrefix_.empty() ? "" : wherePrefix_ + " ") + std::to_string(line) + ": ";
   }
+  void Conclude();
 
   const ImportOptions& options_;
   const CodePage& page_;
@@ -244,6 +247,34 @@ class Importer {
   int loneWords_ = 0;  // lines of one field after a line of two
   int firstLoneWordLine_ = 0;
   bool wordColumnsFailure_ = false;
+  // How the reports name places and fields: "in.tsv:3: field 2", "deck.kvtml:40: translation 1".
+  std::string wherePrefix_;
+  std::string fieldWord_ = "field";
+  std::string columnWord_ = "column";
+  int fieldBase_ = 1;
+};
+
+// The cards of a deck one by one as records of fields.
+class CardReader {
+ public:
+  explicit CardReader(const CardDeck& deck) : deck_(deck) {}
+  bool Next(DelimitedRecord& record) {
+    if (next_ >= deck_.cards.size()) return false;
+    const Card& card = deck_.cards[next_++];
+    record.line = record.lastLine = card.line;
+    record.unclosedQuote = false;
+    record.fields.clear();
+    for (const std::string& text : card.fields) {
+      DelimitedField field;
+      field.view = text;
+      record.fields.push_back(std::move(field));
+    }
+    return true;
+  }
+
+ private:
+  const CardDeck& deck_;
+  std::size_t next_ = 0;
 };
 
 // "1, 2 and 4": the columns up to `count` that hold note fields.
@@ -282,18 +313,20 @@ void Importer::WarnOfLeftOutColumns(char separator, const Columns& columns) {
   std::sort(leftOutColumns_.begin(), leftOutColumns_.end(),
             [](const LeftOutColumn& a, const LeftOutColumn& b) { return a.column < b.column; });
   for (const LeftOutColumn& left : leftOutColumns_) {
-    std::string warning = "column " + std::to_string(left.column) + " (\"" + ShownText(left.text) +
-                          "\") is not taken into the list, here or on any line; ";
+    std::string warning = columnWord_ + " " + std::to_string(left.column - 1 + fieldBase_) + " (\"" +
+                          ShownText(left.text) + "\") is not taken into the list, here or on any line; ";
     if (separator == ',' && columns.alternate != 0 && left.column == columns.alternate + 1) {
       warning +=
           "if it is the rest of a translation that holds a comma, that field needs quotes (\"to be, "
           "exist\"); else --columns picks the columns";
     } else {
-      warning += "--columns picks the columns to take";
+      warning += "--columns picks the " + columnWord_ + "s to take";
     }
     Warn(left.line, warning);
   }
-  if (moreColumnsLeftOut_) report_.warnings.push_back(fileName_ + ": further columns are not taken either");
+  if (moreColumnsLeftOut_) {
+    report_.warnings.push_back(fileName_ + ": further " + columnWord_ + "s are not taken either");
+  }
 }
 
 void Importer::NoteLoneWord(const DelimitedRecord& record) {
@@ -349,12 +382,12 @@ EncodedField Importer::Encode(std::string_view text) {
 }
 
 void Importer::Report(int line, const Word& word, const std::string& reason) {
-  report_.problems.push_back(fileName_ + ":" + std::to_string(line) + ": field " +
-                             std::to_string(word.column) + " \"" + ShownText(word.text) + "\": " + reason);
+  report_.problems.push_back(Where(line) + fieldWord_ + " " + std::to_string(word.column - 1 + fieldBase_) +
+                             " \"" + ShownText(word.text) + "\": " + reason);
 }
 
 void Importer::Report(int line, const std::string& reason) {
-  report_.problems.push_back(fileName_ + ":" + std::to_string(line) + ": " + reason);
+  report_.problems.push_back(Where(line) + reason);
 }
 
 void Importer::TakeWord(int line, const Word& word, std::size_t longest, std::string_view kind,
@@ -379,8 +412,9 @@ void Importer::TakeWord(int line, const Word& word, std::size_t longest, std::st
   } else {
     if (options_.transliterate && !plainEncoder_.Encode(word.text, kBytesKept).problem.empty() &&
         ++transliterated_ <= kTransliterationsShown) {
-      Warn(line, "field " + std::to_string(word.column) + " \"" + ShownText(word.text) + "\" is \"" +
-                     ShownText(page_.ToUtf8(encoded.bytes)) + "\" once transliterated");
+      Warn(line, fieldWord_ + " " + std::to_string(word.column - 1 + fieldBase_) + " \"" +
+                     ShownText(word.text) + "\" is \"" + ShownText(page_.ToUtf8(encoded.bytes)) +
+                     "\" once transliterated");
     }
     if (!isMain) entries.push_back('^');
     entries += encoded.bytes;
@@ -423,7 +457,7 @@ bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
     }
     if (main.text.empty() && !continuedAlternates_) {
       Report(record.line, alternate,
-             "has no main word in field " + std::to_string(columns.main) +
+             "has no main word in " + fieldWord_ + " " + std::to_string(columns.main - 1 + fieldBase_) +
                  " (the list would take it for a further alternate of the word above)");
     }
     if (!main.text.empty()) TakeWord(record.line, main, kLongestMain, "a main word", entries);
@@ -589,7 +623,56 @@ ImportReport Importer::Run(std::string_view bytes) {
   if (firstRefused && report_.badLines == 1 && report_.goodLines > 0 && !options_.titleLine) {
     Warn(firstRecordLine, "if this line holds column titles, --header skips it");
   }
+  Conclude();
+  return report_;
+}
 
+ImportReport Importer::RunCards(const CardDeck& deck) {
+  if (!deck.failure.empty()) {
+    report_.failure = deck.failure;
+    return report_;
+  }
+  if (!encoder_.Ready()) {
+    report_.failure = "cannot transliterate: this system's iconv has no CP" + std::to_string(page_.Number());
+    return report_;
+  }
+  wherePrefix_ = deck.where == "line" ? "" : deck.where;
+  if (deck.where == "line" && !deck.html) {
+    fieldWord_ = columnWord_ = "translation";
+    fieldBase_ = 0;
+  }
+  continuedAlternates_ = deck.continuedAlternates;
+  const bool html = options_.html || deck.html;
+  Columns columns;
+  if (options_.mainColumn) columns = {*options_.mainColumn, options_.alternateColumn};
+  std::size_t columnsSeen = 0;
+  DelimitedRecord record;
+  CardReader reader(deck);
+  while (reader.Next(record)) {
+    columnsSeen = std::max(columnsSeen, record.fields.size());
+    NoteLeftOutColumns(record, columns, {});
+    TakeRecord(record, columns, html);
+  }
+  const int highestColumn = std::max(columns.main, columns.alternate);
+  if (options_.mainColumn && columnsSeen > 0 && static_cast<std::size_t>(highestColumn) > columnsSeen) {
+    report_ = ImportReport();
+    report_.failureOfUsage = true;
+    report_.failure = "has no " + fieldWord_ + " " + std::to_string(highestColumn - 1 + fieldBase_) +
+                      " for --columns (" + fieldWord_ + "s " + std::to_string(fieldBase_) + " to " +
+                      std::to_string(static_cast<int>(columnsSeen) - 1 + fieldBase_) + ")";
+    return report_;
+  }
+  for (const std::string& note : deck.leftOut) report_.warnings.push_back(fileName_ + ": " + note);
+  if (transliterated_ > kTransliterationsShown) {
+    report_.warnings.push_back(fileName_ + ": " + std::to_string(transliterated_ - kTransliterationsShown) +
+                               " more fields transliterated");
+  }
+  WarnOfLeftOutColumns('\0', columns);
+  Conclude();
+  return report_;
+}
+
+void Importer::Conclude() {
   if (report_.entries > kListCapacity) {
     report_.failure = "gives " + std::to_string(report_.entries) + " entries, more than the " +
                       std::to_string(kListCapacity) + " a word list holds; split the file";
@@ -600,7 +683,6 @@ ImportReport Importer::Run(std::string_view bytes) {
   }
   report_.writable = report_.failure.empty() && (report_.badLines == 0 || options_.skipBadLines);
   if (!report_.writable) report_.listBytes.clear();
-  return report_;
 }
 
 }  // namespace
@@ -608,6 +690,11 @@ ImportReport Importer::Run(std::string_view bytes) {
 ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, const CodePage& page,
                         std::string_view fileName) {
   return Importer(options, page, fileName).Run(fileBytes);
+}
+
+ImportReport ImportCards(const CardDeck& deck, const ImportOptions& options, const CodePage& page,
+                         std::string_view fileName) {
+  return Importer(options, page, fileName).RunCards(deck);
 }
 
 }  // namespace travo

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/card_deck.h"
 #include "platform/code_page.h"
 
 namespace travo {
@@ -51,5 +52,11 @@ struct ImportReport {
 // the problems.
 ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, const CodePage& page,
                         std::string_view fileName);
+
+// The same from the cards of a flash-card program's own file: the main word
+// from field `mainColumn` (default 1), the alternate from `alternateColumn`
+// (default 2). The separator, title and header options do not apply.
+ImportReport ImportCards(const CardDeck& deck, const ImportOptions& options, const CodePage& page,
+                         std::string_view fileName);
 
 }  // namespace travo

@@ -552,5 +552,35 @@ TEST_F(ExchangeCommandTest, SkipCountsTheLinesLeftOut) {
       << output_.err;
 }
 
+TEST_F(ExchangeCommandTest, KvtmlOutAndBackInByContentWithTranslationIds) {
+  Write("PETS.LST", "chat\x01^cat\x01^puss\x01maison\x01^house\x01");
+  EXPECT_EQ(Run({"export", "PETS.LST", "-o", "pets.kvtml"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "Wrote pets.kvtml: 3 entries in KVTML.\n");
+  // Known by what it holds, whatever its name.
+  fs::rename(folder_ / "pets.kvtml", folder_ / "pets.xml");
+  EXPECT_EQ(Run({"import", "pets.xml", "-o", "BACK.LST"}), 0) << output_.err;
+  EXPECT_EQ(Read("BACK.LST"), Read("PETS.LST"));
+  EXPECT_EQ(Run({"export", "PETS.LST", "--format", "kvtml"}), 0) << output_.err;
+  EXPECT_EQ(output_.out.rfind("<?xml", 0), 0u);
+
+  Write("two.kvtml",
+        "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><entries><entry id=\"0\">"
+        "<translation id=\"0\"><text>chat</text></translation><translation id=\"1\"><text>cat</text>"
+        "</translation></entry></entries></kvtml>");
+  EXPECT_EQ(Run({"import", "two.kvtml", "--columns", "1,0", "-o", "SWAP.LST"}), 0) << output_.err;
+  EXPECT_EQ(Read("SWAP.LST"), "cat\x01^chat\x01");
+  EXPECT_EQ(Run({"import", "two.kvtml", "--columns", "2", "-o", "NONE.LST"}), 2);
+  EXPECT_EQ(
+      output_.err,
+      "travo import: two.kvtml has no translation 2 for --columns (translations 0 to 1); nothing written\n");
+  // A text file's columns count from 1.
+  Write("two.tsv", "chat\tcat\n");
+  EXPECT_EQ(Run({"import", "two.tsv", "--columns", "1,0", "-o", "T.LST"}), 2);
+  EXPECT_EQ(output_.err,
+            "travo import: --columns takes one or two different column numbers such as 2,1, not \"1,0\"; see "
+            "travo import --help\n");
+  EXPECT_EQ(Run({"export", "PETS.LST", "--format", "xml"}), 2);
+}
+
 }  // namespace
 }  // namespace travo
