@@ -18,6 +18,7 @@ struct CardDeck {
   std::vector<std::string> fieldNames;  // by field number, where the file names them
   std::vector<std::string> leftOut;     // one line each: what the list does not keep
   std::string failure;                  // why the file cannot be read; empty when it was
+  bool failureOfUsage = false;          // the failure is of the command line (a deck it does not hold)
   bool html = false;                    // the fields are HTML
   bool continuedAlternates = false;     // a card without its first field is a further alternate
   std::string where = "line";           // what Card::line counts, for the reports

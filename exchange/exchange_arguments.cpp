@@ -22,7 +22,8 @@ constexpr std::string_view kImportHelp =
     "a comma or a semicolon. Quoted fields are read as CSV quotes them; header\n"
     "lines such as #separator:tab, #html:true or #tags column:3, and Excel's\n"
     "sep=; line, are followed. FILE - is standard input. KWordQuiz's and Parley's\n"
-    "KVTML files (1.x and 2.0) are read too, known by their content.\n"
+    "KVTML files (1.x and 2.0) and Anki's packages (.apkg, .colpkg) are read too,\n"
+    "known by their content; their HTML is cleaned, cloze deletions become words.\n"
     "\n"
     "  -o, --output NAME.LST  the list to write; NAME has up to 8 letters or digits\n"
     "                         and is written in capitals (default: FILE's name, in\n"
@@ -36,6 +37,10 @@ constexpr std::string_view kImportHelp =
     "  --columns M[,A]        the main word from column M, the alternate from\n"
     "                         column A (default 1,2; 2,1 swaps them; M alone: no alternate);\n"
     "                         in a KVTML file the translation ids (default 0,1)\n"
+    "  --fields F[,G]         in an Anki package: the fields of those names in each\n"
+    "                         note type (default: its first two)\n"
+    "  --deck NAME            in an Anki package: only the notes of that deck and\n"
+    "                         the decks below it\n"
     "  --header               skip the first line: it holds column titles\n"
     "  --html                 remove HTML tags and decode entities (also on #html:true)\n"
     "  --from-charset NAME    read FILE in that character set (WINDOWS-1252, LATIN1,\n"
@@ -219,6 +224,21 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
           parsed.columnsProblem = wrong;
         }
       }
+    } else if (importing && name == "--fields") {
+      std::string value;
+      problem = needValue(value);
+      parsed.ankiFields.clear();
+      for (std::size_t from = 0; problem.empty();) {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        parsed.ankiFields.push_back(value.substr(from, comma - from));
+        if (parsed.ankiFields.back().empty() || parsed.ankiFields.size() > 2) {
+          problem = "--fields takes one or two field names such as Front,Back, not \"" + value + "\"";
+        }
+        if (comma == value.size()) break;
+        from = comma + 1;
+      }
+    } else if (importing && name == "--deck") {
+      problem = needValue(parsed.ankiDeck);
     } else if (importing && name == "--from-charset") {
       problem = needValue(parsed.fromCharset);
       if (problem.empty() && !KnownCharset(parsed.fromCharset)) {

@@ -28,6 +28,8 @@ struct ExchangeArguments {
   std::optional<int> mainId;
   std::optional<int> alternateId;
   std::string columnsProblem;
+  std::vector<std::string> ankiFields;  // --fields Front,Back
+  std::string ankiDeck;                 // --deck NAME
   ExportOptions exportOptions;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "exchange/anki_package.h"
 #include "exchange/charset_conversion.h"
 #include "exchange/exchange_arguments.h"
 #include "exchange/exchange_files.h"
@@ -12,6 +13,8 @@
 #include "exchange/kvtml_writer.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
+#include "exchange/missing_library.h"
+#include "exchange/zip_archive.h"
 #include "platform/ascii_case.h"
 #include "platform/code_page_setting.h"
 #include "platform/cp437.h"
@@ -255,7 +258,26 @@ int ExchangeRun::Import(const CodePage& page) {
   if (!PrepareOutput(output, "list", status)) return status;
   const std::string inputName = arguments_.input == "-" ? "standard input" : arguments_.input;
   ImportReport report;
-  if (LooksLikeKvtml(bytes)) {
+  const bool anki = LooksLikeSqlite(bytes) || IsAnkiPackage(bytes);
+  if (anki) {
+    const CardDeck deck = ReadAnki(bytes, {arguments_.ankiFields, arguments_.ankiDeck});
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (!arguments_.columnsProblem.empty()) {
+      return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
+    }
+    report = ImportCards(deck, arguments_.import, page, inputName);
+  } else if (LooksLikeZip(bytes)) {
+    return Refuse(kDataProblem, inputName + " " +
+                                    (ZipArchive::Available()
+                                         ? std::string("is a zip archive that holds no Anki collection")
+                                         : MissingLibrary("a zip archive (an Anki package?)", "libzip")) +
+                                    "; nothing written");
+  } else if (!arguments_.ankiFields.empty() || !arguments_.ankiDeck.empty()) {
+    return Refuse(kCannotRun, std::string(arguments_.ankiDeck.empty() ? "--fields" : "--deck") +
+                                  " is for Anki packages, and " + inputName + " is none; see " + command_ +
+                                  " --help");
+  } else if (LooksLikeKvtml(bytes)) {
     const CardDeck deck = ReadKvtml(bytes);
     bytes.clear();
     bytes.shrink_to_fit();

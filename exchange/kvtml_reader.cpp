@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/kvtml_writer.h"
+#include "exchange/missing_library.h"
 #include "exchange/xml_reader.h"
 
 namespace travo {
@@ -144,6 +145,10 @@ bool LooksLikeKvtml(std::string_view bytes) {
 CardDeck ReadKvtml(std::string_view bytes) {
   CardDeck deck;
   deck.where = "line";
+  if (!CanReadXml()) {
+    deck.failure = MissingLibrary("a KVTML file", "libexpat");
+    return deck;
+  }
   KvtmlHandler handler(deck);
   deck.failure = ReadXml(bytes, handler);
   if (!deck.failure.empty()) return deck;

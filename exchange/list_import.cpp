@@ -630,6 +630,7 @@ ImportReport Importer::Run(std::string_view bytes) {
 ImportReport Importer::RunCards(const CardDeck& deck) {
   if (!deck.failure.empty()) {
     report_.failure = deck.failure;
+    report_.failureOfUsage = deck.failureOfUsage;
     return report_;
   }
   if (!encoder_.Ready()) {
@@ -640,6 +641,8 @@ ImportReport Importer::RunCards(const CardDeck& deck) {
   if (deck.where == "line" && !deck.html) {
     fieldWord_ = columnWord_ = "translation";
     fieldBase_ = 0;
+  } else {
+    columnWord_ = "field";
   }
   continuedAlternates_ = deck.continuedAlternates;
   const bool html = options_.html || deck.html;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <memory>
 
+#include "exchange/missing_library.h"
+
 #ifdef TRAVO_HAVE_EXPAT
 #include <expat.h>
 #endif
@@ -84,9 +86,7 @@ std::string ReadXml(std::string_view bytes, XmlHandler& handler) {
 
 bool CanReadXml() { return false; }
 
-std::string ReadXml(std::string_view, XmlHandler&) {
-  return "is XML, and this build of travo was made without libexpat, which reads it";
-}
+std::string ReadXml(std::string_view, XmlHandler&) { return MissingLibrary("XML", "libexpat"); }
 
 #endif
 
