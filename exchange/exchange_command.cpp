@@ -14,6 +14,7 @@
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
 #include "exchange/missing_library.h"
+#include "exchange/mnemosyne_cards.h"
 #include "exchange/zip_archive.h"
 #include "platform/ascii_case.h"
 #include "platform/code_page_setting.h"
@@ -267,12 +268,23 @@ int ExchangeRun::Import(const CodePage& page) {
       return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
     }
     report = ImportCards(deck, arguments_.import, page, inputName);
+  } else if (IsMnemosyneCards(bytes)) {
+    const CardDeck deck = ReadMnemosyneCards(bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (!arguments_.columnsProblem.empty()) {
+      return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
+    }
+    report = ImportCards(deck, arguments_.import, page, inputName);
   } else if (LooksLikeZip(bytes)) {
-    return Refuse(kDataProblem, inputName + " " +
-                                    (ZipArchive::Available()
-                                         ? std::string("is a zip archive that holds no Anki collection")
-                                         : MissingLibrary("a zip archive (an Anki package?)", "libzip")) +
-                                    "; nothing written");
+    return Refuse(
+        kDataProblem,
+        inputName + " " +
+            (ZipArchive::Available()
+                 ? std::string(
+                       "is a zip archive that holds neither an Anki collection nor Mnemosyne's cards.xml")
+                 : MissingLibrary("a zip archive (an Anki package?)", "libzip")) +
+            "; nothing written");
   } else if (!arguments_.ankiFields.empty() || !arguments_.ankiDeck.empty()) {
     return Refuse(kCannotRun, std::string(arguments_.ankiDeck.empty() ? "--fields" : "--deck") +
                                   " is for Anki packages, and " + inputName + " is none; see " + command_ +

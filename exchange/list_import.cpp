@@ -176,6 +176,29 @@ bool LooksLikeColumnTitle(std::string_view text) {
   return false;
 }
 
+// "<br>", "<br/>" and "<br />" (in either case) as blanks, runs of them as one.
+std::string WithLineBreaksAsBlanks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 0;
+    for (const std::string_view form : {"<br>", "<br/>", "<br />"}) {
+      if (text.size() - i >= form.size() &&
+          std::equal(form.begin(), form.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
+                     [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); })) {
+        length = form.size();
+      }
+    }
+    if (length == 0) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    i += length;
+  }
+  return out;
+}
+
 // A field of one line as the list would take it: the text and its column.
 // `text` views the record or `owned`; a Word is filled in place, never moved.
 struct Word {
@@ -345,6 +368,13 @@ void Importer::FillWord(const DelimitedRecord& record, int column, bool html, Wo
   std::string_view text = field.Text();
   if (html) {
     word.owned = PlainTextFromHtml(text);
+    text = word.owned;
+  }
+  // Mnemosyne's tab-separated export writes a line break, and an empty side,
+  // as <br>, marking no file as HTML; a line break parts words with a blank.
+  if (!html && (text.find("<br") != std::string_view::npos || text.find("<BR") != std::string_view::npos)) {
+    std::string broken = WithLineBreaksAsBlanks(text);
+    word.owned = std::move(broken);
     text = word.owned;
   }
   if (text.find("[sound:") != std::string_view::npos) {

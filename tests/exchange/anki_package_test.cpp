@@ -12,6 +12,7 @@
 #include "exchange/anki_package.h"
 #include "exchange/exchange_command.h"
 #include "exchange/list_import.h"
+#include "exchange/mnemosyne_cards.h"
 #include "platform/posix/posix_host_files.h"
 #include "support/scratch_folder.h"
 
@@ -305,6 +306,32 @@ TEST(AnkiPackageTest, TravoImportKnowsAPackageByItsContent) {
             2);
   EXPECT_EQ(output.err,
             "travo import: --deck is for Anki packages, and words.tsv is none; see travo import --help\n");
+}
+
+TEST(MnemosyneCardsTest, ReadsTheFactsOfACardsExport) {
+  const CodePage page = MakeDefaultCodePage();
+  const std::string xml =
+      "<openSM2sync number_of_entries=\"5\">\n"
+      "<log type=\"10\" o_id=\"t1\"><name>French</name></log>\n"
+      "<log type=\"16\" o_id=\"f1\"><f>chat</f><b>cat</b></log>\n"
+      "<log type=\"16\" o_id=\"f2\"><f>&lt;b&gt;maison&lt;/b&gt;</f><p_1>m\xC9\x9B\x7A\xC9\x94\xCC\x83</p_1>"
+      "<m_1>house</m_1></log>\n"
+      "<log type=\"6\" o_id=\"c1\" fact=\"f1\" fact_v=\"1.1\"/>\n"
+      "<log type=\"18\" o_id=\"f3\"><f>gone</f><b>away</b></log>\n"
+      "</openSM2sync>\n";
+  const std::string cards = ZipOf({{"cards.xml", xml}, {"METADATA", "card_set_name:French\n"}});
+  ASSERT_TRUE(IsMnemosyneCards(cards));
+  EXPECT_FALSE(IsMnemosyneCards(ZipOf({{"collection.anki2", "x"}})));
+  const CardDeck deck = ReadMnemosyneCards(cards);
+  ASSERT_EQ(deck.failure, "");
+  const ImportReport report = ImportCards(deck, {}, page, "french.cards");
+  EXPECT_TRUE(report.writable) << Joined(report.problems);
+  EXPECT_EQ(EntriesOf(report.listBytes), (Entries{"chat", "^cat", "maison", "^house"}));
+  EXPECT_EQ(
+      Joined(report.warnings),
+      "french.cards: 1 pronunciation and note field left out: a word list keeps a word and its alternate\n");
+  EXPECT_EQ(ReadMnemosyneCards(ZipOf({{"cards.xml", "<openSM2sync><log>"}})).failure,
+            "has a cards.xml that is not well-formed XML (line 1: no element found)");
 }
 
 }  // namespace
