@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "exchange/charset_conversion.h"
+#include "exchange/peer_export.h"
 #include "exchange/text_header.h"
 #include "platform/code_page_setting.h"
 
@@ -33,17 +34,17 @@ constexpr std::string_view kImportHelp =
     "                         the file's #separator: line, else the one that splits\n"
     "                         every line: tab, then semicolon, then comma); any other\n"
     "                         text (\" - \", a word) separates the fields as it stands\n"
-    "  --card-separator SEP   what ends each pair instead of a line end (\";\", or any\n"
-    "                         text), as Quizlet's export dialog offers; no quotes then\n"
+    "  --card-separator SEP   what ends each pair instead of a line end (\";\" or any\n"
+    "                         text), as Quizlet's export offers; no quotes then\n"
     "  --columns M[,A]        the main word from column M, the alternate from\n"
-    "                         column A (default 1,2; 2,1 swaps them; M alone: no alternate);\n"
-    "                         in a KVTML file the translation ids (default 0,1)\n"
+    "                         column A (default 1,2; 2,1 swaps them; M alone: no\n"
+    "                         alternate); in a KVTML file the translation ids (0,1)\n"
     "  --fields F[,G]         in an Anki package: the fields of those names in each\n"
     "                         note type (default: its first two)\n"
     "  --deck NAME            in an Anki package: only the notes of that deck and\n"
     "                         the decks below it\n"
     "  --header               skip the first line: it holds column titles\n"
-    "  --html                 remove HTML tags and decode entities (also on #html:true)\n"
+    "  --html                 remove HTML tags and decode entities (as #html:true)\n"
     "  --from-charset NAME    read FILE in that character set (WINDOWS-1252, LATIN1,\n"
     "                         MACINTOSH, ... as iconv names them) instead of UTF-8\n"
     "  --skip                 write the good lines even when others have problems\n"
@@ -52,7 +53,8 @@ constexpr std::string_view kImportHelp =
     "                         else 437); travo --help names them\n"
     "  --translit             replace characters the code page lacks where iconv\n"
     "                         knows a replacement (\xC5\x82 to l in 437, \xE2\x80\x9C to \")\n"
-    "  --force                replace the list when one of that name exists (in any case)\n"
+    "  --force                replace the list when one of that name exists (in any\n"
+    "                         case)\n"
     "  -h, --help             show this text\n"
     "\n"
     "Every field that cannot be a list entry (a character the code page lacks, a\n"
@@ -79,6 +81,9 @@ constexpr std::string_view kExportHelp =
     "  --csv              comma-separated, fields quoted where needed\n"
     "  --format FORMAT    text (the default), csv, or kvtml (KWordQuiz, Parley);\n"
     "                     -o NAME.kvtml chooses kvtml too\n"
+    "  --for PROGRAM      what kwordquiz (KVTML), anki, mnemosyne or quizlet reads\n"
+    "                     without stray cards: a word's further alternates joined\n"
+    "                     to its first, header lines only for anki\n"
     "  --no-header        leave out the header lines\n"
     "  --codepage N       read the list in code page N (default: TRAVO_CODEPAGE,\n"
     "                     else 437); travo --help names them\n"
@@ -267,6 +272,11 @@ std::string ParseExchangeArguments(ExchangeKind kind, const std::vector<std::str
         } else if (value != "text") {
           problem = "--format takes text, csv or kvtml, not \"" + value + "\"";
         }
+      }
+    } else if (!importing && name == "--for") {
+      problem = needValue(parsed.exportOptions.peer);
+      if (problem.empty() && !PeerNamed(parsed.exportOptions.peer)) {
+        problem = "--for takes " + std::string(kPeerNames) + ", not \"" + parsed.exportOptions.peer + "\"";
       }
     } else if (!importing && name == "--no-header") {
       bool noHeader = false;

@@ -15,6 +15,7 @@
 #include "exchange/list_import.h"
 #include "exchange/missing_library.h"
 #include "exchange/mnemosyne_cards.h"
+#include "exchange/peer_export.h"
 #include "exchange/zip_archive.h"
 #include "platform/ascii_case.h"
 #include "platform/code_page_setting.h"
@@ -354,9 +355,13 @@ int ExchangeRun::Export(const CodePage& page) {
     return Refuse(kDataProblem, Count(static_cast<int>(report.problems.size()), "entry", "entries") +
                                     " cannot be written as text; nothing written");
   }
+  const std::string title =
+      arguments_.input == "-" ? "Word list" : fs::path(arguments_.input).stem().string();
+  if (const std::optional<Peer> peer = PeerNamed(arguments_.exportOptions.peer)) {
+    return WriteOut(output, ExportForPeer(report.pairs, *peer, title),
+                    "for " + arguments_.exportOptions.peer);
+  }
   if (arguments_.exportOptions.kvtml || UpperAscii(fs::path(output).extension().string()) == ".KVTML") {
-    const std::string title =
-        arguments_.input == "-" ? "Word list" : fs::path(arguments_.input).stem().string();
     return WriteOut(output, KvtmlFromPairs(report.pairs, title),
                     Count(static_cast<int>(report.pairs.size()), "entry", "entries") + " in KVTML");
   }

@@ -13,6 +13,7 @@ struct ExportOptions {
   bool csv = false;         // comma-separated; else tab-separated
   bool headerLines = true;  // "#separator:..." and "#html:false" first
   bool kvtml = false;       // a KVTML file (the command writes it from the pairs)
+  std::string peer;         // --for: the program to write for, "" for none
 };
 
 struct ExportReport {

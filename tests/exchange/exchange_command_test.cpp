@@ -582,5 +582,38 @@ TEST_F(ExchangeCommandTest, KvtmlOutAndBackInByContentWithTranslationIds) {
   EXPECT_EQ(Run({"export", "PETS.LST", "--format", "xml"}), 2);
 }
 
+TEST_F(ExchangeCommandTest, ExportsForEachPeerWithoutStrayCards) {
+  // A word with two alternates would be a card with an empty front in a peer.
+  Write("P.LST", "chat\x01^cat\x01^puss\x01seul\x01");
+  struct Case {
+    const char* peer;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"anki", "#separator:tab\n#html:false\nchat\tcat, puss\nseul\t\n"},
+      {"quizlet", "chat\tcat, puss\nseul\t\n"},
+      {"mnemosyne", "chat\tcat<br>puss\nseul\t\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"export", "P.LST", "--for", c.peer}), 0) << output_.err;
+    EXPECT_EQ(output_.out, c.text) << c.peer;
+  }
+  EXPECT_EQ(Run({"export", "P.LST", "--for", "kwordquiz", "-o", "p.kvtml"}), 0) << output_.err;
+  const std::string kvtml = Read("p.kvtml");
+  EXPECT_NE(kvtml.find("<text>cat, puss</text>"), std::string::npos) << kvtml;
+  EXPECT_EQ(kvtml.find("<text></text>\n      </translation>\n      <translation id=\"1\">"),
+            std::string::npos)
+      << kvtml;
+  EXPECT_EQ(Run({"export", "P.LST", "--for", "supermemo"}), 2);
+  EXPECT_EQ(
+      output_.err,
+      "travo export: --for takes kwordquiz, mnemosyne, anki or quizlet, not \"supermemo\"; see travo export "
+      "--help\n");
+  // What each peer gets reads back in: the same words, the alternates joined.
+  EXPECT_EQ(Run({"export", "P.LST", "--for", "quizlet", "-o", "q.txt"}), 0);
+  EXPECT_EQ(Run({"import", "q.txt", "-o", "Q.LST"}), 0) << output_.err;
+  EXPECT_EQ(Read("Q.LST"), "chat\x01^cat, puss\x01seul\x01");
+}
+
 }  // namespace
 }  // namespace travo
