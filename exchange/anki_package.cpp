@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "exchange/missing_library.h"
 #include "exchange/zip_archive.h"
@@ -60,6 +62,23 @@ struct StreamFree {
 };
 
 bool Unpack(std::string_view packed, std::string& out, std::string& problem) {
+  // One allocation of the exact size where the frame says it, as Anki's do.
+  const unsigned long long size = ZSTD_getFrameContentSize(packed.data(), packed.size());
+  if (size != ZSTD_CONTENTSIZE_UNKNOWN && size != ZSTD_CONTENTSIZE_ERROR) {
+    if (size > kLargestCollection) {
+      problem = "holds a collection that unpacks to more than any word list needs";
+      return false;
+    }
+    out.assign(static_cast<std::size_t>(size), '\0');
+    const std::size_t unpacked = ZSTD_decompress(out.data(), out.size(), packed.data(), packed.size());
+    if (ZSTD_isError(unpacked) || unpacked != size) {
+      problem = std::string("has a damaged collection.anki21b (") +
+                (ZSTD_isError(unpacked) ? ZSTD_getErrorName(unpacked) : "shorter than it says") + ")";
+      out.clear();
+      return false;
+    }
+    return true;
+  }
   const std::unique_ptr<ZSTD_DStream, StreamFree> stream(ZSTD_createDStream());
   if (!stream || ZSTD_isError(ZSTD_initDStream(stream.get()))) {
     problem = "cannot unpack its collection (no memory)";
@@ -136,7 +155,10 @@ class Collection {
     if (sqlite3_deserialize(opened, "main", data, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
       problem = std::string("has a collection SQLite cannot open (") + sqlite3_errmsg(opened) + ")";
       database_.reset();
+      return;
     }
+    // The pages are in memory already: a cache of them would copy the file.
+    sqlite3_exec(opened, "PRAGMA cache_size = 16", nullptr, nullptr, nullptr);
   }
 
   bool Open() const { return database_ != nullptr; }
@@ -252,15 +274,29 @@ void ReadCollection(std::string_view bytes, const AnkiChoice& choice, CardDeck& 
     deck.failureOfUsage = true;
     return;
   }
+  // A note's deck is its first card's. One pass over the cards: a file
+  // without Anki's index on them costs no search for each note.
+  std::unordered_map<long long, std::pair<int, long long>> firstCards;  // note: its card's ord, deck
+  if (!collection.Each(
+          "SELECT nid, ord, did FROM cards",
+          [&](sqlite3_stmt* row) {
+            const std::pair<int, long long> card = {sqlite3_column_int(row, 1), sqlite3_column_int64(row, 2)};
+            const auto [at, added] = firstCards.emplace(sqlite3_column_int64(row, 0), card);
+            if (!added && card.first < at->second.first) at->second = card;
+          },
+          problem)) {
+    deck.failure = problem;
+    return;
+  }
   std::map<std::string, int> notesByDeck;
   std::map<std::string, int> lackingByType;  // --fields a note type does not have
   int number = 0;
   const bool read = collection.Each(
-      "SELECT n.mid, n.flds, (SELECT c.did FROM cards AS c WHERE c.nid = n.id ORDER BY c.ord LIMIT 1) "
-      "FROM notes AS n ORDER BY n.id",
+      "SELECT mid, flds, id FROM notes ORDER BY id",
       [&](sqlite3_stmt* row) {
         ++number;
-        const auto deckName = decks.find(sqlite3_column_int64(row, 2));
+        const auto card = firstCards.find(sqlite3_column_int64(row, 2));
+        const auto deckName = card == firstCards.end() ? decks.end() : decks.find(card->second.second);
         const std::string inDeck = deckName == decks.end() ? "" : deckName->second;
         if (!choice.deck.empty() && !InDeck(inDeck, choice.deck)) return;
         std::vector<std::string> fields = SplitFields(Column(row, 1));

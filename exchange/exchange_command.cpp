@@ -77,11 +77,11 @@ std::string Count(int count, std::string_view one, std::string_view many) {
 }
 
 // The problems, at most kProblemsShown of them, then how many more.
-void ShowProblems(const std::vector<std::string>& problems, std::string& err) {
+void ShowProblems(const std::vector<std::string>& problems, int notKept, std::string& err) {
   for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) err += problems[i] + "\n";
-  if (problems.size() > kProblemsShown) {
-    err += "... and " + std::to_string(problems.size() - kProblemsShown) + " more problems\n";
-  }
+  const std::size_t more =
+      problems.size() - std::min(problems.size(), kProblemsShown) + static_cast<std::size_t>(notKept);
+  if (more > 0) err += "... and " + std::to_string(more) + " more problems\n";
 }
 
 // A list file's entries end in the byte 1 and hold no line end; a text file
@@ -284,7 +284,7 @@ int ExchangeRun::Import(const CodePage& page) {
             (ZipArchive::Available()
                  ? std::string(
                        "is a zip archive that holds neither an Anki collection nor Mnemosyne's cards.xml")
-                 : MissingLibrary("a zip archive (an Anki package?)", "libzip")) +
+                 : MissingLibrary("a zip archive (an Anki or Mnemosyne package?)", "libzip")) +
             "; nothing written");
   } else if (!arguments_.ankiFields.empty() || !arguments_.ankiDeck.empty()) {
     return Refuse(kCannotRun, std::string(arguments_.ankiDeck.empty() ? "--fields" : "--deck") +
@@ -309,7 +309,7 @@ int ExchangeRun::Import(const CodePage& page) {
     bytes.clear();
     bytes.shrink_to_fit();
   }
-  ShowProblems(report.problems, output_.err);
+  ShowProblems(report.problems, report.problemsNotKept, output_.err);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
   if (!report.failure.empty()) {
     return Refuse(report.failureOfUsage ? kCannotRun : kDataProblem,
@@ -350,7 +350,7 @@ int ExchangeRun::Export(const CodePage& page) {
   const ExportReport report = ExportList(bytes, arguments_.exportOptions, page,
                                          arguments_.input == "-" ? "standard input" : arguments_.input);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
-  ShowProblems(report.problems, output_.err);
+  ShowProblems(report.problems, 0, output_.err);
   if (!report.writable) {
     return Refuse(kDataProblem, Count(static_cast<int>(report.problems.size()), "entry", "entries") +
                                     " cannot be written as text; nothing written");

@@ -209,6 +209,8 @@ struct Word {
 
 // The longest entry is 16 characters; more is kept only for the report.
 constexpr std::size_t kBytesKept = 64;
+// Problems kept word for word; a file of a million bad lines gets a count of the rest.
+constexpr int kProblemsKept = 1000;
 // Entries --translit changed that are named one by one; the rest are counted.
 constexpr int kTransliterationsShown = 5;
 // Columns left out that are named one by one.
@@ -270,6 +272,7 @@ class Importer {
   int loneWords_ = 0;  // lines of one field after a line of two
   int firstLoneWordLine_ = 0;
   bool wordColumnsFailure_ = false;
+  int problemCount_ = 0;
   // How the reports name places and fields: "in.tsv:3: field 2", "deck.kvtml:40: translation 1".
   std::string wherePrefix_;
   std::string fieldWord_ = "field";
@@ -412,11 +415,13 @@ EncodedField Importer::Encode(std::string_view text) {
 }
 
 void Importer::Report(int line, const Word& word, const std::string& reason) {
+  if (++problemCount_ > kProblemsKept) return;
   report_.problems.push_back(Where(line) + fieldWord_ + " " + std::to_string(word.column - 1 + fieldBase_) +
                              " \"" + ShownText(word.text) + "\": " + reason);
 }
 
 void Importer::Report(int line, const std::string& reason) {
+  if (++problemCount_ > kProblemsKept) return;
   report_.problems.push_back(Where(line) + reason);
 }
 
@@ -454,7 +459,7 @@ void Importer::TakeWord(int line, const Word& word, std::size_t longest, std::st
 
 // False when the record was refused.
 bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns, bool html) {
-  const std::size_t problemsBefore = report_.problems.size();
+  const int problemsBefore = problemCount_;
   Word main;
   Word alternate;
   std::string entries;
@@ -493,7 +498,7 @@ bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
     if (!main.text.empty()) TakeWord(record.line, main, kLongestMain, "a main word", entries);
     if (!alternate.text.empty()) TakeWord(record.line, alternate, kLongestAlternate, "an alternate", entries);
   }
-  if (report_.problems.size() != problemsBefore) {
+  if (problemCount_ != problemsBefore) {
     ++report_.badLines;
     report_.linesLeftOut += record.lastLine - record.line + 1;
     if (record.lastLine > record.line) report_.refusedManyLines = true;
@@ -501,7 +506,8 @@ bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
   }
   ++report_.goodLines;
   report_.entries += (main.text.empty() ? 0 : 1) + (alternate.text.empty() ? 0 : 1);
-  report_.listBytes += entries;
+  // Past the list's capacity the file is refused: no use keeping its entries.
+  if (report_.entries <= kListCapacity) report_.listBytes += entries;
   return true;
 }
 
@@ -706,6 +712,7 @@ ImportReport Importer::RunCards(const CardDeck& deck) {
 }
 
 void Importer::Conclude() {
+  report_.problemsNotKept = std::max(0, problemCount_ - kProblemsKept);
   if (report_.entries > kListCapacity) {
     report_.failure = "gives " + std::to_string(report_.entries) + " entries, more than the " +
                       std::to_string(kListCapacity) + " a word list holds; split the file";

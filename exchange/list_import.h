@@ -34,6 +34,7 @@ struct ImportReport {
   bool writable = false;  // listBytes is the list to write
   std::string listBytes;
   std::vector<std::string> problems;  // one line each: file, line, field, reason
+  int problemsNotKept = 0;            // problems beyond those, counted only
   std::vector<std::string> warnings;  // what the list may not be as meant, though written
   std::string failure;                // what stops the whole file, beyond the problems of lines
   bool failureOfUsage = false;        // the failure is of the command line, not of the data

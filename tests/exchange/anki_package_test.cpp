@@ -6,6 +6,7 @@
 #include <zstd.h>
 
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -33,8 +34,9 @@ std::string AnkiCollection(bool newer, const std::vector<AnkiNote>& notes);
 // A zip of the members, each a name and its bytes.
 std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members);
 
-// zstd's frame of the bytes, as collection.anki21b holds its collection.
-std::string ZstdOf(const std::string& bytes);
+// zstd's frame of the bytes, as collection.anki21b holds its collection,
+// with or without the size of what it holds.
+std::string ZstdOf(const std::string& bytes, bool sizeInFrame = true);
 
 // The fixtures' note types and decks.
 inline constexpr long long kBasic = 1001;  // Front, Back
@@ -150,9 +152,11 @@ std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& member
   return out;
 }
 
-std::string ZstdOf(const std::string& bytes) {
+std::string ZstdOf(const std::string& bytes, bool sizeInFrame) {
+  const std::unique_ptr<ZSTD_CCtx, std::size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+  ZSTD_CCtx_setParameter(context.get(), ZSTD_c_contentSizeFlag, sizeInFrame ? 1 : 0);
   std::string out(ZSTD_compressBound(bytes.size()), '\0');
-  out.resize(ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), 3));
+  out.resize(ZSTD_compress2(context.get(), out.data(), out.size(), bytes.data(), bytes.size()));
   return out;
 }
 
@@ -195,6 +199,8 @@ std::vector<std::pair<const char*, std::string>> Packages() {
       {"collection.anki21", ZipOf({{"collection.anki21", AnkiCollection(false, Notes())}})},
       {"collection.anki21b", ZipOf({{"collection.anki2", placeholder},
                                     {"collection.anki21b", ZstdOf(AnkiCollection(true, Notes()))}})},
+      {"collection.anki21b of a frame without its size",
+       ZipOf({{"collection.anki21b", ZstdOf(AnkiCollection(true, Notes()), false)}})},
       {"a bare collection", AnkiCollection(false, Notes())},
   };
 }
@@ -264,6 +270,9 @@ TEST(AnkiPackageTest, APackageThatCannotBeReadSaysSoInOneLine) {
       {"a collection that is no database", ZipOf({{"collection.anki2", "not a database"}}),
        "has a collection.anki2 that is no SQLite database"},
       {"a damaged frame", ZipOf({{"collection.anki21b", ZstdOf(collection).substr(0, 40)}}),
+       "has a damaged collection.anki21b (Src size is incorrect)"},
+      {"a damaged frame without its size",
+       ZipOf({{"collection.anki21b", ZstdOf(collection, false).substr(0, 40)}}),
        "has a collection.anki21b that ends too soon"},
       {"another database", ZipOf({{"collection.anki2", collection.substr(0, 4096)}}), nullptr},
       {"a damaged zip", ZipOf({{"collection.anki2", collection}}).substr(0, 200), nullptr},
@@ -287,7 +296,7 @@ TEST(AnkiPackageTest, TravoImportKnowsAPackageByItsContent) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   };
-  write("french.apkg", Packages()[2].second);
+  write("french.apkg", Packages()[3].second);
   CommandOutput output;
   EXPECT_EQ(RunExchangeCommand({"import", "french.apkg", "--deck", "French", "-o", "-"}, scratch.Path(),
                                files, output),

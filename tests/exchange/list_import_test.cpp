@@ -492,5 +492,16 @@ TEST(ListImportTest, CountsTheLinesARefusedRecordSpans) {
   EXPECT_EQ(EntriesOf(report.listBytes), (Entries{"good", "^fine"}));
 }
 
+TEST(ListImportTest, KeepsAThousandProblemsAndCountsTheRest) {
+  const CodePage page = MakeDefaultCodePage();
+  std::string text;
+  for (int i = 0; i < 1500; ++i) text += "abcdefghijklmnopq\tx\n";
+  const ImportReport report = ImportList(text, {}, page, "f");
+  EXPECT_EQ(report.problems.size(), 1000u);
+  EXPECT_EQ(report.problemsNotKept, 500);
+  EXPECT_EQ(report.badLines, 1500);
+  EXPECT_EQ(report.problems.back().rfind("f:1000: field 1 ", 0), 0u) << report.problems.back();
+}
+
 }  // namespace
 }  // namespace travo
