@@ -25,7 +25,8 @@ class KvtmlHandler : public XmlHandler {
   explicit KvtmlHandler(CardDeck& deck) : deck_(deck) {}
 
   void Start(std::string_view name, const XmlAttributes& attributes, int line) override {
-    const std::string_view parent = stack_.empty() ? std::string_view() : std::string_view(stack_.back());
+    // A copy: the stack may move its names as it grows.
+    const std::string parent = stack_.empty() ? std::string() : stack_.back();
     stack_.emplace_back(name);
     if (name == "entry" && parent == "entries") {
       // KVTML 2.0
