@@ -543,7 +543,7 @@ ImportReport Importer::Run(std::string_view bytes) {
   firstLine += SkipTitleLines(bytes);
   const TextHeader header = ReadTextHeader(bytes);
   for (const HeaderProblem& problem : header.problems) {
-    if (problem.aboutSeparator && options_.separator) continue;
+    if (problem.aboutSeparator && (options_.separator || !options_.separatorText.empty())) continue;
     Report(problem.line + firstLine - 1, problem.message);
   }
   if (!report_.problems.empty()) {
