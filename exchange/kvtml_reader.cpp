@@ -152,7 +152,10 @@ CardDeck ReadKvtml(std::string_view bytes) {
   }
   KvtmlHandler handler(deck);
   deck.failure = ReadXml(bytes, handler);
-  if (!deck.failure.empty()) return deck;
+  if (!deck.failure.empty()) {
+    deck.cards.clear();  // those before the fault: no part of a broken file is taken
+    return deck;
+  }
   handler.Finish();
   return deck;
 }
