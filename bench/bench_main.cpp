@@ -238,11 +238,25 @@ int Run(bool soundOnly) {
             Format("%.1f MB input, %.2f times its size", static_cast<double>(memory.inputBytes) / 1e6,
                    memory.timesInput));
 
+  std::vector<ExchangeRow> decks;
+  if (!MeasureDeckImports(decks, failure)) return Failed("import of decks", failure);
+  for (const ExchangeRow& row : decks) table.Add(row.name, row.value, row.detail);
+
   table.Print();
   return 0;
 }
 
 }  // namespace
+
+int RunDecksOnly() {
+  FigureTable table;
+  std::string failure;
+  std::vector<ExchangeRow> decks;
+  if (!MeasureDeckImports(decks, failure)) return Failed("import of decks", failure);
+  for (const ExchangeRow& row : decks) table.Add(row.name, row.value, row.detail);
+  table.Print();
+  return 0;
+}
 
 int RunCodePagesOnly() {
   FigureTable table;
@@ -255,6 +269,7 @@ int RunCodePagesOnly() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "codepages") return travo::bench::RunCodePagesOnly();
+  if (argc > 1 && std::string_view(argv[1]) == "decks") return travo::bench::RunDecksOnly();
   const bool soundOnly = argc > 1 && std::string_view(argv[1]) == "sound";
   return travo::bench::Run(soundOnly);
 }

@@ -17,6 +17,16 @@
 #include <system_error>
 #include <vector>
 
+#if defined(TRAVO_HAVE_SQLITE3) && defined(TRAVO_HAVE_LIBZIP) && defined(TRAVO_HAVE_LIBZSTD)
+#define TRAVO_BENCH_ANKI
+#include <zip.h>
+#include <zstd.h>
+
+#include <sqlite3.h>
+#endif
+
+#include <cstdio>
+
 #include "exchange/exchange_command.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
@@ -124,6 +134,32 @@ bool MeasureExchange(int pairs, int repetitions, ExchangeFigures& figures, std::
   return true;
 }
 
+namespace {
+
+// The peak resident memory of the travo executable running `arguments` in
+// `folder`, in bytes; 0 when it did not run.
+std::size_t PeakMemoryOf(const fs::path& folder, const std::vector<std::string>& arguments) {
+  const pid_t child = ::fork();
+  if (child < 0) return 0;
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(TRAVO_EXECUTABLE)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (::chdir(folder.c_str()) == 0) ::execv(TRAVO_EXECUTABLE, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
+    return 0;
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+}
+
+}  // namespace
+
 bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, std::string& failure) {
   const std::unique_ptr<ScratchFolder> scratch = MakeScratchFolder(failure);
   if (!scratch) return false;
@@ -160,6 +196,176 @@ bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, st
   figures.inputBytes = bytes;
   figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // kilobytes on Linux
   figures.timesInput = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(bytes);
+  return true;
+}
+
+namespace {
+
+constexpr int kDeckNotes = 5000;
+constexpr std::size_t kShortLinesBytes = 50 * 1000 * 1000;
+
+std::string KvtmlFile(int entries) {
+  std::mt19937 random(2007);
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<information><generator>bench"
+      "</generator></information>\n<entries>\n";
+  for (int i = 0; i < entries; ++i) {
+    text += "<entry id=\"" + std::to_string(i) + "\"><translation id=\"0\"><text>" + RandomWord(random, 16) +
+            "</text><grade><currentgrade>1</currentgrade></grade></translation><translation id=\"1\"><text>" +
+            RandomWord(random, 15) + "</text></translation></entry>\n";
+  }
+  return text + "</entries>\n</kvtml>\n";
+}
+
+#ifdef TRAVO_BENCH_ANKI
+
+// A package of the newer kind: collection.anki21b, a zstd frame of the
+// collection, beside the old file that asks for a newer Anki.
+std::string AnkiPackage(int notes) {
+  sqlite3* database = nullptr;
+  sqlite3_open(":memory:", &database);
+  sqlite3_exec(
+      database,
+      "CREATE TABLE col (id integer primary key, models text, decks text);"
+      "INSERT INTO col VALUES (1, '', '');"
+      "CREATE TABLE notetypes (id integer primary key, name text);"
+      "CREATE TABLE fields (ntid integer, ord integer, name text, primary key (ntid, ord));"
+      "CREATE TABLE decks (id integer primary key, name text);"
+      "INSERT INTO notetypes VALUES (1, 'Basic');"
+      "INSERT INTO fields VALUES (1, 0, 'Front'), (1, 1, 'Back');"
+      "INSERT INTO decks VALUES (1, 'Default');"
+      "CREATE TABLE notes (id integer primary key, guid text, mid integer, mod integer, usn integer, "
+      "tags text, flds text, sfld integer, csum integer, flags integer, data text);"
+      "CREATE TABLE cards (id integer primary key, nid integer, did integer, ord integer);"
+      "BEGIN;",
+      nullptr, nullptr, nullptr);
+  sqlite3_stmt* note = nullptr;
+  sqlite3_prepare_v2(database, "INSERT INTO notes (id, mid, flds) VALUES (?, 1, ?)", -1, &note, nullptr);
+  sqlite3_stmt* card = nullptr;
+  sqlite3_prepare_v2(database, "INSERT INTO cards (nid, did, ord) VALUES (?, 1, 0)", -1, &card, nullptr);
+  std::mt19937 random(2006);
+  for (int i = 1; i <= notes; ++i) {
+    const std::string fields = "<b>" + RandomWord(random, 16) + "</b>\x1f" + RandomWord(random, 15) + "<br>";
+    sqlite3_bind_int(note, 1, i);
+    sqlite3_bind_text(note, 2, fields.c_str(), static_cast<int>(fields.size()), SQLITE_TRANSIENT);
+    sqlite3_step(note);
+    sqlite3_reset(note);
+    sqlite3_bind_int(card, 1, i);
+    sqlite3_step(card);
+    sqlite3_reset(card);
+  }
+  sqlite3_finalize(note);
+  sqlite3_finalize(card);
+  sqlite3_exec(database, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(database, "main", &size, 0);
+  const std::string collection(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  sqlite3_close(database);
+
+  std::string packed(ZSTD_compressBound(collection.size()), '\0');
+  packed.resize(ZSTD_compress(packed.data(), packed.size(), collection.data(), collection.size(), 3));
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(buffer);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  zip_file_add(archive, "collection.anki21b", zip_source_buffer(archive, packed.data(), packed.size(), 0),
+               ZIP_FL_OVERWRITE);
+  zip_file_add(archive, "media", zip_source_buffer(archive, "{}", 2, 0), ZIP_FL_OVERWRITE);
+  zip_close(archive);
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  std::string out(static_cast<std::size_t>(zip_source_tell(buffer)), '\0');
+  zip_source_seek(buffer, 0, SEEK_SET);
+  zip_source_read(buffer, out.data(), out.size());
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  zip_error_fini(&error);
+  return out;
+}
+
+#endif
+
+std::string Figure(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// Best time of `repetitions` imports in this process, and the executable's peak memory.
+bool MeasureOneImport(const ScratchFolder& folder, const std::string& name, const std::string& bytes,
+                      const std::vector<std::string>& options, const std::string& what,
+                      std::vector<ExchangeRow>& rows, std::string& failure) {
+  std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
+  std::vector<std::string> arguments = {"import", name, "-o", "/dev/null"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  PosixHostFiles files;
+  double best = 0;
+  constexpr int kRepetitions = 5;
+  for (int run = 0; run < kRepetitions; ++run) {
+    CommandOutput output;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunExchangeCommand(arguments, folder.Path(), files, output);
+    const double ms = MillisecondsSince(start);
+    if (status != 0) {
+      failure = what + ": " + output.err;
+      return false;
+    }
+    best = run == 0 ? ms : std::min(best, ms);
+  }
+  const std::size_t peak = PeakMemoryOf(folder.Path(), arguments);
+  if (peak == 0) {
+    failure = what + ": travo import did not run";
+    return false;
+  }
+  const double megabytes = static_cast<double>(bytes.size()) / 1e6;
+  rows.push_back({"travo import, " + what, Figure("%.1f ms", best),
+                  Figure("best of 5; file %.2f MB", megabytes) +
+                      Figure(", peak memory %.1f MB", static_cast<double>(peak) / 1e6) +
+                      Figure(" (goal %.1f MB)", 2 * megabytes + 10)});
+  return true;
+}
+
+}  // namespace
+
+bool MeasureDeckImports(std::vector<ExchangeRow>& rows, std::string& failure) {
+  const std::unique_ptr<ScratchFolder> scratch = MakeScratchFolder(failure);
+  if (!scratch) return false;
+  // The main words alone: 5000 entries, as many as a list holds.
+  if (!MeasureOneImport(*scratch, "deck.kvtml", KvtmlFile(kDeckNotes), {"--columns", "0"},
+                        "KVTML of 5000 entries", rows, failure)) {
+    return false;
+  }
+#ifdef TRAVO_BENCH_ANKI
+  if (!MeasureOneImport(*scratch, "deck.apkg", AnkiPackage(kDeckNotes), {"--columns", "1"},
+                        "Anki package of 5000 notes (anki21b)", rows, failure)) {
+    return false;
+  }
+#endif
+  // Far more pairs than a list holds: refused, but read whole first.
+  {
+    std::ofstream out(scratch->Path() / "short.tsv", std::ios::binary);
+    std::mt19937 random(50);
+    std::size_t written = 0;
+    std::string block;
+    while (written < kShortLinesBytes) {
+      block.clear();
+      for (int i = 0; i < 1000; ++i) block += RandomWord(random, 8) + "\t" + RandomWord(random, 8) + "\n";
+      out << block;
+      written += block.size();
+    }
+  }
+  const std::size_t bytes = fs::file_size(scratch->Path() / "short.tsv");
+  const std::size_t peak = PeakMemoryOf(scratch->Path(), {"import", "short.tsv", "-o", "/dev/null"});
+  if (peak == 0) {
+    failure = "many short lines: travo import did not run";
+    return false;
+  }
+  rows.push_back(
+      {"peak memory, travo import of many short lines", Figure("%.1f MB", static_cast<double>(peak) / 1e6),
+       Figure("%.1f MB input, ", static_cast<double>(bytes) / 1e6) +
+           Figure("%.2f times its size (goal 2)", static_cast<double>(peak) / static_cast<double>(bytes))});
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace travo::bench {
 
@@ -31,5 +32,17 @@ struct ImportMemoryFigures {
   double timesInput = 0;
 };
 bool MeasureImportPeakMemory(std::size_t bytes, ImportMemoryFigures& figures, std::string& failure);
+
+// One line of the figure table.
+struct ExchangeRow {
+  std::string name;
+  std::string value;
+  std::string detail;
+};
+
+// travo import of the flash-card programs' own files (a KVTML file of 5000
+// entries, an Anki package of 5000 notes) and of a 50 MB text file of many
+// short lines: the time in this process and the executable's peak memory.
+bool MeasureDeckImports(std::vector<ExchangeRow>& rows, std::string& failure);
 
 }  // namespace travo::bench

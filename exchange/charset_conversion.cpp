@@ -15,6 +15,13 @@ struct IconvCloser {
 
 }  // namespace
 
+bool KnownCharset(const std::string& charset) {
+  const iconv_t opened = ::iconv_open("UTF-8", charset.c_str());
+  if (opened == reinterpret_cast<iconv_t>(-1)) return false;
+  ::iconv_close(opened);
+  return true;
+}
+
 bool ConvertToUtf8(std::string_view text, const std::string& charset, std::string& utf8,
                    std::string& problem) {
   const iconv_t opened = ::iconv_open("UTF-8", charset.c_str());

@@ -11,4 +11,7 @@ namespace travo {
 bool ConvertToUtf8(std::string_view text, const std::string& charset, std::string& utf8,
                    std::string& problem);
 
+// True when iconv can read text in `charset`.
+bool KnownCharset(const std::string& charset);
+
 }  // namespace travo

@@ -50,18 +50,29 @@ bool DelimitedTextReader::Next(DelimitedRecord& record) {
     std::size_t start = position_;
     while (start < text_.size() && IsBlank(text_[start], separator_)) ++start;
     if (start < text_.size() && text_[start] == kQuote) {
+      const std::size_t fieldStart = position_;
+      const int fieldLine = line_;
       position_ = start;
       field.quoted = true;
       bool unclosed = false;
       ReadQuoted(field, unclosed);
-      record.unclosedQuote = record.unclosedQuote || unclosed;
       // Text after the closing quote is not RFC 4180; keep it rather than lose it.
       std::string_view tail = ReadUnquoted();
       tail = tail.substr(0, tail.find_last_not_of(" \t") + 1);
-      if (!tail.empty()) {
-        if (!field.owned) field.unquoted = std::string(field.view);
-        field.owned = true;
-        field.unquoted += tail;
+      if (separator_ == '\t' && (unclosed || !tail.empty())) {
+        // Tab-separated files seldom quote: a quote that does not hold the
+        // whole field is part of the text ("5" screen", "the "best" one").
+        position_ = fieldStart;
+        line_ = fieldLine;
+        field = DelimitedField();
+        field.view = ReadUnquoted();
+      } else {
+        record.unclosedQuote = record.unclosedQuote || unclosed;
+        if (!tail.empty()) {
+          if (!field.owned) field.unquoted = std::string(field.view);
+          field.owned = true;
+          field.unquoted += tail;
+        }
       }
     } else {
       field.view = ReadUnquoted();

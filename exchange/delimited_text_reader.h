@@ -32,7 +32,8 @@ struct DelimitedRecord {
 // quote, doubled quotes stand for one, separators and line breaks inside
 // belong to the field. A quote inside an unquoted field is an ordinary
 // character, and a quote that is never closed holds only the rest of its
-// line. Lines end in LF, CR LF or CR; empty lines are no records; blanks and
+// line. With tabs, a quote is one only when it opens and closes a whole
+// field; elsewhere it is text. Lines end in LF, CR LF or CR; empty lines are no records; blanks and
 // tabs at the end of a line separate nothing.
 class DelimitedTextReader {
  public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,14 @@ struct ExchangeArguments {
   bool replace = false;
   int codePage = 0;  // --codepage; 0 when not given
   ImportOptions import;
+  // --columns as numbers from 0, for the files that number their fields so
+  // (KVTML's translation ids); `columnsProblem` is why a text file cannot
+  // take them, empty when it can.
+  std::optional<int> mainId;
+  std::optional<int> alternateId;
+  std::string columnsProblem;
+  std::vector<std::string> ankiFields;  // --fields Front,Back
+  std::string ankiDeck;                 // --deck NAME
   ExportOptions exportOptions;
 };
 

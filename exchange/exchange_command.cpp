@@ -5,11 +5,18 @@
 #include <cstdlib>
 #include <optional>
 
+#include "exchange/anki_package.h"
 #include "exchange/charset_conversion.h"
 #include "exchange/exchange_arguments.h"
 #include "exchange/exchange_files.h"
+#include "exchange/kvtml_reader.h"
+#include "exchange/kvtml_writer.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
+#include "exchange/missing_library.h"
+#include "exchange/mnemosyne_cards.h"
+#include "exchange/peer_export.h"
+#include "exchange/zip_archive.h"
 #include "platform/ascii_case.h"
 #include "platform/code_page_setting.h"
 #include "platform/cp437.h"
@@ -24,6 +31,8 @@ constexpr int kDone = 0;
 constexpr int kDataProblem = 1;
 constexpr int kCannotRun = 2;
 constexpr std::size_t kLongestListName = 8;
+// Problems shown one by one; a file of thousands of bad lines gets a count after them.
+constexpr std::size_t kProblemsShown = 20;
 
 // The characters Save List takes in a name (small letters are folded there).
 bool IsListNameCharacter(char c) {
@@ -67,9 +76,28 @@ std::string Count(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// Names that stand for the program's own standard streams.
-enum class StandardStream { kNone, kOut, kErr };
+// The problems, at most kProblemsShown of them, then how many more.
+void ShowProblems(const std::vector<std::string>& problems, int notKept, std::string& err) {
+  for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) err += problems[i] + "\n";
+  const std::size_t more =
+      problems.size() - std::min(problems.size(), kProblemsShown) + static_cast<std::size_t>(notKept);
+  if (more > 0) err += "... and " + std::to_string(more) + " more problems\n";
+}
+
+// A list file's entries end in the byte 1 and hold no line end; a text file
+// given to export by mistake has a line end before any.
+bool LooksLikeAList(std::string_view bytes) {
+  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
+  const std::size_t cut = bytes.find('\x01');
+  return cut != std::string_view::npos &&
+         bytes.substr(0, cut).find_first_of("\r\n") == std::string_view::npos;
+}
+
+// Names that stand for the program's own standard streams, and the one that
+// takes everything and keeps nothing (a check of the file without a list).
+enum class StandardStream { kNone, kOut, kErr, kNull };
 StandardStream StandardStreamNamed(std::string_view name) {
+  if (name == "/dev/null") return StandardStream::kNull;
   if (name == "-" || name == "/dev/stdout" || name == "/dev/fd/1" || name == "/proc/self/fd/1")
     return StandardStream::kOut;
   if (name == "/dev/stderr" || name == "/dev/fd/2" || name == "/proc/self/fd/2") return StandardStream::kErr;
@@ -181,6 +209,10 @@ int ExchangeRun::WriteOut(const std::string& output, std::string_view bytes, con
     output_.err += bytes;
     return kDone;
   }
+  if (stream_ == StandardStream::kNull) {
+    output_.out += "Checked: " + done + "; nothing kept (-o /dev/null).\n";
+    return kDone;
+  }
   if (const std::string problem = WriteOutput(files_, target_, bytes); !problem.empty()) {
     return Refuse(kCannotRun, "cannot write " + output + ": " + problem);
   }
@@ -205,12 +237,14 @@ int ExchangeRun::Import(const CodePage& page) {
                         "for example -o " + ListNameFrom(stem) + ".LST");
     }
     output = name + ".LST";
-  } else if (output != "-" && !IsListFileName(fs::path(output).filename().string())) {
+  } else if (StandardStreamNamed(output) != StandardStream::kNone) {
+    // Written as it is: no list name to check or find.
+  } else if (!IsListFileName(fs::path(output).filename().string())) {
     return Refuse(kCannotRun, "the list \"" + fs::path(output).filename().string() +
                                   "\" needs a name of up to 8 letters or digits and .LST, for example -o " +
                                   ListNameFrom(fs::path(output).stem().string()) + ".LST");
   }
-  if (output != "-") {
+  if (StandardStreamNamed(output) == StandardStream::kNone) {
     // Written in capitals, and found in any case as the trainer finds it, so
     // that no list stands twice in its picker.
     const fs::path given(output);
@@ -225,10 +259,57 @@ int ExchangeRun::Import(const CodePage& page) {
 
   if (!PrepareOutput(output, "list", status)) return status;
   const std::string inputName = arguments_.input == "-" ? "standard input" : arguments_.input;
-  const ImportReport report = ImportList(bytes, arguments_.import, page, inputName);
-  bytes.clear();
-  bytes.shrink_to_fit();
-  for (const std::string& problem : report.problems) output_.err += problem + "\n";
+  ImportReport report;
+  const bool anki = LooksLikeSqlite(bytes) || IsAnkiPackage(bytes);
+  if (anki) {
+    const CardDeck deck = ReadAnki(bytes, {arguments_.ankiFields, arguments_.ankiDeck});
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (!arguments_.columnsProblem.empty()) {
+      return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
+    }
+    report = ImportCards(deck, arguments_.import, page, inputName);
+  } else if (IsMnemosyneCards(bytes)) {
+    const CardDeck deck = ReadMnemosyneCards(bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (!arguments_.columnsProblem.empty()) {
+      return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
+    }
+    report = ImportCards(deck, arguments_.import, page, inputName);
+  } else if (LooksLikeZip(bytes)) {
+    return Refuse(
+        kDataProblem,
+        inputName + " " +
+            (ZipArchive::Available()
+                 ? std::string(
+                       "is a zip archive that holds neither an Anki collection nor Mnemosyne's cards.xml")
+                 : MissingLibrary("a zip archive (an Anki or Mnemosyne package?)", "libzip")) +
+            "; nothing written");
+  } else if (!arguments_.ankiFields.empty() || !arguments_.ankiDeck.empty()) {
+    return Refuse(kCannotRun, std::string(arguments_.ankiDeck.empty() ? "--fields" : "--deck") +
+                                  " is for Anki packages, and " + inputName + " is none; see " + command_ +
+                                  " --help");
+  } else if (LooksLikeKvtml(bytes)) {
+    const CardDeck deck = ReadKvtml(bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    ImportOptions options = arguments_.import;
+    if (arguments_.mainId) {
+      // Translation ids count from 0.
+      options.mainColumn = *arguments_.mainId + 1;
+      options.alternateColumn = arguments_.alternateId ? *arguments_.alternateId + 1 : 0;
+    }
+    report = ImportCards(deck, options, page, inputName);
+  } else {
+    if (!arguments_.columnsProblem.empty()) {
+      return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
+    }
+    report = ImportList(bytes, arguments_.import, page, inputName);
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
+  ShowProblems(report.problems, report.problemsNotKept, output_.err);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
   if (!report.failure.empty()) {
     return Refuse(report.failureOfUsage ? kCannotRun : kDataProblem,
@@ -251,7 +332,7 @@ int ExchangeRun::Import(const CodePage& page) {
       output, report.listBytes,
       Count(report.entries, "entry", "entries") + " from " + Count(report.goodLines, "line", "lines"));
   if (status == kDone && report.badLines > 0)
-    Refuse(kDone, Count(report.badLines, "line", "lines") + " with problems left out");
+    Refuse(kDone, Count(report.linesLeftOut, "line", "lines") + " with problems left out");
   return status;
 }
 
@@ -261,13 +342,28 @@ int ExchangeRun::Export(const CodePage& page) {
   std::string bytes;
   if (!ReadInput(bytes, status)) return status;
   if (!PrepareOutput(output, "file", status)) return status;
+  if (!LooksLikeAList(bytes)) {
+    return Refuse(kDataProblem, (arguments_.input == "-" ? "standard input" : arguments_.input) +
+                                    " is not a word list (a list's entries end in the byte 1); travo import "
+                                    "makes one from a text file; nothing written");
+  }
   const ExportReport report = ExportList(bytes, arguments_.exportOptions, page,
                                          arguments_.input == "-" ? "standard input" : arguments_.input);
   for (const std::string& warning : report.warnings) output_.err += warning + "\n";
-  for (const std::string& problem : report.problems) output_.err += problem + "\n";
+  ShowProblems(report.problems, 0, output_.err);
   if (!report.writable) {
     return Refuse(kDataProblem, Count(static_cast<int>(report.problems.size()), "entry", "entries") +
                                     " cannot be written as text; nothing written");
+  }
+  const std::string title =
+      arguments_.input == "-" ? "Word list" : fs::path(arguments_.input).stem().string();
+  if (const std::optional<Peer> peer = PeerNamed(arguments_.exportOptions.peer)) {
+    return WriteOut(output, ExportForPeer(report.pairs, *peer, title),
+                    "for " + arguments_.exportOptions.peer);
+  }
+  if (arguments_.exportOptions.kvtml || UpperAscii(fs::path(output).extension().string()) == ".KVTML") {
+    return WriteOut(output, KvtmlFromPairs(report.pairs, title),
+                    Count(static_cast<int>(report.pairs.size()), "entry", "entries") + " in KVTML");
   }
   return WriteOut(output, report.text, Count(report.lines, "line", "lines"));
 }

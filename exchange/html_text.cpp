@@ -147,6 +147,27 @@ std::string_view FirstHtmlEntity(std::string_view text) {
   return {};
 }
 
+std::string_view FirstHtmlTag(std::string_view text) {
+  constexpr std::string_view kInline[] = {"b",    "i",  "u",   "em",  "strong", "span", "font",
+                                          "img",  "a",  "sub", "sup", "small",  "big",  "s",
+                                          "mark", "br", "div", "p",   "li",     "ul",   "ol"};
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    const std::size_t close = text.find('>', at + 1);
+    if (close == std::string_view::npos) break;
+    std::string_view inside = text.substr(at + 1, close - at - 1);
+    if (!inside.empty() && inside.front() == '/') inside.remove_prefix(1);
+    const std::string name = LowerName(inside);
+    if (name.empty()) continue;
+    const char after = inside.size() > name.size() ? inside[name.size()] : '>';
+    if (after != '>' && after != '/' && !IsHtmlBlank(after)) continue;
+    if (SeparatesWords(name) ||
+        std::find(std::begin(kInline), std::end(kInline), name) != std::end(kInline)) {
+      return text.substr(at, close - at + 1);
+    }
+  }
+  return {};
+}
+
 std::string WithoutSoundTags(std::string_view text) {
   constexpr std::string_view kSound = "[sound:";
   std::string out;

@@ -16,6 +16,10 @@ std::string PlainTextFromHtml(std::string_view html);
 // The first entity PlainTextFromHtml would decode ("&eacute;"), empty when none.
 std::string_view FirstHtmlEntity(std::string_view text);
 
+// The first tag of HTML's own ("<br>", "</b>", "<div class=x>"), empty when
+// none; "x < y" or "<3" is no tag.
+std::string_view FirstHtmlTag(std::string_view text);
+
 // The text without the "[sound:file.mp3]" tags of flash-card programs.
 std::string WithoutSoundTags(std::string_view text);
 

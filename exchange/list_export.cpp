@@ -60,6 +60,7 @@ class Exporter {
 void Exporter::Flush() {
   if (!main_) return;
   AppendDelimitedLine(report_.text, {*main_, {}}, separator_);
+  report_.pairs.emplace_back(*main_, std::string());
   ++report_.lines;
   main_.reset();
 }
@@ -90,9 +91,11 @@ void Exporter::TakeEntry(std::string_view entry) {
   const std::string alternate = page_.ToUtf8(entry.substr(1));
   if (main_) {
     AppendDelimitedLine(report_.text, {*main_, alternate}, separator_);
+    report_.pairs.emplace_back(*main_, alternate);
     main_.reset();
   } else {
     AppendDelimitedLine(report_.text, {{}, alternate}, separator_);
+    report_.pairs.emplace_back(std::string(), alternate);
     if (!headerLines_ && !continuedAlternates_) {
       report_.warnings.push_back(Where() +
                                  " is a further alternate, on a line with an empty first field; travo import "

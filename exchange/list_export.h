@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -11,11 +12,16 @@ namespace travo {
 struct ExportOptions {
   bool csv = false;         // comma-separated; else tab-separated
   bool headerLines = true;  // "#separator:..." and "#html:false" first
+  bool kvtml = false;       // a KVTML file (the command writes it from the pairs)
+  std::string peer;         // --for: the program to write for, "" for none
 };
 
 struct ExportReport {
-  bool writable = false;              // text is the whole export
-  std::string text;                   // UTF-8, one pair a line
+  bool writable = false;  // text is the whole export
+  std::string text;       // UTF-8, one pair a line
+  // The same lines as pairs of a main word and its alternate (either may be
+  // empty), for the writers of other formats.
+  std::vector<std::pair<std::string, std::string>> pairs;
   std::vector<std::string> problems;  // entries that cannot go into text
   std::vector<std::string> warnings;  // what the export leaves out, as the trainer would
   int lines = 0;

@@ -7,6 +7,7 @@
 #include "exchange/code_page_encoder.h"
 #include "exchange/delimited_text_reader.h"
 #include "exchange/html_text.h"
+#include "exchange/separated_text_reader.h"
 #include "exchange/text_header.h"
 #include "formats/list_file.h"
 #include "platform/cp437.h"
@@ -106,6 +107,48 @@ Utf8Check CheckUtf8(std::string_view bytes) {
   return check;
 }
 
+// The Windows character set the bytes of a file that is not UTF-8 most
+// likely are in, and the code page its letters need, 0 when 437 holds them.
+struct CharsetGuess {
+  std::string_view name;
+  int codePage = 0;
+};
+
+CharsetGuess GuessCharset(std::string_view bytes) {
+  long high = 0;
+  long highAfterHigh = 0;  // Cyrillic words are runs of high bytes; Latin ones have a few among ASCII
+  long centralEuropean = 0;
+  bool previousHigh = false;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool isHigh = byte >= 0xC0;
+    if (byte >= 0x80) ++high;
+    if (isHigh && previousHigh) ++highAfterHigh;
+    previousHigh = isHigh;
+    // Letters of Windows-1250 that Windows-1252 has only as rare signs:
+    // ą ł Ą ź Ź ť Ť ě ř ő ű.
+    constexpr std::string_view kCentral = "\xB9\xB3\xA5\x9F\x8F\x9D\x8D\xEC\xF8\xF5\xFB";
+    if (kCentral.find(c) != std::string_view::npos) ++centralEuropean;
+  }
+  if (high > 0 && highAfterHigh * 2 >= high) return {"WINDOWS-1251", 866};
+  if (centralEuropean > 0) return {"WINDOWS-1250", 852};
+  return {"WINDOWS-1252", 0};
+}
+
+// KWordQuiz writes its list's title and author above the pairs.
+int SkipTitleLines(std::string_view& bytes) {
+  int skipped = 0;
+  for (;;) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    const std::string_view line = bytes.substr(0, end);
+    const bool titled = line.rfind("Title:", 0) == 0 || line.rfind("Author:", 0) == 0;
+    const bool blank = line.find_first_not_of(" \t") == std::string_view::npos && skipped > 0;
+    if (!(titled || blank) || end == bytes.size()) return skipped;
+    bytes.remove_prefix(end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    ++skipped;
+  }
+}
+
 // Excel's first line "sep=;" names the separator and is no data.
 std::optional<char> ExcelSeparatorLine(std::string_view& bytes) {
   if (bytes.size() < 5 || bytes.compare(0, 4, "sep=") != 0) return std::nullopt;
@@ -132,6 +175,29 @@ bool LooksLikeColumnTitle(std::string_view text) {
   return false;
 }
 
+// "<br>", "<br/>" and "<br />" (in either case) as blanks, runs of them as one.
+std::string WithLineBreaksAsBlanks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 0;
+    for (const std::string_view form : {"<br>", "<br/>", "<br />"}) {
+      if (text.size() - i >= form.size() &&
+          std::equal(form.begin(), form.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
+                     [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); })) {
+        length = form.size();
+      }
+    }
+    if (length == 0) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    i += length;
+  }
+  return out;
+}
+
 // A field of one line as the list would take it: the text and its column.
 // `text` views the record or `owned`; a Word is filled in place, never moved.
 struct Word {
@@ -142,33 +208,155 @@ struct Word {
 
 // The longest entry is 16 characters; more is kept only for the report.
 constexpr std::size_t kBytesKept = 64;
+// Problems kept word for word; a file of a million bad lines gets a count of the rest.
+constexpr int kProblemsKept = 1000;
+// Entries --translit changed that are named one by one; the rest are counted.
+constexpr int kTransliterationsShown = 5;
+// Columns left out that are named one by one.
+constexpr std::size_t kColumnsShown = 5;
+
+// The first text of a column that no entry takes.
+struct LeftOutColumn {
+  int column = 0;
+  int line = 0;
+  std::string text;
+};
 
 class Importer {
  public:
   Importer(const ImportOptions& options, const CodePage& page, std::string_view fileName)
-      : options_(options), page_(page), fileName_(fileName), encoder_(page, options.transliterate) {}
+      : options_(options),
+        page_(page),
+        fileName_(fileName),
+        encoder_(page, options.transliterate),
+        plainEncoder_(page, false) {}
 
   ImportReport Run(std::string_view bytes);
+  ImportReport RunCards(const CardDeck& deck);
 
  private:
   void FillWord(const DelimitedRecord& record, int column, bool html, Word& word) const;
   EncodedField Encode(std::string_view text);
   bool TakeRecord(const DelimitedRecord& record, const Columns& columns, bool html);
   void TakeWord(int line, const Word& word, std::size_t longest, std::string_view kind, std::string& entries);
+  void NoteLeftOutColumns(const DelimitedRecord& record, const Columns& columns,
+                          const std::vector<int>& metaColumns);
+  void WarnOfLeftOutColumns(char separator, const Columns& columns);
+  void NoteLoneWord(const DelimitedRecord& record);
   void Report(int line, const Word& word, const std::string& reason);
   void Report(int line, const std::string& reason);
-  void Warn(int line, const std::string& warning) {
-    report_.warnings.push_back(fileName_ + ":" + std::to_string(line) + ": " + warning);
+  void Warn(int line, const std::string& warning) { report_.warnings.push_back(Where(line) + warning); }
+  std::string Where(int line) const {
+    return fileName_ + ":" + (wherePrefix_.empty() ? "" : wherePrefix_ + " ") + std::to_string(line) + ": ";
   }
+  void Conclude();
 
   const ImportOptions& options_;
   const CodePage& page_;
   std::string fileName_;
   CodePageEncoder encoder_;
+  CodePageEncoder plainEncoder_;  // tells what --translit changed
   ImportReport report_;
   bool continuedAlternates_ = false;
   bool entityPointedOut_ = true;  // until the file leaves HTML unsaid
+  bool tagPointedOut_ = true;
+  int transliterated_ = 0;
+  std::vector<LeftOutColumn> leftOutColumns_;
+  bool moreColumnsLeftOut_ = false;
+  bool previousHadAlternate_ = false;
+  int loneWords_ = 0;  // lines of one field after a line of two
+  int firstLoneWordLine_ = 0;
+  bool wordColumnsFailure_ = false;
+  int problemCount_ = 0;
+  // How the reports name places and fields: "in.tsv:3: field 2", "deck.kvtml:40: translation 1".
+  std::string wherePrefix_;
+  std::string fieldWord_ = "field";
+  std::string columnWord_ = "column";
+  int fieldBase_ = 1;
 };
+
+// The cards of a deck one by one as records of fields.
+class CardReader {
+ public:
+  explicit CardReader(const CardDeck& deck) : deck_(deck) {}
+  bool Next(DelimitedRecord& record) {
+    if (next_ >= deck_.cards.size()) return false;
+    const Card& card = deck_.cards[next_++];
+    record.line = record.lastLine = card.line;
+    record.unclosedQuote = false;
+    record.fields.clear();
+    for (const std::string& text : card.fields) {
+      DelimitedField field;
+      field.view = text;
+      record.fields.push_back(std::move(field));
+    }
+    return true;
+  }
+
+ private:
+  const CardDeck& deck_;
+  std::size_t next_ = 0;
+};
+
+// "1, 2 and 4": the columns up to `count` that hold note fields.
+std::string WordColumns(std::size_t count, const std::vector<int>& metaColumns) {
+  std::vector<int> words;
+  for (int column = 1; column <= static_cast<int>(std::max<std::size_t>(count, 2)); ++column) {
+    if (!std::binary_search(metaColumns.begin(), metaColumns.end(), column)) words.push_back(column);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
+    text += std::to_string(words[i]);
+  }
+  return text.empty() ? "none" : text;
+}
+
+void Importer::NoteLeftOutColumns(const DelimitedRecord& record, const Columns& columns,
+                                  const std::vector<int>& metaColumns) {
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    const int column = static_cast<int>(i) + 1;
+    if (column == columns.main || column == columns.alternate) continue;
+    const std::string_view text = TrimTrailing(TrimLeadingBlanks(record.fields[i].Text()));
+    if (text.empty() || std::binary_search(metaColumns.begin(), metaColumns.end(), column)) continue;
+    const auto seen = std::find_if(leftOutColumns_.begin(), leftOutColumns_.end(),
+                                   [column](const LeftOutColumn& left) { return left.column == column; });
+    if (seen != leftOutColumns_.end()) continue;
+    if (leftOutColumns_.size() == kColumnsShown) {
+      moreColumnsLeftOut_ = true;
+      continue;
+    }
+    leftOutColumns_.push_back({column, record.line, std::string(text.substr(0, kBytesKept))});
+  }
+}
+
+void Importer::WarnOfLeftOutColumns(char separator, const Columns& columns) {
+  std::sort(leftOutColumns_.begin(), leftOutColumns_.end(),
+            [](const LeftOutColumn& a, const LeftOutColumn& b) { return a.column < b.column; });
+  for (const LeftOutColumn& left : leftOutColumns_) {
+    std::string warning = columnWord_ + " " + std::to_string(left.column - 1 + fieldBase_) + " (\"" +
+                          ShownText(left.text) + "\") is not taken into the list, here or on any line; ";
+    if (separator == ',' && columns.alternate != 0 && left.column == columns.alternate + 1) {
+      warning +=
+          "if it is the rest of a translation that holds a comma, that field needs quotes (\"to be, "
+          "exist\"); else --columns picks the columns";
+    } else {
+      warning += "--columns picks the " + columnWord_ + "s to take";
+    }
+    Warn(left.line, warning);
+  }
+  if (moreColumnsLeftOut_) {
+    report_.warnings.push_back(fileName_ + ": further " + columnWord_ + "s are not taken either");
+  }
+}
+
+void Importer::NoteLoneWord(const DelimitedRecord& record) {
+  const bool hasAlternate = record.fields.size() > 1;
+  if (!hasAlternate && previousHadAlternate_ && !options_.mainColumn) {
+    if (loneWords_++ == 0) firstLoneWordLine_ = record.line;
+  }
+  previousHadAlternate_ = hasAlternate;
+}
 
 void Importer::FillWord(const DelimitedRecord& record, int column, bool html, Word& word) const {
   word.column = column;
@@ -178,6 +366,13 @@ void Importer::FillWord(const DelimitedRecord& record, int column, bool html, Wo
   std::string_view text = field.Text();
   if (html) {
     word.owned = PlainTextFromHtml(text);
+    text = word.owned;
+  }
+  // Mnemosyne's tab-separated export writes a line break, and an empty side,
+  // as <br>, marking no file as HTML; a line break parts words with a blank.
+  if (!html && (text.find("<br") != std::string_view::npos || text.find("<BR") != std::string_view::npos)) {
+    std::string broken = WithLineBreaksAsBlanks(text);
+    word.owned = std::move(broken);
     text = word.owned;
   }
   if (text.find("[sound:") != std::string_view::npos) {
@@ -208,12 +403,14 @@ EncodedField Importer::Encode(std::string_view text) {
 }
 
 void Importer::Report(int line, const Word& word, const std::string& reason) {
-  report_.problems.push_back(fileName_ + ":" + std::to_string(line) + ": field " +
-                             std::to_string(word.column) + " \"" + ShownText(word.text) + "\": " + reason);
+  if (++problemCount_ > kProblemsKept) return;
+  report_.problems.push_back(Where(line) + fieldWord_ + " " + std::to_string(word.column - 1 + fieldBase_) +
+                             " \"" + ShownText(word.text) + "\": " + reason);
 }
 
 void Importer::Report(int line, const std::string& reason) {
-  report_.problems.push_back(fileName_ + ":" + std::to_string(line) + ": " + reason);
+  if (++problemCount_ > kProblemsKept) return;
+  report_.problems.push_back(Where(line) + reason);
 }
 
 void Importer::TakeWord(int line, const Word& word, std::size_t longest, std::string_view kind,
@@ -229,12 +426,19 @@ void Importer::TakeWord(int line, const Word& word, std::size_t longest, std::st
   } else if (encoded.length > longest) {
     // After a transliteration, the text that was measured.
     const std::string measured = page_.ToUtf8(encoded.bytes);
-    const std::string shown =
-        measured == word.text ? "" : " once transliterated (\"" + ShownText(measured) + "\")";
+    const std::string shown = !options_.transliterate || measured == word.text
+                                  ? ""
+                                  : " once transliterated (\"" + ShownText(measured) + "\")";
     Report(line, word,
            "is " + std::to_string(encoded.length) + " characters long" + shown + "; " + std::string(kind) +
                " holds at most " + std::to_string(longest));
   } else {
+    if (options_.transliterate && !plainEncoder_.Encode(word.text, kBytesKept).problem.empty() &&
+        ++transliterated_ <= kTransliterationsShown) {
+      Warn(line, fieldWord_ + " " + std::to_string(word.column - 1 + fieldBase_) + " \"" +
+                     ShownText(word.text) + "\" is \"" + ShownText(page_.ToUtf8(encoded.bytes)) +
+                     "\" once transliterated");
+    }
     if (!isMain) entries.push_back('^');
     entries += encoded.bytes;
     entries.push_back(kListSeparator);
@@ -243,7 +447,7 @@ void Importer::TakeWord(int line, const Word& word, std::size_t longest, std::st
 
 // False when the record was refused.
 bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns, bool html) {
-  const std::size_t problemsBefore = report_.problems.size();
+  const int problemsBefore = problemCount_;
   Word main;
   Word alternate;
   std::string entries;
@@ -253,6 +457,16 @@ bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
     FillWord(record, columns.main, html, main);
     FillWord(record, columns.alternate, html, alternate);
     if (main.text.empty() && alternate.text.empty()) return true;  // a blank line
+    if (!tagPointedOut_) {
+      for (const Word* word : {&main, &alternate}) {
+        const std::string_view tag = FirstHtmlTag(word->text);
+        if (tag.empty() || tagPointedOut_) continue;
+        tagPointedOut_ = entityPointedOut_ = true;
+        Warn(record.line, "\"" + ShownText(tag) +
+                              "\" is an HTML tag, kept as it stands; if the file is HTML, --html removes "
+                              "tags and decodes entities");
+      }
+    }
     if (!entityPointedOut_) {
       for (const Word* word : {&main, &alternate}) {
         const std::string_view entity = FirstHtmlEntity(word->text);
@@ -266,20 +480,22 @@ bool Importer::TakeRecord(const DelimitedRecord& record, const Columns& columns,
     }
     if (main.text.empty() && !continuedAlternates_) {
       Report(record.line, alternate,
-             "has no main word in field " + std::to_string(columns.main) +
+             "has no main word in " + fieldWord_ + " " + std::to_string(columns.main - 1 + fieldBase_) +
                  " (the list would take it for a further alternate of the word above)");
     }
     if (!main.text.empty()) TakeWord(record.line, main, kLongestMain, "a main word", entries);
     if (!alternate.text.empty()) TakeWord(record.line, alternate, kLongestAlternate, "an alternate", entries);
   }
-  if (report_.problems.size() != problemsBefore) {
+  if (problemCount_ != problemsBefore) {
     ++report_.badLines;
+    report_.linesLeftOut += record.lastLine - record.line + 1;
     if (record.lastLine > record.line) report_.refusedManyLines = true;
     return false;
   }
   ++report_.goodLines;
   report_.entries += (main.text.empty() ? 0 : 1) + (alternate.text.empty() ? 0 : 1);
-  report_.listBytes += entries;
+  // Past the list's capacity the file is refused: no use keeping its entries.
+  if (report_.entries <= kListCapacity) report_.listBytes += entries;
   return true;
 }
 
@@ -297,19 +513,25 @@ ImportReport Importer::Run(std::string_view bytes) {
   if (const Utf8Check check = CheckUtf8(bytes); check.notUtf8) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", check.byte);
+    const CharsetGuess guess = GuessCharset(bytes);
+    const std::string charset(guess.name);
+    const std::string codePage = guess.codePage != 0 && guess.codePage != page_.Number()
+                                     ? " --codepage " + std::to_string(guess.codePage)
+                                     : "";
     report_.failure = "is not UTF-8 text (the byte " + std::string(byte) + " on line " +
                       std::to_string(check.line) +
-                      "); save it as \"CSV UTF-8\", or read it with --from-charset WINDOWS-1252 (or "
-                      "convert it: iconv -f WINDOWS-1252 -t UTF-8)";
+                      "); save it as \"CSV UTF-8\", or read it with --from-charset " + charset + codePage +
+                      " (or convert it: iconv -f " + charset + " -t UTF-8)";
     return report_;
   }
 
   int firstLine = 1;
   const std::optional<char> excelSeparator = ExcelSeparatorLine(bytes);
   if (excelSeparator) firstLine = 2;
+  firstLine += SkipTitleLines(bytes);
   const TextHeader header = ReadTextHeader(bytes);
   for (const HeaderProblem& problem : header.problems) {
-    if (problem.aboutSeparator && options_.separator) continue;
+    if (problem.aboutSeparator && (options_.separator || !options_.separatorText.empty())) continue;
     Report(problem.line + firstLine - 1, problem.message);
   }
   if (!report_.problems.empty()) {
@@ -317,7 +539,7 @@ ImportReport Importer::Run(std::string_view bytes) {
     return report_;
   }
   continuedAlternates_ = header.continuedAlternates;
-  entityPointedOut_ = options_.html || header.html.has_value();
+  entityPointedOut_ = tagPointedOut_ = options_.html || header.html.has_value();
 
   const std::string_view data = bytes.substr(header.length);
   std::optional<char> separator = options_.separator;
@@ -327,34 +549,66 @@ ImportReport Importer::Run(std::string_view bytes) {
   const bool html = options_.html || header.html.value_or(false);
   Columns columns = DefaultColumns(header.metaColumns);
   if (options_.mainColumn) columns = {*options_.mainColumn, options_.alternateColumn};
+  for (const auto& [column, kind] : header.metaColumnNames) {
+    if (options_.mainColumn && (column == columns.main || column == columns.alternate)) {
+      report_ = ImportReport();
+      report_.failureOfUsage = true;
+      report_.failure = "holds the " + kind + " in column " + std::to_string(column) +
+                        " (its header lines say so), no words for --columns";
+      wordColumnsFailure_ = true;
+      break;
+    }
+  }
 
-  DelimitedTextReader reader(data, *separator, header.lines + firstLine);
   DelimitedRecord record;
   bool titleToSkip = options_.titleLine;
   bool first = true;
   int firstRecordLine = 0;
   bool firstRefused = false;
   std::size_t columnsSeen = 0;
-  while (reader.Next(record)) {
-    columnsSeen = std::max(columnsSeen, record.fields.size());
-    if (titleToSkip) {
-      titleToSkip = false;
-      continue;
-    }
-    const bool taken = TakeRecord(record, columns, html);
-    if (first) {
-      first = false;
-      firstRecordLine = record.line;
-      firstRefused = !taken;
-      Word main;
-      Word alternate;
-      FillWord(record, columns.main, html, main);
-      FillWord(record, columns.alternate, html, alternate);
-      if (taken && LooksLikeColumnTitle(main.text) && LooksLikeColumnTitle(alternate.text)) {
-        Warn(record.line, "\"" + ShownText(main.text) + "\" and \"" + ShownText(alternate.text) +
-                              "\" look like column titles; --header skips the first line");
+  bool everyFieldHoldsAComma = true;
+  const auto take = [&](auto& reader) {
+    while (reader.Next(record)) {
+      columnsSeen = std::max(columnsSeen, record.fields.size());
+      if (wordColumnsFailure_) continue;
+      if (titleToSkip) {
+        titleToSkip = false;
+        continue;
+      }
+      NoteLeftOutColumns(record, columns, header.metaColumns);
+      NoteLoneWord(record);
+      for (const DelimitedField& field : record.fields) {
+        if (field.Text().find(',') == std::string_view::npos) everyFieldHoldsAComma = false;
+      }
+      const bool taken = TakeRecord(record, columns, html);
+      if (first) {
+        first = false;
+        firstRecordLine = record.line;
+        firstRefused = !taken;
+        Word main;
+        Word alternate;
+        FillWord(record, columns.main, html, main);
+        FillWord(record, columns.alternate, html, alternate);
+        if (taken && LooksLikeColumnTitle(main.text) && LooksLikeColumnTitle(alternate.text)) {
+          Warn(record.line, "\"" + ShownText(main.text) + "\" and \"" + ShownText(alternate.text) +
+                                "\" look like column titles; --header skips the first line");
+        }
       }
     }
+  };
+  const bool separatedByText = !options_.separatorText.empty() || !options_.cardSeparator.empty();
+  if (separatedByText) {
+    const std::string fieldSeparator =
+        !options_.separatorText.empty() ? options_.separatorText : std::string(1, *separator);
+    SeparatedTextReader reader(data, fieldSeparator, options_.cardSeparator, header.lines + firstLine);
+    take(reader);
+  } else {
+    DelimitedTextReader reader(data, *separator, header.lines + firstLine);
+    take(reader);
+  }
+  if (wordColumnsFailure_) {
+    report_.failure += "; the word columns are " + WordColumns(columnsSeen, header.metaColumns);
+    return report_;
   }
 
   const int highestColumn = std::max(columns.main, columns.alternate);
@@ -373,10 +627,83 @@ ImportReport Importer::Run(std::string_view bytes) {
   for (const std::string& note : {encoder_.WrittenAsNote(), encoder_.OtherPageNote()}) {
     if (!note.empty()) report_.warnings.push_back(fileName_ + ": " + note);
   }
+  if (transliterated_ > kTransliterationsShown) {
+    report_.warnings.push_back(fileName_ + ": " + std::to_string(transliterated_ - kTransliterationsShown) +
+                               " more fields transliterated");
+  }
+  WarnOfLeftOutColumns(*separator, columns);
+  if (!separatedByText && !options_.separator && !header.separator && *separator == ';' &&
+      everyFieldHoldsAComma && columnsSeen > 1) {
+    report_.warnings.push_back(
+        fileName_ +
+        ": every field holds a comma: if commas part each term from its definition and \";\" parts the "
+        "cards, as Quizlet can export them, read it with --separator , --card-separator \";\"");
+  }
+  if (loneWords_ > 0) {
+    Warn(firstLoneWordLine_,
+         "has no separator, after a line that has one" +
+             (loneWords_ > 1 ? " (and " + std::to_string(loneWords_ - 1) + " more such lines)"
+                             : std::string()) +
+             "; if a definition runs over a line end, join its lines or quote it, for "
+             "each line becomes a word without an alternate");
+  }
   if (firstRefused && report_.badLines == 1 && report_.goodLines > 0 && !options_.titleLine) {
     Warn(firstRecordLine, "if this line holds column titles, --header skips it");
   }
+  Conclude();
+  return report_;
+}
 
+ImportReport Importer::RunCards(const CardDeck& deck) {
+  if (!deck.failure.empty()) {
+    report_.failure = deck.failure;
+    report_.failureOfUsage = deck.failureOfUsage;
+    return report_;
+  }
+  if (!encoder_.Ready()) {
+    report_.failure = "cannot transliterate: this system's iconv has no CP" + std::to_string(page_.Number());
+    return report_;
+  }
+  wherePrefix_ = deck.where == "line" ? "" : deck.where;
+  if (deck.where == "line" && !deck.html) {
+    fieldWord_ = columnWord_ = "translation";
+    fieldBase_ = 0;
+  } else {
+    columnWord_ = "field";
+  }
+  continuedAlternates_ = deck.continuedAlternates;
+  const bool html = options_.html || deck.html;
+  Columns columns;
+  if (options_.mainColumn) columns = {*options_.mainColumn, options_.alternateColumn};
+  std::size_t columnsSeen = 0;
+  DelimitedRecord record;
+  CardReader reader(deck);
+  while (reader.Next(record)) {
+    columnsSeen = std::max(columnsSeen, record.fields.size());
+    NoteLeftOutColumns(record, columns, {});
+    TakeRecord(record, columns, html);
+  }
+  const int highestColumn = std::max(columns.main, columns.alternate);
+  if (options_.mainColumn && columnsSeen > 0 && static_cast<std::size_t>(highestColumn) > columnsSeen) {
+    report_ = ImportReport();
+    report_.failureOfUsage = true;
+    report_.failure = "has no " + fieldWord_ + " " + std::to_string(highestColumn - 1 + fieldBase_) +
+                      " for --columns (" + fieldWord_ + "s " + std::to_string(fieldBase_) + " to " +
+                      std::to_string(static_cast<int>(columnsSeen) - 1 + fieldBase_) + ")";
+    return report_;
+  }
+  for (const std::string& note : deck.leftOut) report_.warnings.push_back(fileName_ + ": " + note);
+  if (transliterated_ > kTransliterationsShown) {
+    report_.warnings.push_back(fileName_ + ": " + std::to_string(transliterated_ - kTransliterationsShown) +
+                               " more fields transliterated");
+  }
+  WarnOfLeftOutColumns('\0', columns);
+  Conclude();
+  return report_;
+}
+
+void Importer::Conclude() {
+  report_.problemsNotKept = std::max(0, problemCount_ - kProblemsKept);
   if (report_.entries > kListCapacity) {
     report_.failure = "gives " + std::to_string(report_.entries) + " entries, more than the " +
                       std::to_string(kListCapacity) + " a word list holds; split the file";
@@ -387,7 +714,6 @@ ImportReport Importer::Run(std::string_view bytes) {
   }
   report_.writable = report_.failure.empty() && (report_.badLines == 0 || options_.skipBadLines);
   if (!report_.writable) report_.listBytes.clear();
-  return report_;
 }
 
 }  // namespace
@@ -395,6 +721,11 @@ ImportReport Importer::Run(std::string_view bytes) {
 ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, const CodePage& page,
                         std::string_view fileName) {
   return Importer(options, page, fileName).Run(fileBytes);
+}
+
+ImportReport ImportCards(const CardDeck& deck, const ImportOptions& options, const CodePage& page,
+                         std::string_view fileName) {
+  return Importer(options, page, fileName).RunCards(deck);
 }
 
 }  // namespace travo

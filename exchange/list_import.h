@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/card_deck.h"
 #include "platform/code_page.h"
 
 namespace travo {
@@ -13,6 +14,11 @@ inline constexpr int kListCapacity = 5000;  // the most entries a word list hold
 
 struct ImportOptions {
   std::optional<char> separator;  // else the header line, else detected
+  // A separator of several characters (" - ", a word), or "" for `separator`.
+  // Such a file has no quoting.
+  std::string separatorText;
+  // What ends a card instead of a line end (";" or a word), "" for a line end.
+  std::string cardSeparator;
   // Columns of the file (1-based) for the main word and its alternate; 0 for
   // no alternate. Without them: the first two columns that are not tags, deck,
   // note type or guid columns.
@@ -28,6 +34,7 @@ struct ImportReport {
   bool writable = false;  // listBytes is the list to write
   std::string listBytes;
   std::vector<std::string> problems;  // one line each: file, line, field, reason
+  int problemsNotKept = 0;            // problems beyond those, counted only
   std::vector<std::string> warnings;  // what the list may not be as meant, though written
   std::string failure;                // what stops the whole file, beyond the problems of lines
   bool failureOfUsage = false;        // the failure is of the command line, not of the data
@@ -35,7 +42,8 @@ struct ImportReport {
   // would lose the lines it swallowed.
   bool refusedManyLines = false;
   int goodLines = 0;
-  int badLines = 0;
+  int badLines = 0;      // refused records
+  int linesLeftOut = 0;  // the lines those records span
   int entries = 0;
 };
 
@@ -45,5 +53,11 @@ struct ImportReport {
 // the problems.
 ImportReport ImportList(std::string_view fileBytes, const ImportOptions& options, const CodePage& page,
                         std::string_view fileName);
+
+// The same from the cards of a flash-card program's own file: the main word
+// from field `mainColumn` (default 1), the alternate from `alternateColumn`
+// (default 2). The separator, title and header options do not apply.
+ImportReport ImportCards(const CardDeck& deck, const ImportOptions& options, const CodePage& page,
+                         std::string_view fileName);
 
 }  // namespace travo

@@ -86,6 +86,9 @@ void ReadHeaderLine(TextHeader& header, int line, std::string_view name, std::st
           {line, "#" + std::string(name) + ": takes a column number, not " + Quoted(value), false});
     } else {
       header.metaColumns.push_back(column);
+      std::string kind(name.substr(0, name.size() - std::string_view(" column").size()));
+      for (char& c : kind) c = LowerAscii(c);
+      header.metaColumnNames.emplace_back(column, kind == "notetype" ? "note type" : kind);
     }
   }
   // Every other header line (#deck:, #notetype:, #columns:, #tags:, ...) names

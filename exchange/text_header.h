@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace travo {
@@ -24,6 +25,8 @@ struct TextHeader {
   bool continuedAlternates = false;
   // Columns that hold no note field: tags, deck, note type, guid (1-based, sorted).
   std::vector<int> metaColumns;
+  // What each of those columns holds, in the order of the header lines.
+  std::vector<std::pair<int, std::string>> metaColumnNames;
   std::size_t length = 0;  // bytes of the header lines and the blank lines among them
   int lines = 0;
   std::vector<HeaderProblem> problems;

@@ -157,5 +157,20 @@ TEST_F(ExchangeEndToEndTest, AFolderThatCannotBeSearchedIsOneLineAndStatusTwo) {
   }
 }
 
+TEST_F(ExchangeEndToEndTest, ABundledListGoesOutAsKvtmlAndForEachPeerAndComesBack) {
+  fs::copy_file(fs::path(TRAVO_SOURCE_DIR) / "samples" / "STATES.LST", folder_ / "STATES.LST");
+  std::string out;
+  ASSERT_EQ(Run("export STATES.LST -o states.kvtml", out), 0) << err_;
+  EXPECT_EQ(out.rfind("Wrote states.kvtml: ", 0), 0u) << out;
+  ASSERT_EQ(Run("import states.kvtml -o COPY.LST", out), 0) << err_;
+  EXPECT_EQ(Read("COPY.LST"), Read("STATES.LST"));
+  // A state and its capital are one card for each peer, and come back whole.
+  for (const char* peer : {"kwordquiz", "anki", "mnemosyne", "quizlet"}) {
+    ASSERT_EQ(Run(std::string("export STATES.LST --for ") + peer + " -o for.txt --force", out), 0) << err_;
+    ASSERT_EQ(Run("import for.txt --force -o PEER.LST", out), 0) << peer << ": " << err_;
+    EXPECT_EQ(Read("PEER.LST"), Read("STATES.LST")) << peer;
+  }
+}
+
 }  // namespace
 }  // namespace travo

@@ -128,11 +128,13 @@ TEST_F(ExchangeCommandTest, SaysWhatToTypeForEveryUsageError) {
       {{"import", "in.tsv", "other.tsv"},
        2,
        "travo import: one file at a time: \"other.tsv\" is one too many; see travo import --help\n"},
-      {{"import", "in.tsv", "--separator", "dash"},
+      {{"import", "in.tsv", "--from-charset", "NO-SUCH-SET"},
        2,
-       "travo import: --separator takes tab, comma, semicolon, space, pipe or colon, or the character "
-       "itself, "
-       "not \"dash\"; see travo import --help\n"},
+       "travo import: this system's iconv does not know the character set \"NO-SUCH-SET\" (iconv -l lists "
+       "them); see travo import --help\n"},
+      {{"import", "in.tsv", "--card-separator="},
+       2,
+       "travo import: --card-separator needs a value; see travo import --help\n"},
       {{"import", "in.tsv", "--columns", "1,1"},
        2,
        "travo import: --columns takes one or two different column numbers such as 2,1, not \"1,1\"; see "
@@ -369,8 +371,6 @@ TEST_F(ExchangeCommandTest, StandardInputAndCharacterSets) {
       "written\n");
   EXPECT_EQ(Run({"import", "in.tsv", "-o", "W.LST", "--from-charset", "WINDOWS-1252"}), 0) << output_.err;
   EXPECT_EQ(Read("W.LST"), "caf\x82\x01^coffee\x01na\x8Bve\x01^naive\x01");
-  EXPECT_EQ(Run({"import", "in.tsv", "-o", "X.LST", "--from-charset", "NO-SUCH-SET"}), 1);
-  EXPECT_NE(output_.err.find("does not know the character set \"NO-SUCH-SET\""), std::string::npos);
 
   const int input = ::open((folder_ / "in.tsv").c_str(), O_RDONLY);
   ASSERT_GE(input, 0);
@@ -509,6 +509,110 @@ TEST_F(ExchangeCommandTest, TheCodePageOfTheListIsTheOptionsTheEnvironmentsOr437
   EXPECT_EQ(output_.out, russian);
   EXPECT_EQ(Run({"export", "RU.LST", "--no-header", "--codepage", "437"}, "866"), 0) << output_.err;
   EXPECT_EQ(output_.out, "\xC3\xB3\xC2\xAB\xC3\xB1\xC3\xA1\twater\n");  // the same bytes in 437
+}
+
+TEST_F(ExchangeCommandTest, ShowsTwentyProblemsThenACount) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "abcdefghijklmnopq" + std::to_string(i) + "\tx\n";
+  Write("long.tsv", text);
+  EXPECT_EQ(Run({"import", "long.tsv", "-o", "L.LST"}), 1);
+  EXPECT_NE(output_.err.find("long.tsv:20: field 1"), std::string::npos) << output_.err;
+  EXPECT_EQ(output_.err.find("long.tsv:21: field 1"), std::string::npos) << output_.err;
+  EXPECT_NE(output_.err.find("\n... and 5 more problems\n"), std::string::npos) << output_.err;
+  EXPECT_NE(output_.err.find("25 lines with problems, 0 lines fine"), std::string::npos) << output_.err;
+}
+
+TEST_F(ExchangeCommandTest, DevNullChecksTheFileInBothDirections) {
+  Write("in.tsv", "maison\thouse\n");
+  Write("W.LST", "maison\x01^house\x01");
+  EXPECT_EQ(Run({"import", "in.tsv", "-o", "/dev/null"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "Checked: 2 entries from 1 line; nothing kept (-o /dev/null).\n");
+  EXPECT_EQ(Run({"export", "W.LST", "-o", "/dev/null"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "Checked: 1 line; nothing kept (-o /dev/null).\n");
+  Write("bad.tsv", "abcdefghijklmnopq\tx\n");
+  EXPECT_EQ(Run({"import", "bad.tsv", "-o", "/dev/null"}), 1);
+  EXPECT_EQ(Files(), (Names{"W.LST", "bad.tsv", "in.tsv"}));
+}
+
+TEST_F(ExchangeCommandTest, ExportSaysWhenTheFileIsNoList) {
+  Write("french.csv", "maison,house\nchat,cat\n");
+  EXPECT_EQ(Run({"export", "french.csv"}), 1);
+  EXPECT_EQ(output_.err,
+            "travo export: french.csv is not a word list (a list's entries end in the byte 1); travo import "
+            "makes one from a text file; nothing written\n");
+  EXPECT_EQ(output_.out, "");
+  Write("EMPTY.LST", "");
+  EXPECT_EQ(Run({"export", "EMPTY.LST"}), 0) << output_.err;
+}
+
+TEST_F(ExchangeCommandTest, SkipCountsTheLinesLeftOut) {
+  Write("in.tsv", "\"two\nlines\"\tx\ngood\tfine\n");
+  EXPECT_EQ(Run({"import", "in.tsv", "--skip"}), 0) << output_.err;
+  EXPECT_NE(output_.err.find("travo import: 2 lines with problems left out\n"), std::string::npos)
+      << output_.err;
+}
+
+TEST_F(ExchangeCommandTest, KvtmlOutAndBackInByContentWithTranslationIds) {
+  Write("PETS.LST", "chat\x01^cat\x01^puss\x01maison\x01^house\x01");
+  EXPECT_EQ(Run({"export", "PETS.LST", "-o", "pets.kvtml"}), 0) << output_.err;
+  EXPECT_EQ(output_.out, "Wrote pets.kvtml: 3 entries in KVTML.\n");
+  // Known by what it holds, whatever its name.
+  fs::rename(folder_ / "pets.kvtml", folder_ / "pets.xml");
+  EXPECT_EQ(Run({"import", "pets.xml", "-o", "BACK.LST"}), 0) << output_.err;
+  EXPECT_EQ(Read("BACK.LST"), Read("PETS.LST"));
+  EXPECT_EQ(Run({"export", "PETS.LST", "--format", "kvtml"}), 0) << output_.err;
+  EXPECT_EQ(output_.out.rfind("<?xml", 0), 0u);
+
+  Write("two.kvtml",
+        "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><entries><entry id=\"0\">"
+        "<translation id=\"0\"><text>chat</text></translation><translation id=\"1\"><text>cat</text>"
+        "</translation></entry></entries></kvtml>");
+  EXPECT_EQ(Run({"import", "two.kvtml", "--columns", "1,0", "-o", "SWAP.LST"}), 0) << output_.err;
+  EXPECT_EQ(Read("SWAP.LST"), "cat\x01^chat\x01");
+  EXPECT_EQ(Run({"import", "two.kvtml", "--columns", "2", "-o", "NONE.LST"}), 2);
+  EXPECT_EQ(
+      output_.err,
+      "travo import: two.kvtml has no translation 2 for --columns (translations 0 to 1); nothing written\n");
+  // A text file's columns count from 1.
+  Write("two.tsv", "chat\tcat\n");
+  EXPECT_EQ(Run({"import", "two.tsv", "--columns", "1,0", "-o", "T.LST"}), 2);
+  EXPECT_EQ(output_.err,
+            "travo import: --columns takes one or two different column numbers such as 2,1, not \"1,0\"; see "
+            "travo import --help\n");
+  EXPECT_EQ(Run({"export", "PETS.LST", "--format", "xml"}), 2);
+}
+
+TEST_F(ExchangeCommandTest, ExportsForEachPeerWithoutStrayCards) {
+  // A word with two alternates would be a card with an empty front in a peer.
+  Write("P.LST", "chat\x01^cat\x01^puss\x01seul\x01");
+  struct Case {
+    const char* peer;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"anki", "#separator:tab\n#html:false\nchat\tcat, puss\nseul\t\n"},
+      {"quizlet", "chat\tcat, puss\nseul\t\n"},
+      {"mnemosyne", "chat\tcat<br>puss\nseul\t\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"export", "P.LST", "--for", c.peer}), 0) << output_.err;
+    EXPECT_EQ(output_.out, c.text) << c.peer;
+  }
+  EXPECT_EQ(Run({"export", "P.LST", "--for", "kwordquiz", "-o", "p.kvtml"}), 0) << output_.err;
+  const std::string kvtml = Read("p.kvtml");
+  EXPECT_NE(kvtml.find("<text>cat, puss</text>"), std::string::npos) << kvtml;
+  EXPECT_EQ(kvtml.find("<text></text>\n      </translation>\n      <translation id=\"1\">"),
+            std::string::npos)
+      << kvtml;
+  EXPECT_EQ(Run({"export", "P.LST", "--for", "supermemo"}), 2);
+  EXPECT_EQ(
+      output_.err,
+      "travo export: --for takes kwordquiz, mnemosyne, anki or quizlet, not \"supermemo\"; see travo export "
+      "--help\n");
+  // What each peer gets reads back in: the same words, the alternates joined.
+  EXPECT_EQ(Run({"export", "P.LST", "--for", "quizlet", "-o", "q.txt"}), 0);
+  EXPECT_EQ(Run({"import", "q.txt", "-o", "Q.LST"}), 0) << output_.err;
+  EXPECT_EQ(Read("Q.LST"), "chat\x01^cat, puss\x01seul\x01");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(ListExportTest, EveryBundledListComesBackByteForByteInBothFormats) {
   for (const char* name : {"FRENCH.LST", "STATES.LST", "SPELLING.LST"}) {
     const std::string list = SampleBytes(name);
     ASSERT_FALSE(list.empty()) << name;
-    for (const ExportOptions& options : {ExportOptions{}, Csv(), ExportOptions{false, false}}) {
+    for (const ExportOptions& options : {ExportOptions{}, Csv(), ExportOptions{false, false, false, {}}}) {
       const ExportReport exported = ExportList(list, options, page, name);
       ASSERT_TRUE(exported.writable) << name;
       EXPECT_TRUE(exported.warnings.empty()) << name;

@@ -192,7 +192,7 @@ TEST(ListImportTest, ReportsEachFieldThatCannotBeAnEntryWithItsLineAndReason) {
       {"\xC3\xA9t\xC3\xA9\tsummer\ncaf\xE9\tx\n",
        {},
        "in.csv:2: field 1 \"caf\\xE9\": is not UTF-8 text (the byte 0xE9)"},
-      {"a\tb\n\"open\tc\n",
+      {"a,b\n\"open,c\n",
        {},
        "in.csv:2: a quote opened on this line is never closed; the line is read as it stands"},
       {"cat\tchat\n\tdog\n",
@@ -205,6 +205,13 @@ TEST(ListImportTest, ReportsEachFieldThatCannotBeAnEntryWithItsLineAndReason) {
        "alternate of the word above)"},
       {"\xE2\x80\x8B\tx\n", Options([](ImportOptions& o) { o.transliterate = true; }),
        "in.csv:1: field 1 \"\xE2\x80\x8B\": has no character left once transliterated"},
+      // β is 437's ß: measured as ß, yet nothing was transliterated.
+      {"\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE"
+       "\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\tx\n",
+       {},
+       "in.csv:1: field 1 "
+       "\"\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2"
+       "\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\xCE\xB2\": is 17 characters long; a main word holds at most 16"},
       {"x\ty\tz\n", Options([](ImportOptions& o) { o.mainColumn = 3, o.alternateColumn = 1; }), nullptr},
   };
   for (const Case& c : cases) {
@@ -306,6 +313,195 @@ TEST(ListImportTest, RefusesMoreEntriesThanAListHoldsAndFilesThatCannotBeFollowe
   ImportOptions given;
   given.separator = '\t';
   EXPECT_TRUE(ImportList("#separator:dash\na\tb\n", given, page, "f").writable);
+}
+
+// Each a file that a learner brings and that once gave a list other than
+// meant, or lost words, with nothing said.
+TEST(ListImportTest, SaysWhatTheListMayNotBeAsMeant) {
+  const CodePage page = MakeDefaultCodePage();
+  struct Case {
+    const char* name;
+    std::string text;
+    ImportOptions options;
+    Entries expected;
+    const char* warning;  // part of one warning; null: no warning at all
+  };
+  const Entries pets = {"maison", "^house", "chat", "^cat"};
+  const Case cases[] = {
+      {"cards parted by semicolons, terms by commas",
+       "chat,cat;chien,dog\n",
+       {},
+       {"chat,cat", "^chien,dog"},
+       "read it with --separator , --card-separator \";\""},
+      {"a comma inside an unquoted translation",
+       "\xC3\xAAtre,to be, exist\navoir,to have\n",
+       {},
+       {"\x88tre", "^to be", "avoir", "^to have"},
+       "in.tsv:1: column 3 (\"exist\") is not taken into the list, here or on any line; if it is the rest "
+       "of a translation that holds a comma, that field needs quotes"},
+      {"a third column of text",
+       "maison\thouse\t\nchat\tcat\tnoun\n",
+       {},
+       pets,
+       "in.tsv:2: column 3 (\"noun\") is not taken into the list, here or on any line; --columns picks"},
+      {"the column --columns leaves",
+       "house\tmaison\tnoun\n",
+       Options([](ImportOptions& o) { o.mainColumn = 2, o.alternateColumn = 0; }),
+       {"maison"},
+       "column 1 (\"house\") is not taken"},
+      {"tags and deck columns are no words left out",
+       "#tags column:3\nchat\tcat\tanimals\n",
+       {},
+       {"chat", "^cat"},
+       nullptr},
+      {"HTML tags without #html:true",
+       "chat<i>\tcat\n",
+       {},
+       {"chat<i>", "^cat"},
+       "\"<i>\" is an HTML tag, kept as it stands; if the file is HTML, --html removes"},
+      {"Mnemosyne's line breaks and empty sides",
+       "chat\t<br>\nto be\tbe<br/>exist<BR><br>\n",
+       {},
+       {"chat", "to be", "^be exist"},
+       nullptr},
+      {"a closing tag", "maison\t<b>house</b>\n", {}, {"maison", "^<b>house</b>"}, "\"<b>\" is an HTML tag"},
+      {"HTML tags cleaned with --html",
+       "<div>chat</div>\t<b>cat</b>\n",
+       Options([](ImportOptions& o) { o.html = true; }),
+       {"chat", "^cat"},
+       nullptr},
+      {"a lesser sign is no tag", "x < y\ttrue\n", {}, {"x < y", "^true"}, nullptr},
+      {"an entry changed by --translit",
+       "\xC5\x82\xC3\xB3"
+       "d\xC5\xBA\tboat\n",
+       Options([](ImportOptions& o) { o.transliterate = true; }),
+       {"l\xA2"
+        "dz",
+        "^boat"},
+       "in.tsv:1: field 1 \"\xC5\x82\xC3\xB3"
+       "d\xC5\xBA\" is \"l\xC3\xB3"
+       "dz\" once transliterated"},
+      {"KWordQuiz's title and author lines",
+       "Title:,Animals\nAuthor:,Ann\n\nmaison,house\nchat,cat\n",
+       {},
+       pets,
+       nullptr},
+      {"a letter and its combining mark",
+       "e\xCC\x81t\xC3\xA9\tsummer\n",
+       {},
+       {"\x82t\x82", "^summer"},
+       nullptr},
+      {"quotes inside tab-separated fields",
+       "5\" screen\t\"big\" one\n\"open\tx\n",
+       {},
+       {"5\" screen", "^\"big\" one", "\"open", "^x"},
+       nullptr},
+      {"a definition run over a line end",
+       "maison\thouse\nchat\tcat or\nkitten\n",
+       {},
+       {"maison", "^house", "chat", "^cat or", "kitten"},
+       "in.tsv:3: has no separator, after a line that has one; if a definition runs over a line end"},
+      {"a separator of several characters, beating the header's",
+       "#separator:dash\nmaison - house\nchat - cat\n",
+       Options([](ImportOptions& o) { o.separatorText = " - "; }), pets, nullptr},
+      {"cards parted by semicolons", "maison,house;chat,cat;\n",
+       Options([](ImportOptions& o) { o.separator = ',', o.cardSeparator = ";"; }), pets, nullptr},
+      {"cards parted by a word", "maison\thouse NEXT chat\tcat",
+       Options([](ImportOptions& o) { o.separator = '\t', o.cardSeparator = "NEXT"; }), pets, nullptr},
+  };
+  for (const Case& c : cases) {
+    const ImportReport report = ImportList(c.text, c.options, page, "in.tsv");
+    EXPECT_TRUE(report.writable) << c.name << ": " << report.failure;
+    EXPECT_TRUE(report.problems.empty())
+        << c.name << ": " << (report.problems.empty() ? "" : report.problems[0]);
+    EXPECT_EQ(EntriesOf(report.listBytes), c.expected) << c.name;
+    if (c.warning == nullptr) {
+      EXPECT_TRUE(report.warnings.empty()) << c.name << ": " << report.warnings[0];
+      continue;
+    }
+    std::string warnings;
+    for (const std::string& warning : report.warnings) warnings += warning + "\n";
+    EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.name << ":\n" << warnings;
+  }
+}
+
+TEST(ListImportTest, NamesTheFirstFewTransliterationsAndCountsTheRest) {
+  const CodePage page = MakeDefaultCodePage();
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += "\xC5\x82" + std::to_string(i) + "\tx\n";
+  ImportOptions options;
+  options.transliterate = true;
+  const ImportReport report = ImportList(text, options, page, "f");
+  ASSERT_EQ(report.warnings.size(), 6u);
+  EXPECT_EQ(report.warnings[4],
+            "f:5: field 1 \"\xC5\x82"
+            "4\" is \"l4\" once transliterated");
+  EXPECT_EQ(report.warnings[5], "f: 3 more fields transliterated");
+}
+
+TEST(ListImportTest, RefusesWhatCannotBeMeantAndSaysWhatWouldBe) {
+  const CodePage page = MakeDefaultCodePage();
+  struct Case {
+    const char* name;
+    std::string text;
+    ImportOptions options;
+    const char* failure;
+    bool ofUsage;
+  };
+  const Case cases[] = {
+      {"--columns on the tags", "#tags column:3\nchat\tcat\tanimals\n",
+       Options([](ImportOptions& o) { o.mainColumn = 1, o.alternateColumn = 3; }),
+       "holds the tags in column 3 (its header lines say so), no words for --columns; the word columns are "
+       "1 and 2",
+       true},
+      {"--columns on the deck",
+       "#separator:tab\n#deck column:1\n#guid column:2\nFrench\tq1\tchat\tcat\tnoun\n",
+       Options([](ImportOptions& o) { o.mainColumn = 2, o.alternateColumn = 3; }),
+       "holds the guid in column 2 (its header lines say so), no words for --columns; the word columns are "
+       "3, 4 and 5",
+       true},
+      {"Cyrillic in Windows-1251",
+       "\xEA\xEE\xF8\xEA\xE0;cat\n\xF1\xEE\xE1\xE0\xEA\xE0;dog\n",
+       {},
+       "is not UTF-8 text (the byte 0xEA on line 1); save it as \"CSV UTF-8\", or read it with "
+       "--from-charset WINDOWS-1251 --codepage 866 (or convert it: iconv -f WINDOWS-1251 -t UTF-8)",
+       false},
+      {"Polish in Windows-1250",
+       "\xB3\xF3"
+       "d\x9F;boat\n",
+       {},
+       "is not UTF-8 text (the byte 0xB3 on line 1); save it as \"CSV UTF-8\", or read it with "
+       "--from-charset WINDOWS-1250 --codepage 852 (or convert it: iconv -f WINDOWS-1250 -t UTF-8)",
+       false},
+  };
+  for (const Case& c : cases) {
+    const ImportReport report = ImportList(c.text, c.options, page, "f");
+    EXPECT_EQ(report.failure, c.failure) << c.name;
+    EXPECT_EQ(report.failureOfUsage, c.ofUsage) << c.name;
+    EXPECT_FALSE(report.writable) << c.name;
+  }
+}
+
+TEST(ListImportTest, CountsTheLinesARefusedRecordSpans) {
+  const CodePage page = MakeDefaultCodePage();
+  ImportOptions skip;
+  skip.skipBadLines = true;
+  const ImportReport report = ImportList("\"a\nb\nc\"\tx\ngood\tfine\n", skip, page, "f");
+  EXPECT_TRUE(report.writable);
+  EXPECT_EQ(report.badLines, 1);
+  EXPECT_EQ(report.linesLeftOut, 3);
+  EXPECT_EQ(EntriesOf(report.listBytes), (Entries{"good", "^fine"}));
+}
+
+TEST(ListImportTest, KeepsAThousandProblemsAndCountsTheRest) {
+  const CodePage page = MakeDefaultCodePage();
+  std::string text;
+  for (int i = 0; i < 1500; ++i) text += "abcdefghijklmnopq\tx\n";
+  const ImportReport report = ImportList(text, {}, page, "f");
+  EXPECT_EQ(report.problems.size(), 1000u);
+  EXPECT_EQ(report.problemsNotKept, 500);
+  EXPECT_EQ(report.badLines, 1500);
+  EXPECT_EQ(report.problems.back().rfind("f:1000: field 1 ", 0), 0u) << report.problems.back();
 }
 
 }  // namespace
