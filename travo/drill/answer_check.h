@@ -27,6 +27,5 @@ std::string ShownText(const DrillWord& word, bool flashAlternate);
 bool IsRightAnswer(int correctAnswer, std::string_view answer, const DrillWord& word);
 // "Enter word:", "Enter translation:" or "Enter the correct spelling:".
 std::string AnswerPrompt(int attempt, int correctAnswer);
-// The letters a to z as capitals; every other byte unchanged.
 
 }  // namespace travo

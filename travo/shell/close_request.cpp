@@ -3,9 +3,9 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/profile_text.h"
 #include "screen/close_question.h"
 #include "travo/errors/error_handler.h"
-#include "travo/users/profile_file.h"
 
 namespace travo {
 
@@ -19,7 +19,7 @@ bool ProfileUnsaved(System& sys) {
   if (state.userName.empty()) return false;
   std::string bytes;
   if (sys.files.ReadFileUpTo(state.userName + ".SET", kProfileLimit, bytes) != 0) return true;
-  return bytes != ProfileText(state);
+  return bytes != ProfileText(state.saved);
 }
 
 [[noreturn]] void EndProgram() { throw StopProgram{0, ""}; }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/profile_text.h"
 #include "key/boxes.h"
 #include "platform/file_system.h"
 #include "platform/scan_codes.h"
@@ -12,7 +13,6 @@
 #include "travo/lists/load_list.h"
 #include "travo/users/alt_keys.h"
 #include "travo/users/pick_user.h"
-#include "travo/users/profile_file.h"
 
 namespace travo {
 
@@ -38,7 +38,7 @@ void ApplyProfileDefaults(ProgramState& state) {
 void SaveUserProfile(System& sys) {
   ProgramState& state = sys.state;
   if (state.userName.empty()) return;
-  const std::string text = ProfileText(state);
+  const std::string text = ProfileText(state.saved);
   const std::string path = ProfilePath(state);
   // A profile that cannot be written costs a beep and nothing more: sent to
   // the error handler, a read-only folder would keep the program from quitting.
@@ -63,7 +63,7 @@ void LoadUserProfile(System& sys) {
     sys.words.SetCount(0);
     return;
   }
-  if (result == 0) ApplyProfileText(state, bytes);
+  if (result == 0) ApplyProfileText(state.saved, bytes);
   ApplyOptionFlags(state);
 }
 
