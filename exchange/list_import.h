@@ -5,11 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/list_file.h"
 #include "platform/code_page.h"
 
 namespace travo {
-
-inline constexpr int kListCapacity = 5000;  // the most entries a word list holds
 
 struct ImportOptions {
   std::optional<char> separator;  // else the header line, else detected

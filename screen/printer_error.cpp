@@ -3,19 +3,20 @@
 #include "context/system.h"
 #include "graphic/frames.h"
 #include "key/read_key.h"
+#include "platform/file_system.h"
 #include "sub1/row_buffer.h"
 
 namespace travo {
 
-int ShowPrinterError(System& sys, int error) {
+int ShowPrinterError(System& sys, int errorNumber) {
   SavedRows saved(sys, 9, 16);
   OpenWindow(sys, " PRINTER ERROR ", {.left = 14, .top = 9, .right = 65, .bottom = 15}, Interior::kClear,
              WindowSlot::kMessageBox);
   const char* message = "";
-  switch (error) {
-    case 27: message = "Please INSERT PAPER into printer"; break;
-    case 25: message = "Please CONNECT or turn printer ON"; break;
-    case 24: message = "Press the SELECT (ON LINE) button"; break;
+  switch (errorNumber) {
+    case error::kOutOfPaper: message = "Please INSERT PAPER into printer"; break;
+    case error::kDeviceFault: message = "Please CONNECT or turn printer ON"; break;
+    case error::kDeviceTimeout: message = "Press the SELECT (ON LINE) button"; break;
     default: break;
   }
   WriteCentred(sys, message, 11, sys.colours.warningColour[WindowSlot::kMessageBox]);

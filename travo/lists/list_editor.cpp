@@ -162,7 +162,7 @@ class EditorVisit {
     lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
     if (lastKey_.ascii == key::kYes) {
       state.listModified = false;
-      state.saved.listFileName = "NONE";
+      state.saved.listFileName = kNoFileName;
       sys_.words.SetCount(0);
       ClearWordList(sys_);
       return true;

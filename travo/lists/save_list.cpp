@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/file_names.h"
 #include "formats/number_text.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
@@ -36,7 +37,7 @@ bool SaveList(System& sys) {
   if (!name || IsBlank(*name)) return false;
   const std::string& answer = *name;
 
-  const std::string path = state.dataDrive + answer + ".LST";
+  const std::string path = state.dataDrive + answer + std::string(kListExtension);
   if (FileExists(sys, path)) {
     const int capacity = static_cast<int>(RoundHalfEven(state.wordCapacity));
     // The list can never hold all of such a file: saving over it loses the rest.
@@ -60,7 +61,7 @@ bool SaveList(System& sys) {
     return false;
   }
   state.listModified = modified;
-  state.saved.listFileName = answer + ".LST";
+  state.saved.listFileName = answer + std::string(kListExtension);
   ShowNotice(sys, "FILE SAVED", 2);
   return true;
 }

@@ -11,14 +11,13 @@ namespace travo {
 
 namespace {
 
-// A profile is twelve short lines; a file longer than this differs anyway.
-constexpr std::size_t kProfileLimit = 64 * 1024;
-
 bool ProfileUnsaved(System& sys) {
   const ProgramState& state = sys.state;
   if (state.userName.empty()) return false;
   std::string bytes;
-  if (sys.files.ReadFileUpTo(state.userName + ".SET", kProfileLimit, bytes) != 0) return true;
+  // A profile is twelve short lines; a file longer than the limit differs anyway.
+  const std::string path = state.userName + std::string(kProfileExtension);
+  if (sys.files.ReadFileUpTo(path, kSmallFileReadLimit, bytes) != 0) return true;
   return bytes != ProfileText(state.saved);
 }
 

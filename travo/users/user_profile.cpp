@@ -20,16 +20,10 @@ namespace {
 
 // The user name that tells ChooseUser to show the picker again.
 constexpr std::string_view kPickAgain = "\x01";
-// Twelve short lines make a profile; the rest of a longer file is not read.
-constexpr std::size_t kProfileLimit = 64 * 1024;
-
-std::string ProfilePath(const ProgramState& state) { return state.userName + ".SET"; }
+std::string ProfilePath(const ProgramState& state) { return state.userName + std::string(kProfileExtension); }
 
 void ApplyProfileDefaults(ProgramState& state) {
-  state.saved.options = {0, 1, 25, 1, 1, 1, 1, 1, 1, 1};
-  state.saved.flashSpeed = 50;
-  state.saved.listFileName = "NONE";
-  state.saved.loadWordSize = 0;
+  state.saved = UserProfile{};
   ApplyOptionFlags(state);
 }
 
@@ -51,7 +45,8 @@ void LoadUserProfile(System& sys) {
   if (state.userName.empty()) return;
   std::string bytes;
   const std::string path = ProfilePath(state);
-  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kProfileLimit, bytes); });
+  int result =
+      UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kSmallFileReadLimit, bytes); });
   if (result == error::kFileNotFound) {
     sys.speaker.Beep();
     if (AskKey(sys, "Create New User File (Y/N):").ascii == key::kNo) {
@@ -79,7 +74,7 @@ void ChooseUser(System& sys) {
     LoadUserProfile(sys);
     state.menuChoice = "L";
   } while (state.userName == kPickAgain);
-  if (!state.saved.listFileName.empty() && state.saved.listFileName != "NONE") {
+  if (!state.saved.listFileName.empty() && state.saved.listFileName != kNoFileName) {
     LoadList(sys, true);
     state.menuChoice = "B";
   }
