@@ -36,10 +36,4 @@ std::string PickerArrowHelp(std::string_view what) {
          "....Press [Enter] to load file or [Esc] to abort..";
 }
 
-KeyPress WaitForPickerKey(System& sys, WindowSlot slot) {
-  KeyPress press;
-  while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys, {.pollOnce = true}, slot);
-  return press;
-}
-
 }  // namespace travo
