@@ -56,6 +56,7 @@ PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
       lastKey = press;
       const bool onName = grid.CursorItem() <= count;
       PickerKey action = ActionOf(kPickerKeys, press, PickerKey::kMove);
+      // F5 adds only where the picker offers it (the user picker).
       if (action == PickerKey::kAdd && !setup.endsOnF5) action = PickerKey::kMove;
       if (action == PickerKey::kAbort) return {PickerEnd::kEsc, ""};
       if (action == PickerKey::kSelect) {

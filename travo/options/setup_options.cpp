@@ -28,8 +28,9 @@ constexpr int kMostValues = 10;
 constexpr int kValueColumn = 43;
 
 enum class SetupKey : std::uint8_t { kNext, kPrevious, kChange, kLeave, kNothing };
-// Any other key does nothing. Blank to "9" and Enter step a list's value or
-// begin a number, which the arrows step too.
+// Any other key does nothing. A key that changes an option steps a list of
+// values to the next; on a number a digit begins the new number and the other
+// keys open it empty.
 constexpr KeyTable<SetupKey, 7> kSetupKeys{{
     {KeyPattern::Extended(key::kDown), SetupKey::kNext},
     {KeyPattern::Extended(key::kUp), SetupKey::kPrevious},
