@@ -88,7 +88,8 @@ bool MeasureListFiles(int entries, int repetitions, ListFileFigures& figures, st
   for (int run = 0; run < repetitions; ++run) {
     ClearWordList(sys);
     auto start = std::chrono::steady_clock::now();
-    const int count = ReadListFile(sys, kSourcePath, 0);
+    bool leftOut = false;
+    const int count = ReadListFile(sys, kSourcePath, 0, leftOut);
     const double readMs = MillisecondsSince(start);
     sys.words.SetCount(count);
     sys.state.listNeedsSort = true;

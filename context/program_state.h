@@ -42,7 +42,7 @@ struct ProgramState {
   std::int16_t videoMode = 3;
   std::string colourFileLetter = "Y";
   std::string noticeLine;
-  std::array<std::string, 11> altFileNames{"", "NONE"};  // indices 1 to 10
+  std::array<std::string, 11> altFileNames{"", std::string(kNoFileName)};  // indices 1 to 10
   std::int16_t altFileCount = 1;
 
   // Derived from the saved options by ApplyOptionFlags.

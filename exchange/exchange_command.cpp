@@ -17,6 +17,7 @@
 #include "exchange/mnemosyne_cards.h"
 #include "exchange/peer_export.h"
 #include "exchange/zip_archive.h"
+#include "formats/file_names.h"
 #include "platform/ascii_case.h"
 #include "platform/code_page_setting.h"
 #include "platform/cp437.h"
@@ -30,26 +31,8 @@ namespace fs = std::filesystem;
 constexpr int kDone = 0;
 constexpr int kDataProblem = 1;
 constexpr int kCannotRun = 2;
-constexpr std::size_t kLongestListName = 8;
 // Problems shown one by one; a file of thousands of bad lines gets a count after them.
 constexpr std::size_t kProblemsShown = 20;
-
-// The characters Save List takes in a name (small letters are folded there).
-bool IsListNameCharacter(char c) {
-  const char upper = UpperAscii(c);
-  return (upper >= 'A' && upper <= 'Z') || (c >= '0' && c <= '9') || c == '?' || c == '@';
-}
-
-bool IsListName(std::string_view name) {
-  return !name.empty() && name.size() <= kLongestListName &&
-         std::all_of(name.begin(), name.end(), IsListNameCharacter);
-}
-
-bool IsListFileName(const std::string& fileName) {
-  const fs::path name(fileName);
-  const std::string extension = UpperAscii(name.extension().string());
-  return extension == ".LST" && IsListName(name.stem().string());
-}
 
 // The letter of code page 437 a name keeps from an accented one ("é" to E).
 char BaseLetter(char32_t codePoint) {
@@ -63,11 +46,11 @@ char BaseLetter(char32_t codePoint) {
 // A list name made of the letters and digits of `text`, for a suggestion.
 std::string ListNameFrom(std::string_view text) {
   std::string name;
-  while (!text.empty() && name.size() < kLongestListName) {
+  while (!text.empty() && name.size() < kLongestBaseName) {
     const Utf8Step step = DecodeUtf8(text);
     const char c = step.kind == Utf8Step::Kind::kCharacter ? BaseLetter(step.codePoint) : '-';
     text.remove_prefix(std::max<std::size_t>(step.length, 1));
-    if (c != '?' && c != '@' && IsListNameCharacter(c)) name.push_back(UpperAscii(c));
+    if (c != '?' && c != '@' && IsTypedNameCharacter(c)) name.push_back(UpperAscii(c));
   }
   return name.empty() ? "WORDS" : name;
 }
@@ -231,7 +214,7 @@ int ExchangeRun::Import(const CodePage& page) {
     }
     const std::string stem = fs::path(arguments_.input).stem().string();
     const std::string name = UpperAscii(stem);
-    if (!IsListName(name)) {
+    if (!IsTypedListName(name)) {
       return Refuse(kCannotRun,
                     "\"" + stem + "\" is no list name (up to 8 letters or digits); name the list with -o, " +
                         "for example -o " + ListNameFrom(stem) + ".LST");
@@ -239,7 +222,7 @@ int ExchangeRun::Import(const CodePage& page) {
     output = name + ".LST";
   } else if (StandardStreamNamed(output) != StandardStream::kNone) {
     // Written as it is: no list name to check or find.
-  } else if (!IsListFileName(fs::path(output).filename().string())) {
+  } else if (!IsTypedListFileName(fs::path(output).filename().string())) {
     return Refuse(kCannotRun, "the list \"" + fs::path(output).filename().string() +
                                   "\" needs a name of up to 8 letters or digits and .LST, for example -o " +
                                   ListNameFrom(fs::path(output).stem().string()) + ".LST");

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "exchange/card_deck.h"
+#include "formats/list_file.h"
 #include "platform/code_page.h"
 
 namespace travo {
-
-inline constexpr int kListCapacity = 5000;  // the most entries a word list holds
 
 struct ImportOptions {
   std::optional<char> separator;  // else the header line, else detected

@@ -14,6 +14,8 @@ namespace travo {
 inline constexpr char kListSeparator = '\x01';
 // An entry is stored in this many bytes, padded with blanks or cut.
 inline constexpr std::size_t kListEntryLength = 16;
+// The most entries a word list holds, however much memory there is.
+inline constexpr int kListCapacity = 5000;
 // The trainer reads a list file in blocks of this many bytes, never whole.
 inline constexpr std::size_t kListBlockLength = 3000;
 

@@ -1,10 +1,7 @@
 #include "formats/profile_text.h"
 
-#include <algorithm>
-
 #include "formats/field_reader.h"
 #include "formats/number_text.h"
-#include "platform/ascii_case.h"
 
 namespace travo {
 
@@ -14,8 +11,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kLargestWordSize = 16;
 // As much as a line of text input holds; what a hand edit puts beyond it means nothing.
 constexpr std::size_t kLongestLine = 255;
-constexpr std::size_t kLongestBaseName = 8;
-constexpr std::string_view kListExtension = ".LST";
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -97,7 +92,7 @@ void ReadProfileFields(UserProfile& profile, std::string_view bytes) {
   // cells: a hand-edited profile must not lead elsewhere nor write past it. An
   // empty name is no list; kept empty, it would be written as an empty line that
   // the next read skips, taking the word size for the name.
-  profile.listFileName = IsListFileName(name) ? name : "NONE";
+  profile.listFileName = IsListFileName(name) ? name : std::string(kNoFileName);
   std::int16_t size = profile.loadWordSize;
   if (!ReadInt16(reader, size)) return;
   // As when the size is typed: anything outside 1 to 16 means every length.
@@ -109,20 +104,6 @@ void ReadProfileFields(UserProfile& profile, std::string_view bytes) {
 void ApplyProfileText(UserProfile& profile, std::string_view bytes) {
   ReadProfileFields(profile, bytes);
   KeepChoicesInRange(profile);
-}
-
-bool IsListFileName(std::string_view name) {
-  if (name.size() <= kListExtension.size()) return false;
-  const std::string_view base = name.substr(0, name.size() - kListExtension.size());
-  const std::string_view extension = name.substr(base.size());
-  if (!std::equal(extension.begin(), extension.end(), kListExtension.begin(),
-                  [](char a, char b) { return UpperAscii(a) == b; })) {
-    return false;
-  }
-  if (base.size() > kLongestBaseName) return false;
-  return std::none_of(base.begin(), base.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 32 || std::string_view("./\\:").find(c) != std::string_view::npos;
-  });
 }
 
 }  // namespace travo

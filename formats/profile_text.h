@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/file_names.h"
+
 namespace travo {
 
 inline constexpr int kProfileOptionCount = 9;
@@ -16,7 +18,7 @@ inline constexpr std::array<int, kProfileOptionCount + 1> kProfileChoices = {0, 
 struct UserProfile {
   std::array<std::int16_t, kProfileOptionCount + 1> options{0, 1, 25, 1, 1, 1, 1, 1, 1, 1};  // indices 1 to 9
   float flashSpeed = 50;
-  std::string listFileName = "NONE";
+  std::string listFileName{kNoFileName};
   std::int16_t loadWordSize = 0;
 };
 
@@ -27,12 +29,8 @@ std::string ProfileText(const UserProfile& profile);
 // Reads the twelve fields of a profile into `profile`. A field that is missing
 // or not a number keeps the value it had; the rest of the file is ignored, and
 // so is the rest of a line longer than 255 bytes. A list name that is no list
-// file name becomes "NONE"; a choice outside its option's range becomes the
+// file name becomes kNoFileName; a choice outside its option's range becomes the
 // nearest one (option 8 is never below 1).
 void ApplyProfileText(UserProfile& profile, std::string_view bytes);
-
-// True for a list file name as the program saves one: one to eight
-// characters with no drive, folder or dot, then ".LST".
-bool IsListFileName(std::string_view name);
 
 }  // namespace travo

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   travo::UserProfile read;
   travo::ApplyProfileText(read, bytes);
   if (read.loadWordSize < 0 || read.loadWordSize > 16) std::abort();
-  if (read.listFileName != "NONE" && !travo::IsListFileName(read.listFileName)) std::abort();
+  if (read.listFileName != travo::kNoFileName && !travo::IsListFileName(read.listFileName)) std::abort();
 
   const std::string written = travo::ProfileText(read);
   // Values the reader never gives, so that a field lost on the way shows.

@@ -5,6 +5,7 @@
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/edit_line.h"
+#include "key/key_table.h"
 #include "key/read_key.h"
 #include "sub1/row_buffer.h"
 
@@ -40,9 +41,8 @@ KeyPress AskKey(System& sys, std::string_view message) {
              WindowSlot::kMessageBox);
   WriteAt(sys, sys.colours.questionColour[WindowSlot::kMessageBox], 12, 39 - h, message);
   LocateCursor(sys, 12, 39 - h + length);
-  KeyPress press;
-  while (press.Empty()) press = ReadKey(sys, {}, WindowSlot::kMessageBox);
-  return press;
+  // The caller judges the key.
+  return WaitForKey(sys, {}, WindowSlot::kMessageBox, NothingKey::kTaken);
 }
 
 void ShowNotice(System& sys, std::string_view message, double seconds) {

@@ -1,6 +1,7 @@
 #include "key/edit_line.h"
 
 #include "context/system.h"
+#include "formats/file_names.h"
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
 #include "platform/ascii_case.h"
@@ -15,9 +16,7 @@ bool Accepts(const CodePage& page, EditMode mode, int& code) {
     case EditMode::kCapitals:
     case EditMode::kContinue: code = page.UpperCase(static_cast<std::uint8_t>(code)); return true;
     case EditMode::kNumber: return code == '+' || code == '-' || code == '.' || (code >= '0' && code <= '9');
-    case EditMode::kFileName:
-      code = UpperAscii(code);
-      return code >= '0' && code <= 'Z' && !(code > '9' && code < '?');
+    case EditMode::kFileName: code = UpperAscii(code); return IsTypedNameCharacter(static_cast<char>(code));
     default: return true;
   }
 }

@@ -19,16 +19,15 @@ void WriteStatus(System& sys, int column, std::string_view text) {
   WriteAt(sys, sys.colours.questionColour[WindowSlot::kStatusRow], 25, column, text);
 }
 
-bool ApplyAlternateKey(System& sys, KeyPress& press) {
+void ApplyAlternateKey(System& sys, KeyPress& press) {
   const ProgramState& state = sys.state;
   int count = std::clamp<int>(state.altKeyCount, 0, 20);
   for (int i = 1; i <= count; ++i) {
     if (state.altKeyTable[i].scan == press.scan) {
       press = KeyPress::Character(static_cast<std::uint8_t>(state.altKeyTable[i].code));
-      return true;
+      return;
     }
   }
-  return false;
 }
 
 // A hot key the program has a window for.

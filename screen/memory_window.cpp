@@ -8,7 +8,7 @@
 #include "formats/number_text.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
-#include "key/read_key.h"
+#include "key/key_table.h"
 #include "sub1/row_buffer.h"
 
 namespace travo {
@@ -35,8 +35,8 @@ void ShowMemory(System& sys) {
   WriteAt(sys, info, 4, 5, "String: " + FigureText(figures.freeStringSpace));
   WriteAt(sys, info, 5, 5, "Memory: " + FigureText(figures.freeTableSpace));
   WriteAt(sys, info, 6, 5, "Files : " + NumberText(static_cast<double>(sys.state.wordCapacity)));
-  KeyPress press;
-  while (press.Empty()) press = ReadKey(sys, {.keepCase = true, .pollOnce = true}, kSlot);
+  // Any key closes it, whatever the window says.
+  WaitForKey(sys, {.keepCase = true, .pollOnce = true}, kSlot, NothingKey::kTaken);
 }
 
 }  // namespace travo

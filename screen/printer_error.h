@@ -4,8 +4,8 @@ namespace travo {
 
 struct System;
 
-// The box for printer error `error` (24, 25 or 27); 1 when the user cancels
-// (Esc), 0 to try again.
-int ShowPrinterError(System& sys, int error);
+// The box for printer error `errorNumber` (error::kDeviceTimeout,
+// kDeviceFault or kOutOfPaper); 1 when the user cancels (Esc), 0 to try again.
+int ShowPrinterError(System& sys, int errorNumber);
 
 }  // namespace travo

@@ -45,6 +45,32 @@ for folder in $layers exchange; do
     done
   done
 done
+# Product code never includes what only the tests, the benchmark or the fuzz
+# targets hold (tests/, bench/, fuzz/ and the folders under them that their
+# builds put on the include path): a quoted include names a layer's folder or a
+# file of its own folder, and no include climbs out of the folder it is in.
+product="$layers exchange"
+for folder in $product; do
+  [ -d "$folder" ] || continue
+  for file in $(find "$folder" -name '*.h' -o -name '*.cpp' -o -name '*.inc'); do
+    for quoted in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file"); do
+      case "$quoted" in
+        */*) ;;
+        *) continue ;;
+      esac
+      case " $product " in
+        *" ${quoted%%/*} "*) ;;
+        *) fail "$file includes $quoted, which is no part of the program" ;;
+      esac
+    done
+    for angled in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file"); do
+      case "$angled" in
+        tests/* | bench/* | fuzz/* | support/* | stress/* | ../* | */../* | ./*)
+          fail "$file includes $angled, which is no part of the program" ;;
+      esac
+    done
+  done
+done
 # The converters, the file formats and the cell and frame routines never see
 # the System, and they reach the machine only through the interfaces of
 # platform/, never a part's own folder (posix/, terminal/, ...).

@@ -56,7 +56,8 @@ TEST_F(SamplesTest, EveryBundledListIsAWellFormedListOfFortyPairsOrMore) {
 
     WriteFile('C', name, bytes);
     ClearWordList(sys);
-    const int count = ReadListFile(sys, name, 0);
+    bool leftOut = false;
+    const int count = ReadListFile(sys, name, 0, leftOut);
     EXPECT_EQ(count, static_cast<int>(records.size())) << name;
     sys.words.SetCount(count);
     ASSERT_EQ(WriteListFile(sys, std::string("COPY") + name), 0);

@@ -475,7 +475,12 @@ TEST_F(TerminalEndToEndTest, UnderCodePage866TheRussianListIsShownEditedAndDrill
       << flashed << "\n"
       << terminal.ScreenText();
   terminal.Send("\r");
-  ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Left   19"); }, 10)) << terminal.ScreenText();
+  // The screen before the answer shows a count too: only one drawn after it tells.
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return !Shows(terminal, "Enter word:" + RussianCapitals(flashed)); }, 10))
+      << terminal.ScreenText();
+  terminal.Pump(0.2);
+  EXPECT_TRUE(Shows(terminal, "Left   19")) << terminal.ScreenText();
   EXPECT_TRUE(Shows(terminal, "Missed 0")) << terminal.ScreenText();
   EXPECT_EQ(terminal.Bells(), bellsBefore) << terminal.ScreenText();
   ASSERT_TRUE(terminal.WaitFor([&] { return Shows(terminal, "Enter word:"); }, 10)) << terminal.ScreenText();

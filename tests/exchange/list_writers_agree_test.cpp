@@ -55,7 +55,8 @@ TEST_F(ListWritersAgree, ExportingAFileMatchesLoadingAndSavingIt) {
 
     WriteFile('C', "IN.LST", c.file);
     ClearWordList(sys);
-    sys.words.SetCount(ReadListFile(sys, "IN.LST", 0));
+    bool leftOut = false;
+    sys.words.SetCount(ReadListFile(sys, "IN.LST", 0, leftOut));
     ASSERT_EQ(WriteListFile(sys, "OUT.LST"), 0);
     EXPECT_EQ(ExportList(ReadFile('C', "OUT.LST"), bare, page, "OUT.LST").text, direct.text);
   }

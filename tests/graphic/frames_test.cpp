@@ -84,6 +84,44 @@ TEST_F(Frames, AFrameWithoutFillLeavesTheInsideAlone) {
   EXPECT_EQ(Text(5, 5, 1), " ");
 }
 
+// Every side row down to the one above the bottom line, for each way a box is drawn.
+TEST_F(Frames, EverySideRowHasBothSidesDownToTheLast) {
+  struct Case {
+    const char* name;
+    bool window;
+    Interior interior;
+    Shadow shadow;
+    std::string sideShadow;  // right of the right side, "" for a frame
+  };
+  const Case cases[] = {
+      {"cleared frame", false, Interior::kClear, Shadow::kShade, ""},
+      {"kept frame", false, Interior::kKeep, Shadow::kShade, ""},
+      {"shaded window", true, Interior::kClear, Shadow::kShade, "\xB0\xB0"},
+      {"solid window", true, Interior::kClear, Shadow::kSolid, "\xDB"},
+  };
+  const Box box{.left = 10, .top = 4, .right = 30, .bottom = 10};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScreen(sys);
+    if (c.window) {
+      DrawWindow(sys, "", box, c.interior, 30, 31, 8, c.shadow);
+    } else {
+      DrawFrame(sys, "", box, c.interior, 30, 31);
+    }
+    for (int row = box.top + 1; row < box.bottom; ++row) {
+      EXPECT_EQ(Text(row, box.left, 1), "\xB3") << "row " << row;
+      EXPECT_EQ(Text(row, box.right, 1), "\xB3") << "row " << row;
+      EXPECT_EQ(Attr(row, box.right), 30) << "row " << row;
+      if (!c.sideShadow.empty()) {
+        EXPECT_EQ(Text(row, box.right + 1, static_cast<int>(c.sideShadow.size())), c.sideShadow)
+            << "row " << row;
+      }
+    }
+    EXPECT_EQ(Text(box.bottom, box.left, 1), "\xC0");
+    EXPECT_EQ(Text(box.bottom, box.right, 1), "\xD9");
+  }
+}
+
 TEST_F(Frames, PleaseWaitShowsItsTitleAndMessage) {
   ShowPleaseWait(sys, " Loading ");
   EXPECT_EQ(FindTitle(Text(11), " Loading "), 36);

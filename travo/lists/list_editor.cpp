@@ -1,6 +1,8 @@
 #include "travo/lists/list_editor.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "context/system.h"
@@ -9,6 +11,7 @@
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_cell.h"
+#include "key/key_table.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
 #include "travo/lists/clear_word_list.h"
@@ -22,6 +25,18 @@ namespace {
 
 constexpr WindowSlot kSlot = WindowSlot::kEditorFrame;
 constexpr WindowSlot kBoxSlot = WindowSlot::kEditorList;
+
+enum class EditorKey : std::uint8_t { kClose, kClearList, kSave, kInsert, kDelete, kDown, kEdit, kMove };
+// Any other key moves the cursor. Esc comes first: it lies among the characters that edit.
+constexpr KeyTable<EditorKey, 7> kEditorKeys{{
+    {KeyPattern::Character(key::kEsc), EditorKey::kClose},
+    {KeyPattern::Extended(key::kF10), EditorKey::kClearList},
+    {KeyPattern::Extended(key::kF5), EditorKey::kSave},
+    {KeyPattern::Extended(key::kIns), EditorKey::kInsert},
+    {KeyPattern::Extended(key::kDel), EditorKey::kDelete},
+    {KeyPattern::Character(key::kEnter), EditorKey::kDown},
+    {KeyPattern::Characters(14, 254), EditorKey::kEdit},
+}};
 
 std::string EditorHelp() {
   return "Use the arrow keys (" + std::string(kArrowGlyphs) +
@@ -46,13 +61,11 @@ class EditorVisit {
       if (lastKey_.ascii == key::kEsc) return Outcome::kClosed;
       WriteLocation();
       grid_.DrawCursor(sys_.colours.menuSelectColour);
-      KeyPress press = WaitForKey();
+      KeyPress press = WaitForKey(sys_, {.keepCase = true, .pollOnce = true}, kSlot, NothingKey::kPassedOver);
       lastKey_ = press;
-      if (press.ascii == key::kEsc) return Outcome::kClosed;
-      if (press.IsCharacter() && press.ascii >= 14 && press.ascii <= 254) {
-        if (!EditEntry(press)) continue;
+      if (const std::optional<Outcome> end = Act(ActionOf(kEditorKeys, press, EditorKey::kMove), press)) {
+        return *end;
       }
-      if (Dispatch(press)) return Outcome::kRestart;
     }
   }
 
@@ -77,13 +90,6 @@ class EditorVisit {
   void WriteLocation() {
     WriteAt(sys_, sys_.colours.boxColour[kBoxSlot], 20, 59,
             "Location #" + NumberText(grid_.CursorItem()) + std::string(3, glyph::kHorizontal));
-  }
-
-  KeyPress WaitForKey() {
-    KeyPress press;
-    while (press.ascii == 0 && press.scan == 0)
-      press = ReadKey(sys_, {.keepCase = true, .pollOnce = true}, kSlot);
-    return press;
   }
 
   int Capacity() const {
@@ -129,29 +135,31 @@ class EditorVisit {
     return true;
   }
 
-  // True when Clear List restarts the editor.
-  bool Dispatch(const KeyPress& press) {
+  // How the visit ends after `press`, if it does.
+  std::optional<Outcome> Act(EditorKey action, KeyPress press) {
     ProgramState& state = sys_.state;
     const int entry = grid_.CursorItem();
-    switch (press.scan) {
-      case key::kF10: return ClearList();
-      case key::kF5:
+    switch (action) {
+      case EditorKey::kClose: return Outcome::kClosed;
+      case EditorKey::kClearList:
+        if (ClearList()) return Outcome::kRestart;
+        break;
+      case EditorKey::kSave:
         // Only a save that wrote the file makes the list saved; a cancel keeps the edits marked.
         if (SaveList(sys_)) state.listModified = false;
         ClearSpan(sys_, 2, 10, 60, kSlot);
         WriteCentred(sys_, "Current File:" + state.saved.listFileName + "      ", 2,
                      sys_.colours.dataColour[kSlot]);
-        return false;
-      case key::kIns: InsertEntry(entry); return false;
-      case key::kDel: DeleteEntry(entry); return false;
-      default: break;
+        break;
+      case EditorKey::kInsert: InsertEntry(entry); break;
+      case EditorKey::kDelete: DeleteEntry(entry); break;
+      case EditorKey::kDown: grid_.Move(KeyPress::Extended(key::kDown)); break;
+      case EditorKey::kEdit:
+        if (EditEntry(press)) grid_.Move(press);
+        break;
+      case EditorKey::kMove: grid_.Move(press); break;
     }
-    if (press.ascii == key::kEnter) {
-      grid_.Move(KeyPress::Extended(key::kDown));
-    } else {
-      grid_.Move(press);
-    }
-    return false;
+    return std::nullopt;
   }
 
   // True when the list was cleared.
@@ -162,7 +170,7 @@ class EditorVisit {
     lastKey_ = AskKey(sys_, "Clear List....Are You Sure (Y/N):");
     if (lastKey_.ascii == key::kYes) {
       state.listModified = false;
-      state.saved.listFileName = "NONE";
+      state.saved.listFileName = kNoFileName;
       sys_.words.SetCount(0);
       ClearWordList(sys_);
       return true;

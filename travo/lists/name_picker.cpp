@@ -1,11 +1,13 @@
 #include "travo/lists/name_picker.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "context/system.h"
 #include "formats/trim.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
+#include "key/key_table.h"
 #include "key/read_key.h"
 #include "sub1/sort_names.h"
 #include "travo/errors/error_handler.h"
@@ -13,6 +15,19 @@
 #include "travo/lists/picker_names.h"
 
 namespace travo {
+
+namespace {
+
+enum class PickerKey : std::uint8_t { kAbort, kSelect, kAdd, kDelete, kMove };
+// Any other key moves the cursor.
+constexpr KeyTable<PickerKey, 4> kPickerKeys{{
+    {KeyPattern::Character(key::kEsc), PickerKey::kAbort},
+    {KeyPattern::Character(key::kEnter), PickerKey::kSelect},
+    {KeyPattern::Extended(key::kF5), PickerKey::kAdd},
+    {KeyPattern::Extended(key::kF10), PickerKey::kDelete},
+}};
+
+}  // namespace
 
 PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
   KeyPress lastKey;
@@ -36,17 +51,21 @@ PickerChoice RunNamePicker(System& sys, const PickerSetup& setup) {
     while (!searchAgain) {
       if (lastKey.ascii == key::kEsc) return {PickerEnd::kDeleteEscaped, ""};
       grid.DrawCursor(sys.colours.menuSelectColour);
-      KeyPress press = WaitForPickerKey(sys, setup.slot);
+      WindowSlot slot = setup.slot;
+      KeyPress press = WaitForKey(sys, {.pollOnce = true}, slot, NothingKey::kPassedOver);
       lastKey = press;
       const bool onName = grid.CursorItem() <= count;
-      if (press.ascii == key::kEsc) return {PickerEnd::kEsc, ""};
-      if (press.ascii == key::kEnter) {
+      PickerKey action = ActionOf(kPickerKeys, press, PickerKey::kMove);
+      // F5 adds only where the picker offers it (the user picker).
+      if (action == PickerKey::kAdd && !setup.endsOnF5) action = PickerKey::kMove;
+      if (action == PickerKey::kAbort) return {PickerEnd::kEsc, ""};
+      if (action == PickerKey::kSelect) {
         if (onName || !setup.enterNeedsName) return {PickerEnd::kEnter, onName ? nameAtCursor() : ""};
         // The cell past the last name holds no file.
         sys.speaker.Beep();
-      } else if (press.scan == key::kF5 && setup.endsOnF5) {
+      } else if (action == PickerKey::kAdd) {
         return {PickerEnd::kF5, ""};
-      } else if (press.scan == key::kF10) {
+      } else if (action == PickerKey::kDelete) {
         if (!onName) continue;
         StopHelpText(sys);
         sys.speaker.Beep();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/file_names.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
@@ -12,8 +13,6 @@
 namespace travo {
 
 namespace {
-
-constexpr std::string_view kExtension = ".LST";
 
 void DrawPicker(System& sys) {
   DrawSlotFrame(sys, " Load File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
@@ -32,7 +31,7 @@ std::string PickListFile(System& sys) {
   PickerSetup setup;
   setup.drive = state.dataDrive;
   setup.deletePrefix = state.dataDrive;
-  setup.extension = kExtension;
+  setup.extension = kListExtension;
   setup.slot = WindowSlot::kLoadFileFrame;
   setup.draw = [&sys] { DrawPicker(sys); };
   setup.enterNeedsName = true;
@@ -43,7 +42,7 @@ std::string PickListFile(System& sys) {
       sys.speaker.Beep();
       ShowNotice(sys, "Drive " + state.dataDrive + " Not Ready..Check Your SETUP OPTIONS", 4);
       return "";
-    case PickerEnd::kEnter: return choice.name + std::string(kExtension);
+    case PickerEnd::kEnter: return choice.name + std::string(kListExtension);
     default: return "";
   }
 }

@@ -1,6 +1,7 @@
 #include "travo/lists/picker_names.h"
 
 #include "context/system.h"
+#include "formats/file_names.h"
 #include "platform/file_system.h"
 #include "travo/errors/error_handler.h"
 #include "travo/lists/list_grid.h"
@@ -10,17 +11,6 @@ namespace travo {
 namespace {
 
 constexpr int kMostNames = 1000;
-
-// The name part of a found file when a cell shows it whole and picking it
-// opens that very file; "" otherwise.
-std::string ShownName(std::string_view found, std::string_view extension) {
-  if (found.size() <= extension.size()) return "";
-  std::string_view base = found.substr(0, found.size() - extension.size());
-  if (base.size() > ListGrid::kCellWidth) return "";
-  if (base.find('.') != std::string_view::npos) return "";
-  if (base.back() == ' ') return "";
-  return std::string(base);
-}
 
 }  // namespace
 
@@ -32,7 +22,7 @@ bool FindPickerNames(System& sys, std::string_view drive, std::string_view exten
   if (result == error::kDiskNotReady) return false;
   names.assign(kMostNames + 1, std::string());
   for (const std::string& file : found) {
-    std::string shown = ShownName(file, extension);
+    std::string shown = FoundBaseName(file, extension, ListGrid::kCellWidth);
     if (shown.empty()) continue;
     if (count == kMostNames) break;
     shown.resize(ListGrid::kCellWidth, ' ');
@@ -44,12 +34,6 @@ bool FindPickerNames(System& sys, std::string_view drive, std::string_view exten
 std::string PickerArrowHelp(std::string_view what) {
   return "Use the arrow keys (" + std::string(kArrowGlyphs) + " HOME,END) to move " + std::string(what) +
          "....Press [Enter] to load file or [Esc] to abort..";
-}
-
-KeyPress WaitForPickerKey(System& sys, WindowSlot slot) {
-  KeyPress press;
-  while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys, {.pollOnce = true}, slot);
-  return press;
 }
 
 }  // namespace travo

@@ -23,7 +23,4 @@ bool FindPickerNames(System& sys, std::string_view drive, std::string_view exten
 // "Use the arrow keys (...) to move <what>....Press [Enter] to load file or [Esc] to abort..".
 std::string PickerArrowHelp(std::string_view what);
 
-// The next key that is not empty.
-KeyPress WaitForPickerKey(System& sys, WindowSlot slot);
-
 }  // namespace travo

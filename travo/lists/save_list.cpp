@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/file_names.h"
 #include "formats/number_text.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
@@ -36,7 +37,7 @@ bool SaveList(System& sys) {
   if (!name || IsBlank(*name)) return false;
   const std::string& answer = *name;
 
-  const std::string path = state.dataDrive + answer + ".LST";
+  const std::string path = state.dataDrive + answer + std::string(kListExtension);
   bool exists = FileExists(sys, path);
   int failure = 0;
   for (;;) {
@@ -69,7 +70,7 @@ bool SaveList(System& sys) {
     ShowNotice(sys, "FILE NOT SAVED", 2);
     return false;
   }
-  state.saved.listFileName = answer + ".LST";
+  state.saved.listFileName = answer + std::string(kListExtension);
   ShowNotice(sys, "FILE SAVED", 2);
   return true;
 }

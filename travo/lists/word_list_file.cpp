@@ -25,11 +25,6 @@ int ReadBlocksInto(System& sys, std::string_view path, ListFileReader& reader) {
 
 }  // namespace
 
-int ReadListFile(System& sys, std::string_view path, int wordSize) {
-  bool leftOut = false;
-  return ReadListFile(sys, path, wordSize, leftOut);
-}
-
 int ReadListFile(System& sys, std::string_view path, int wordSize, bool& leftOut) {
   const int capacity = static_cast<int>(RoundHalfEven(sys.state.wordCapacity));
   int stored = 0;

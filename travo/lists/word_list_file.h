@@ -12,10 +12,8 @@ struct System;
 // and returns how many were stored. `wordSize` 1 to 16 loads only main words
 // of that many bytes (with their alternates); 0 loads everything. A missing
 // file is created empty (never over a name that exists in any form); it and a
-// drive that is not ready load nothing.
-int ReadListFile(System& sys, std::string_view path, int wordSize);
-// The same; `leftOut` tells whether the list filled up with entries of the
-// file still to store, which are not loaded.
+// drive that is not ready load nothing. `leftOut` tells whether the list filled
+// up with entries of the file still to store, which are not loaded.
 int ReadListFile(System& sys, std::string_view path, int wordSize, bool& leftOut);
 
 // Whether loading the whole file at `path` would store more than `count`

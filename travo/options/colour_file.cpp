@@ -3,14 +3,12 @@
 #include <array>
 
 #include "context/system.h"
+#include "formats/file_names.h"
 #include "travo/errors/error_handler.h"
 
 namespace travo {
 
 namespace {
-
-// A colour file the program writes is about 600 bytes; the rest of a longer one is not read.
-constexpr std::size_t kColourFileLimit = 64 * 1024;
 
 static_assert(kColourFileSlots == kWindowSlots);
 
@@ -42,7 +40,8 @@ ColourFileValues ValuesOf(ColourScheme scheme) {
 
 void ReadColourFile(System& sys, std::string_view name) {
   std::string bytes;
-  int error = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(name, kColourFileLimit, bytes); });
+  int error =
+      UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(name, kSmallFileReadLimit, bytes); });
   if (error != 0) return;
   ApplyColourFileText(sys.colours, bytes);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
 #include "key/edit_line.h"
+#include "key/key_table.h"
 #include "key/read_key.h"
 #include "screen/prompt_rows.h"
 #include "sub1/row_buffer.h"
@@ -24,6 +26,20 @@ constexpr WindowSlot kSlot = WindowSlot::kSetupOptions;
 constexpr int kOptions = 9;
 constexpr int kMostValues = 10;
 constexpr int kValueColumn = 43;
+
+enum class SetupKey : std::uint8_t { kNext, kPrevious, kChange, kLeave, kNothing };
+// Any other key does nothing. A key that changes an option steps a list of
+// values to the next; on a number a digit begins the new number and the other
+// keys open it empty.
+constexpr KeyTable<SetupKey, 7> kSetupKeys{{
+    {KeyPattern::Extended(key::kDown), SetupKey::kNext},
+    {KeyPattern::Extended(key::kUp), SetupKey::kPrevious},
+    {KeyPattern::Characters(' ', '9'), SetupKey::kChange},
+    {KeyPattern::Character(key::kEnter), SetupKey::kChange},
+    {KeyPattern::Extended(key::kLeft), SetupKey::kChange},
+    {KeyPattern::Extended(key::kRight), SetupKey::kChange},
+    {KeyPattern::Character(key::kEsc), SetupKey::kLeave},
+}};
 
 // Values of option 1 to 9 by position 1 to 10; a row ends at its first empty value.
 using ValueLists = std::array<std::array<std::string, kMostValues + 1>, kOptions + 1>;
@@ -68,13 +84,14 @@ class SetupWindow {
     int option = 1;
     while (true) {
       DrawValue(option, Colours().questionColour[kSlot]);
-      KeyPress press = WaitForKey();
+      KeyPress press = WaitForKey(sys_, {.pollOnce = true}, kSlot, NothingKey::kPassedOver);
       DrawValue(option, Colours().dataColour[kSlot]);
-      if (press.scan == key::kDown) option = option == kOptions ? 1 : option + 1;
-      if (press.scan == key::kUp) option = option == 1 ? kOptions : option - 1;
-      if (ChangesOption(press)) Change(option, press);
+      const SetupKey action = ActionOf(kSetupKeys, press, SetupKey::kNothing);
+      if (action == SetupKey::kNext) option = option == kOptions ? 1 : option + 1;
+      if (action == SetupKey::kPrevious) option = option == 1 ? kOptions : option - 1;
+      if (action == SetupKey::kChange) Change(option, press);
       DrawValue(option, Colours().dataColour[kSlot]);
-      if (press.ascii != key::kEsc) continue;
+      if (action != SetupKey::kLeave) continue;
       // Whether or not words are loaded: the range is kept for the next list.
       if (sys_.state.option(Option::kStartingWord) > sys_.state.option(Option::kEndingWord)) {
         sys_.speaker.Beep();
@@ -128,17 +145,6 @@ class SetupWindow {
   void DrawValue(int option, ColourAttr colour) {
     ClearSpan(sys_, RowOf(option), kValueColumn, 58, kSlot);
     WriteAt(sys_, colour, RowOf(option), kValueColumn, ValueText(option));
-  }
-
-  KeyPress WaitForKey() {
-    KeyPress press;
-    while (press.ascii == 0 && press.scan == 0) press = ReadKey(sys_, {.pollOnce = true}, kSlot);
-    return press;
-  }
-
-  static bool ChangesOption(const KeyPress& press) {
-    if (press.IsCharacter() && press.ascii >= ' ' && press.ascii <= '9') return true;
-    return press.ascii == key::kEnter || press.scan == key::kLeft || press.scan == key::kRight;
   }
 
   void Change(int option, const KeyPress& press) {

@@ -3,23 +3,22 @@
 #include <string>
 
 #include "context/system.h"
+#include "formats/profile_text.h"
 #include "screen/close_question.h"
 #include "travo/errors/error_handler.h"
-#include "travo/users/profile_file.h"
 
 namespace travo {
 
 namespace {
 
-// A profile is twelve short lines; a file longer than this differs anyway.
-constexpr std::size_t kProfileLimit = 64 * 1024;
-
 bool ProfileUnsaved(System& sys) {
   const ProgramState& state = sys.state;
   if (state.userName.empty()) return false;
   std::string bytes;
-  if (sys.files.ReadFileUpTo(state.userName + ".SET", kProfileLimit, bytes) != 0) return true;
-  return bytes != ProfileText(state);
+  // A profile is twelve short lines; a file longer than the limit differs anyway.
+  const std::string path = state.userName + std::string(kProfileExtension);
+  if (sys.files.ReadFileUpTo(path, kSmallFileReadLimit, bytes) != 0) return true;
+  return bytes != ProfileText(state.saved);
 }
 
 [[noreturn]] void EndProgram() { throw StopProgram{0, ""}; }

@@ -5,6 +5,7 @@
 
 #include "context/system.h"
 #include "context/word_list.h"
+#include "formats/list_file.h"
 #include "graphic/screen_ops.h"
 #include "platform/ascii_case.h"
 #include "screen/date_screen.h"
@@ -26,7 +27,7 @@ constexpr std::string_view kOutOfMemory = "Out of memory";
 // Status of a run that memory ended; the start-up check keeps 0.
 constexpr int kOutOfMemoryStatus = 1;
 
-constexpr float kMostWords = 5000;
+constexpr float kMostWords = static_cast<float>(kListCapacity);
 constexpr float kFewestWords = 100;
 
 float WordCapacity(MemoryMeter& memory) {
@@ -83,8 +84,7 @@ bool StartUp(System& sys, std::string_view commandLine) {
     LoadMonoDefaults(sys);
   }
   state.coloursChanged = false;
-  state.saved.flashSpeed = 50;
-  state.saved.listFileName = "NONE";
+  state.saved = UserProfile{};
   state.helpLineOn = true;
   state.listNeedsSort = true;
   state.noticeLine = NoticeLine();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/file_names.h"
 #include "graphic/frames.h"
 #include "graphic/screen_ops.h"
 #include "key/boxes.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr WindowSlot kSlot = WindowSlot::kUserFileFrame;
 constexpr WindowSlot kListSlot = WindowSlot::kUserFileList;
-constexpr std::string_view kExtension = ".SET";
 
 void DrawPicker(System& sys) {
   DrawSlotFrame(sys, " Load User File ", {.left = 1, .top = 1, .right = 80, .bottom = 24}, Interior::kClear,
@@ -44,7 +44,7 @@ std::string AskNewUserName(System& sys) {
 
 void PickUser(System& sys, std::string& name) {
   PickerSetup setup;
-  setup.extension = kExtension;
+  setup.extension = kProfileExtension;
   setup.slot = kSlot;
   setup.draw = [&sys] { DrawPicker(sys); };
   setup.endsOnF5 = true;

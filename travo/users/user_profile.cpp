@@ -1,9 +1,11 @@
 #include "travo/users/user_profile.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "context/system.h"
+#include "formats/profile_text.h"
 #include "key/boxes.h"
 #include "platform/file_system.h"
 #include "platform/scan_codes.h"
@@ -12,7 +14,6 @@
 #include "travo/lists/load_list.h"
 #include "travo/users/alt_keys.h"
 #include "travo/users/pick_user.h"
-#include "travo/users/profile_file.h"
 
 namespace travo {
 
@@ -20,16 +21,16 @@ namespace {
 
 // The user name that tells ChooseUser to show the picker again.
 constexpr std::string_view kPickAgain = "\x01";
-// Twelve short lines make a profile; the rest of a longer file is not read.
-constexpr std::size_t kProfileLimit = 64 * 1024;
+std::string ProfilePath(const ProgramState& state) { return state.userName + std::string(kProfileExtension); }
 
-std::string ProfilePath(const ProgramState& state) { return state.userName + ".SET"; }
+// The key tables found at the start are option 8's choices.
+void KeepKeyTableAmongThoseFound(ProgramState& state) {
+  auto& keyTable = state.saved.options[static_cast<std::size_t>(Option::kAlternateKeys)];
+  keyTable = static_cast<std::int16_t>(std::clamp<int>(keyTable, 1, std::max<int>(state.altFileCount, 1)));
+}
 
 void ApplyProfileDefaults(ProgramState& state) {
-  state.saved.options = {0, 1, 25, 1, 1, 1, 1, 1, 1, 1};
-  state.saved.flashSpeed = 50;
-  state.saved.listFileName = "NONE";
-  state.saved.loadWordSize = 0;
+  state.saved = UserProfile{};
   ApplyOptionFlags(state);
 }
 
@@ -38,7 +39,7 @@ void ApplyProfileDefaults(ProgramState& state) {
 void SaveUserProfile(System& sys) {
   ProgramState& state = sys.state;
   if (state.userName.empty()) return;
-  const std::string text = ProfileText(state);
+  const std::string text = ProfileText(state.saved);
   const std::string path = ProfilePath(state);
   // A profile that cannot be written costs a beep and nothing more: sent to
   // the error handler, a read-only folder would keep the program from quitting.
@@ -51,7 +52,8 @@ void LoadUserProfile(System& sys) {
   if (state.userName.empty()) return;
   std::string bytes;
   const std::string path = ProfilePath(state);
-  int result = UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kProfileLimit, bytes); });
+  int result =
+      UnderErrorHandler(sys, [&] { return sys.files.ReadFileUpTo(path, kSmallFileReadLimit, bytes); });
   if (result == error::kFileNotFound) {
     sys.speaker.Beep();
     if (AskKey(sys, "Create New User File (Y/N):").ascii == key::kNo) {
@@ -63,7 +65,10 @@ void LoadUserProfile(System& sys) {
     sys.words.SetCount(0);
     return;
   }
-  if (result == 0) ApplyProfileText(state, bytes);
+  if (result == 0) {
+    ApplyProfileText(state.saved, bytes);
+    KeepKeyTableAmongThoseFound(state);
+  }
   ApplyOptionFlags(state);
 }
 
@@ -79,7 +84,7 @@ void ChooseUser(System& sys) {
     LoadUserProfile(sys);
     state.menuChoice = "L";
   } while (state.userName == kPickAgain);
-  if (!state.saved.listFileName.empty() && state.saved.listFileName != "NONE") {
+  if (!state.saved.listFileName.empty() && state.saved.listFileName != kNoFileName) {
     LoadList(sys, true);
     state.menuChoice = "B";
   }

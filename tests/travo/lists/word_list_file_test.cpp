@@ -18,8 +18,11 @@ class ListFileTest : public ScreenTest {
   std::vector<std::string> Load(const std::string& bytes, int wordSize = 0) {
     WriteFile('C', "TEST.LST", bytes);
     ClearWordList(sys);
-    int count = ReadListFile(sys, "TEST.LST", wordSize);
-    return Entries(count);
+    return Entries(Read("TEST.LST", wordSize));
+  }
+  int Read(std::string_view path, int wordSize) {
+    bool leftOut = false;
+    return ReadListFile(sys, path, wordSize, leftOut);
   }
   std::vector<std::string> Entries(int count) const {
     std::vector<std::string> entries;
@@ -43,7 +46,7 @@ TEST_F(ListFileTest, WritesTheFiveEntryExampleAsTwentyEightBytesAndReadsItBack) 
   ASSERT_EQ(expected.size(), 28u);
   EXPECT_EQ(ReadFile('C', "PETS.LST"), expected);
   ClearWordList(sys);
-  EXPECT_EQ(Entries(ReadListFile(sys, "PETS.LST", 0)), (Words{"HOUSE", "^MAISON", "CAT", "^CHAT", "DOG"}));
+  EXPECT_EQ(Entries(Read("PETS.LST", 0)), (Words{"HOUSE", "^MAISON", "CAT", "^CHAT", "DOG"}));
 }
 
 // The disk, noting how it is read.
@@ -101,7 +104,7 @@ TEST_F(ListFileTest, ASparseTerabyteLoadsWhatItHolds) {
     const std::string problem = testing::MakeSparseFile(path, end, c.pieces);
     if (!problem.empty()) GTEST_SKIP() << problem;
     ClearWordList(sys);
-    EXPECT_EQ(Entries(ReadListFile(sys, "HUGE.LST", c.wordSize)), c.expected);
+    EXPECT_EQ(Entries(Read("HUGE.LST", c.wordSize)), c.expected);
   }
 }
 
@@ -149,12 +152,12 @@ TEST_F(ListFileTest, TellsWhetherTheFileHeldMoreThanTheListTakes) {
 
 TEST_F(ListFileTest, AMissingFileLoadsNothingAndIsCreatedEmpty) {
   ClearWordList(sys);
-  EXPECT_EQ(ReadListFile(sys, "NOSUCH.LST", 0), 0);
+  EXPECT_EQ(Read("NOSUCH.LST", 0), 0);
   EXPECT_TRUE(FileThere('C', "NOSUCH.LST"));
   EXPECT_EQ(ReadFile('C', "NOSUCH.LST"), "");
   EXPECT_EQ(sys.state.lastError, 53);  // through the handler
   vp.RemoveDrive('B');
-  EXPECT_EQ(ReadListFile(sys, "B:NOSUCH.LST", 0), 0);
+  EXPECT_EQ(Read("B:NOSUCH.LST", 0), 0);
   EXPECT_EQ(sys.state.lastError, 71);
 }
 
@@ -163,7 +166,7 @@ TEST_F(ListFileTest, WritingSkipsEmptyEntriesAndTrailingBlanks) {
   ASSERT_EQ(WriteListFile(sys, "SKIP.LST"), 0);
   EXPECT_EQ(ReadFile('C', "SKIP.LST"), "ONE\x01^UN\x01TWO\x01THREE\x01");
   ClearWordList(sys);
-  EXPECT_EQ(Entries(ReadListFile(sys, "SKIP.LST", 0)), (Words{"ONE", "^UN", "TWO", "THREE"}));
+  EXPECT_EQ(Entries(Read("SKIP.LST", 0)), (Words{"ONE", "^UN", "TWO", "THREE"}));
 }
 
 TEST_F(ListFileTest, WritingAnEmptyListGivesAnEmptyFileAndOnlyEntriesUpToWordCount) {

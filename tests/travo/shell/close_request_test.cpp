@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "formats/profile_text.h"
 #include "support/screen_fixture.h"
 #include "travo/errors/error_handler.h"
 #include "travo/lists/list_editor.h"
 #include "travo/shell/main_menu.h"
-#include "travo/users/profile_file.h"
 
 namespace travo {
 namespace {
@@ -49,7 +49,9 @@ class CloseRequestTest : public ScreenTest {
         });
   }
   bool Asking() const { return Text(12).find(kQuestion) != std::string::npos; }
-  void WriteProfileOfState(const std::string& user) { WriteFile('C', user + ".SET", ProfileText(sys.state)); }
+  void WriteProfileOfState(const std::string& user) {
+    WriteFile('C', user + ".SET", ProfileText(sys.state.saved));
+  }
 };
 
 TEST_F(CloseRequestTest, EndsAtOnceWhenNothingWouldBeLostAndAsksOtherwise) {

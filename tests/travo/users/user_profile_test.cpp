@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "formats/profile_text.h"
 #include "graphic/screen_ops.h"
 #include "support/screen_fixture.h"
 #include "support/sparse_file.h"
-#include "travo/users/profile_file.h"
 
 namespace travo {
 namespace {
@@ -18,7 +18,7 @@ const std::string kDefaultProfile =
 
 TEST(ProfileFile, DefaultProfileIsTwelveLinesInIntegerAndDecimalForm) {
   ProgramState state;
-  EXPECT_EQ(ProfileText(state), kDefaultProfile);
+  EXPECT_EQ(ProfileText(state.saved), kDefaultProfile);
 }
 
 // The trainer's state reads and writes its profile fields through the text.
@@ -30,15 +30,14 @@ TEST(ProfileFile, ReadsAndWritesTheStatesProfileFields) {
   written.saved.loadWordSize = 7;
   ProgramState read;
   read.userName = "ANNA";
-  read.altFileCount = 5;  // key table 5 was found
-  ApplyProfileText(read, ProfileText(written));
+  ApplyProfileText(read.saved, ProfileText(written.saved));
   EXPECT_EQ(read.saved.options, written.saved.options);
   EXPECT_EQ(read.saved.flashSpeed, 0.5f);
   EXPECT_EQ(read.saved.listFileName, "FRENCH.LST");
   EXPECT_EQ(read.saved.loadWordSize, 7);
   EXPECT_EQ(read.userName, "ANNA");
   // A short text keeps what the state held.
-  ApplyProfileText(read, " 9 \r\n");
+  ApplyProfileText(read.saved, " 9 \r\n");
   EXPECT_EQ(read.saved.options[1], 9);
   EXPECT_EQ(read.saved.options[2], 40);
   EXPECT_EQ(read.saved.listFileName, "FRENCH.LST");
