@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/code_page_iconv.h"
-#include "platform/code_page_names.h"
+#include "platform/code_pages/code_page_iconv.h"
+#include "platform/code_pages/code_page_names.h"
 #include "platform/web/page_charsets.h"
 
 int main(int argc, char** argv) {

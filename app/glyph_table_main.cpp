@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/code_page.h"
-#include "platform/code_page_names.h"
+#include "platform/code_pages/code_page.h"
+#include "platform/code_pages/code_page_names.h"
 #include "platform/web/glyph_table.h"
 #include "platform/window/pc_font.h"
 

@@ -10,9 +10,9 @@
 
 #include "app/web_exchange.h"
 #include "context/system.h"
-#include "platform/code_page.h"
-#include "platform/code_page_names.h"
-#include "platform/code_page_setting.h"
+#include "platform/code_pages/code_page.h"
+#include "platform/code_pages/code_page_names.h"
+#include "platform/code_pages/code_page_setting.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/system_clock.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/code_page.h"
-#include "platform/code_page_names.h"
+#include "platform/code_pages/code_page.h"
+#include "platform/code_pages/code_page_names.h"
 #include "platform/window/pc_font.h"
 
 namespace travo::bench {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
-#include "platform/code_page_names.h"
-#include "platform/cp437.h"
-#include "platform/unicode_nfc.h"
+#include "platform/code_pages/code_page_names.h"
+#include "platform/code_pages/cp437.h"
+#include "platform/code_pages/unicode_nfc.h"
 
 namespace travo {
 

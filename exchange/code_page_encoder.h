@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 
 namespace travo {
 

@@ -6,7 +6,7 @@
 #include "exchange/charset_conversion.h"
 #include "exchange/peer_export.h"
 #include "exchange/text_header.h"
-#include "platform/code_page_setting.h"
+#include "platform/code_pages/code_page_setting.h"
 
 namespace travo {
 

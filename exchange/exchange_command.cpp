@@ -19,8 +19,8 @@
 #include "exchange/zip_archive.h"
 #include "formats/file_names.h"
 #include "platform/ascii_case.h"
-#include "platform/code_page_setting.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/code_page_setting.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 

@@ -10,7 +10,7 @@
 
 #include "exchange/html_entities.h"
 #include "platform/ascii_case.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 

@@ -11,7 +11,7 @@
 #include "exchange/text_header.h"
 #include "formats/list_file.h"
 #include "formats/trim.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 

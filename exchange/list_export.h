@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 
 namespace travo {
 

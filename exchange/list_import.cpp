@@ -10,7 +10,7 @@
 #include "exchange/separated_text_reader.h"
 #include "exchange/text_header.h"
 #include "formats/list_file.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 

@@ -7,7 +7,7 @@
 
 #include "exchange/card_deck.h"
 #include "formats/list_file.h"
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 
 namespace travo {
 

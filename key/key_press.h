@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc_key.h"
+#include "platform/keys/pc_key.h"
 
 namespace travo {
 

@@ -8,8 +8,8 @@
 #include "context/hot_keys.h"
 #include "context/window_slot.h"
 #include "key/key_press.h"
+#include "platform/keys/scan_codes.h"
 #include "platform/platform.h"
-#include "platform/scan_codes.h"
 
 namespace travo {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/pc_key.h"
+#include "platform/keys/pc_key.h"
 
 namespace travo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"

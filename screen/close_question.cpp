@@ -2,7 +2,7 @@
 
 #include "context/system.h"
 #include "key/boxes.h"
-#include "platform/scan_codes.h"
+#include "platform/keys/scan_codes.h"
 
 namespace travo {
 

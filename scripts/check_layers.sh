@@ -73,11 +73,14 @@ for folder in $product; do
 done
 # The converters, the file formats and the cell and frame routines never see
 # the System, and they reach the machine only through the interfaces of
-# platform/, never a part's own folder (posix/, terminal/, ...).
+# platform/ and its rooms of shared tables (code_pages/, keys/), never a
+# part's own folder (posix/, terminal/, ...).
+platform_rooms="code_pages keys"
 for file in $(find exchange formats graphic -name '*.h' -o -name '*.cpp' 2>/dev/null); do
   grep -q '^#include "context/system.h"' "$file" && fail "$file includes context/system.h"
   for part in $(sed -n 's/^#include "platform\/\([a-z0-9_]*\)\/.*/\1/p' "$file" | sort -u); do
-    fail "$file includes from platform/$part/; it may use only the interfaces in platform/"
+    case " $platform_rooms " in *" $part "*) continue ;; esac
+    fail "$file includes from platform/$part/; it may use only the interfaces in platform/ and its rooms $platform_rooms"
   done
 done
 # A room of travo/ uses only the rooms below it; every file is in a room.

@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/code_page.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/code_page.h"
+#include "platform/code_pages/cp437.h"
 #include "support/shell_command.h"
 
 namespace travo {

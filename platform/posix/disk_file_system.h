@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "platform/file_system.h"
 
 namespace travo {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 // Last: curses defines macros with common names.
 #define NCURSES_WIDECHAR 1

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/pc_key_codes.h"
-#include "platform/scan_codes.h"
-#include "platform/unicode_nfc.h"
+#include "platform/code_pages/cp437.h"
+#include "platform/code_pages/unicode_nfc.h"
+#include "platform/keys/pc_key_codes.h"
+#include "platform/keys/scan_codes.h"
 
 namespace travo {
 namespace {

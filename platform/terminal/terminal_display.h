@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/terminal_restore.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/pc_key_codes.h"
+#include "platform/code_pages/cp437.h"
+#include "platform/keys/pc_key_codes.h"
 
 namespace travo {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "platform/keyboard.h"
 
 namespace travo {

@@ -1,6 +1,6 @@
 #include "platform/web/screen_text.h"
 
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 

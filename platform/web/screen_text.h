@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "platform/video_memory.h"
 
 namespace travo {

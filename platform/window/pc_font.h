@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "platform/window/glyphs.h"
 
 namespace travo {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 namespace {

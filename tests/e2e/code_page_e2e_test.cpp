@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_folder.h"
 

@@ -8,7 +8,7 @@
 
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "graphic/screen_ops.h"
 #include "key/read_key.h"
-#include "platform/pc_key_codes.h"
+#include "platform/keys/pc_key_codes.h"
 #include "support/screen_fixture.h"
 
 namespace travo {

@@ -12,7 +12,7 @@
 
 #include "context/system.h"
 #include "key/read_key.h"
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "support/virtual_platform.h"
 #include "travo/shell/start_up.h"
 

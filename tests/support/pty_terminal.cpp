@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/pc_key_codes.h"
-#include "platform/scan_codes.h"
+#include "platform/code_pages/cp437.h"
+#include "platform/keys/pc_key_codes.h"
+#include "platform/keys/scan_codes.h"
 
 namespace travo::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 #include "support/screen_case_colours.h"
 
 namespace travo::testing {

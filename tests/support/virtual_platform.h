@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys/scan_codes.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/presenting_parts.h"
-#include "platform/scan_codes.h"
 #include "support/scratch_folder.h"
 
 namespace travo {

@@ -8,7 +8,7 @@
 #include "formats/profile_text.h"
 #include "key/boxes.h"
 #include "platform/file_system.h"
-#include "platform/scan_codes.h"
+#include "platform/keys/scan_codes.h"
 #include "travo/errors/error_handler.h"
 #include "travo/lists/clear_word_list.h"
 #include "travo/lists/load_list.h"

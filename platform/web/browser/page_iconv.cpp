@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/code_page_names.h"
+#include "platform/code_pages/code_page_names.h"
 #include "platform/web/page_charsets.h"
 
 namespace travo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 #include "platform/front_end.h"
 #include "platform/web/type_ahead.h"
 #include "platform/window/vga_renderer.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pc_key_codes.h"
+#include "platform/keys/pc_key_codes.h"
 #include "platform/web/type_ahead.h"
 
 namespace travo {

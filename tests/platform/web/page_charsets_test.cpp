@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/code_page_names.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/code_page_names.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/code_page_names.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/code_page_names.h"
+#include "platform/code_pages/cp437.h"
 #include "platform/window/psf_font.h"
 #include "platform/window/unifont_hex.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/pc_key_codes.h"
+#include "platform/keys/pc_key_codes.h"
 #include "platform/posix/system_clock.h"
 #include "support/sdl_key_events.h"
 #include "support/window_fonts.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_key_codes.h"
-#include "platform/scan_codes.h"
+#include "platform/keys/pc_key_codes.h"
+#include "platform/keys/scan_codes.h"
 
 namespace travo {
 namespace {

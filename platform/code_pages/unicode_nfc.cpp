@@ -1,7 +1,7 @@
-#include "platform/unicode_nfc.h"
+#include "platform/code_pages/unicode_nfc.h"
 
 #include "platform/ascii_case.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 #ifndef __EMSCRIPTEN__
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/code_page_names.h"
+#include "platform/code_pages/code_page_names.h"
 
 #include <algorithm>
 

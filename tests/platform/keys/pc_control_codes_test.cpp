@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_key_codes.h"
+#include "platform/keys/pc_key_codes.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/web/dom_key.h"
 #include "platform/window/window_keyboard.h"

@@ -1,4 +1,4 @@
-#include "platform/unicode_nfc.h"
+#include "platform/code_pages/unicode_nfc.h"
 
 #include <gtest/gtest.h>
 

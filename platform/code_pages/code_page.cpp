@@ -1,4 +1,4 @@
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 
 #include <locale.h>
 #include <wctype.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/code_page_iconv.h"
-#include "platform/code_page_names.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/code_page_iconv.h"
+#include "platform/code_pages/code_page_names.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 namespace {

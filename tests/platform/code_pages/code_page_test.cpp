@@ -1,12 +1,12 @@
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/ascii_case.h"
-#include "platform/code_page_names.h"
-#include "platform/cp437.h"
+#include "platform/code_pages/code_page_names.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 namespace {

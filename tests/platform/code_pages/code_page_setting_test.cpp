@@ -1,11 +1,11 @@
-#include "platform/code_page_setting.h"
+#include "platform/code_pages/code_page_setting.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "platform/code_page_names.h"
+#include "platform/code_pages/code_page_names.h"
 
 namespace travo {
 namespace {

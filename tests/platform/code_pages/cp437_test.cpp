@@ -1,10 +1,10 @@
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/code_page.h"
+#include "platform/code_pages/code_page.h"
 
 namespace travo {
 namespace {

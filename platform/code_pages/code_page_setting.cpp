@@ -1,8 +1,8 @@
-#include "platform/code_page_setting.h"
+#include "platform/code_pages/code_page_setting.h"
 
 #include <string_view>
 
-#include "platform/code_page_names.h"
+#include "platform/code_pages/code_page_names.h"
 
 namespace travo {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/code_page_iconv.h"
+#include "platform/code_pages/code_page_iconv.h"
 
 #include <iconv.h>
 
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/code_pages/cp437.h"
 
 namespace travo {
 
