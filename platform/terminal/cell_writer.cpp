@@ -249,7 +249,8 @@ void CellWriter::SetCursorMode(int mode) {
     out_ += strings_.hideCursor;
   } else {
     out_ += strings_.normalCursor;
-    if (mode == 2) out_ += strings_.veryVisibleCursor;
+    // Where the terminal takes a shape, the shape sent after this says it all.
+    if (mode == 2 && strings_.cursorShapes[0].empty()) out_ += strings_.veryVisibleCursor;
   }
   cursorMode_ = mode;
   cursorShape_.reset();

@@ -144,7 +144,7 @@ TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
 TEST(TerminalDisplayTest, UpdatesSendTheFewestBytes) {
   const CodePage page = MakeDefaultCodePage();
   std::string problem;
-  std::string blank, first, hidden, gap, along, colours;
+  std::string blank, first, hidden, gap, along, colours, shown;
   std::vector<std::string> rows;
   bool opened = false;
   {
@@ -176,6 +176,12 @@ TEST(TerminalDisplayTest, UpdatesSendTheFewestBytes) {
       Put(video, 16, 10, 'T', 0x4E);
       display->Present(video);
       colours = terminal.Drain();
+      // A block: xterm's shape says "very visible" on its own.
+      video.cursorVisible = true;
+      video.cursorTopLine = 0;
+      video.cursorBottomLine = 13;
+      display->Present(video);
+      shown = terminal.Drain();
       for (int row = 1; row <= 25; ++row) {
         std::string text;
         for (int column = 1; column <= 80; ++column)
@@ -197,6 +203,9 @@ TEST(TerminalDisplayTest, UpdatesSendTheFewestBytes) {
   // ESC [ 19 C or ESC [ 30 G, not the whole ESC [ 14 ; 30 H.
   EXPECT_EQ(along.substr(along.find('R')).size(), 7u) << printed(along);
   EXPECT_EQ(colours, "\x1b[16;10H\x1b[93;41mT") << printed(colours);
+  EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos) << printed(shown);
+  EXPECT_EQ(shown.find("\x1b[?12;25h"), std::string::npos) << printed(shown);
+  EXPECT_NE(shown.find("\x1b[1 q"), std::string::npos) << printed(shown);
   for (int row = 1; row <= 25; ++row) {
     std::string wanted;
     for (int column = 1; column <= 80; ++column) {
