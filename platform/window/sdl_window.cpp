@@ -154,11 +154,27 @@ void SdlWindow::Draw() {
   } else {
     changed = renderer_.Render(shown_, BlinkPhaseAt(PhaseClock()));
   }
-  PixelRect area = scaler_.Scale(renderer_.Pixels(), changed);
-  if (changed.x == 0 && changed.y == 0 && changed.width == VgaRenderer::kWidth &&
-      changed.height == VgaRenderer::kHeight) {
-    area = {0, 0, scaler_.Width(), scaler_.Height()};  // the black bars too
+  const bool whole = changed.x == 0 && changed.y == 0 && changed.width == VgaRenderer::kWidth &&
+                     changed.height == VgaRenderer::kHeight;
+  if (presenter_ != nullptr && !whole) {
+    // Each changed part scaled and sent apart: the clock and the marquee
+    // together are two strips, not the rows between them.
+    bool drawn = false;
+    for (const PixelRect& part : renderer_.ChangedParts()) {
+      const PixelRect scaled = scaler_.Scale(renderer_.Pixels(), part);
+      if (scaled.Empty()) continue;
+      drawn = true;
+      if (!needsPresent_) presenter_->Put(scaler_.Pixels().data(), scaler_.Width(), scaler_.Height(), scaled);
+    }
+    if (needsPresent_) {
+      presenter_->Put(scaler_.Pixels().data(), scaler_.Width(), scaler_.Height(),
+                      {0, 0, scaler_.Width(), scaler_.Height()});
+    }
+    if (drawn || needsPresent_) FramePut();
+    return;
   }
+  PixelRect area = scaler_.Scale(renderer_.Pixels(), changed);
+  if (whole) area = {0, 0, scaler_.Width(), scaler_.Height()};  // the black bars too
   if (area.Empty() && !needsPresent_) return;
   if (needsPresent_) area = {0, 0, scaler_.Width(), scaler_.Height()};
   if (presenter_ != nullptr) {
