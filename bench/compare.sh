@@ -5,7 +5,9 @@
 # page's figures of both builds.
 #   sh bench/compare.sh OLD-BUILD [NEW-BUILD]
 # OLD-BUILD and NEW-BUILD are build folders (NEW-BUILD defaults to build);
-# where one has a build-web beside it, its page is measured too.
+# where one has a build-web beside it, its page is measured too. The window's
+# processor use and key to frame are measured inside the bench, on this
+# build's code: they have no before here ("-").
 set -e
 old=${1:?usage: sh bench/compare.sh OLD-BUILD [NEW-BUILD]}
 new=${2:-build}
@@ -24,6 +26,7 @@ side_by_side() {
     /^figure|^---/ { next }
     { key = substr($0, 1, 46); value = substr($0, 49);
       split(old[key], b, "  "); split(value, a, "  ");
+      if (key ~ /^(processor use, idle main menu, --window|key event to frame, --window)/) b[1] = "-";
       printf "%s  %-18s  %-18s  %s\n", key, b[1], a[1], substr(value, 21) }' "$2"
 }
 printf '%-46s  %-18s  %-18s  %s\n' figure before after "detail (after)"
