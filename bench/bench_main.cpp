@@ -1,11 +1,15 @@
 // Prints one table of the trainer's figures:
 //   travo_bench          every figure
 //   travo_bench sound    the sound figures alone (about half a minute)
+//   travo_bench terminal the idle menu, the editor's keys and the start (under a minute)
+//   travo_bench window   the window's figures alone
 //   travo_bench codepages  the code pages' start-up costs alone (seconds)
-// It runs build/travo in a pseudo-terminal on a scratch copy of the sample
+// TRAVO_BENCH_PROGRAM names another build's travo for the figures taken from
+// a running program. It runs build/travo in a pseudo-terminal on a scratch copy of the sample
 // lists, and times the list file routines in this process. Takes about five
 // minutes, the idle screen coming only after two; exits with status 1,
 // saying why, when the program does not reach a screen it waits for.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -21,6 +25,7 @@
 #include "scratch_drive.h"
 #include "sound_figures.h"
 #include "sound_path_figures.h"
+#include "trainer_session.h"
 #include "window_figures.h"
 
 namespace travo::bench {
@@ -70,6 +75,11 @@ std::string Format(const char* format, ...) {
   std::vsnprintf(buffer, sizeof buffer, format, arguments);
   va_end(arguments);
   return buffer;
+}
+
+template <typename A, typename B>
+double Ratio(A value, B floor) {
+  return floor > 0 ? static_cast<double>(value) / static_cast<double>(floor) : 0;
 }
 
 int Failed(const char* figure, const std::string& failure) {
@@ -126,29 +136,120 @@ int AddCodePageFigures(FigureTable& table) {
   return 0;
 }
 
-int Run(bool soundOnly) {
+int AddMenuFigures(const std::string& folder, FigureTable& table, double& wakeUps) {
+  std::string failure;
+  std::fprintf(stderr, "travo_bench: idle main menu (%.0f s)...\n", kIdleSeconds);
+  IdleMenuFigures idle;
+  if (!MeasureIdleMenu(folder, kIdleSeconds, idle, failure)) return Failed("idle main menu", failure);
+  wakeUps = idle.wakeUpsPerSecond;
+  table.Add("processor use, idle main menu", Format("%.2f %%", idle.processorPercent),
+            Format("%.2f s of one core in %.1f s (utime+stime)", idle.processorSeconds, idle.seconds));
+  table.Add("wake-ups per second, idle main menu", Format("%.1f", idle.wakeUpsPerSecond),
+            Format("voluntary context switches of the main thread; floor one a step, %.1f",
+                   idle.marqueeSteps / idle.seconds));
+  const double steps = std::max(idle.marqueeSteps, 1);
+  table.Add("bytes per marquee step, idle main menu",
+            Format("%.1f B", static_cast<double>(idle.bytes) / steps),
+            Format("%zu B / %d steps seen (%.1f a second, not %.0f); floor %.1f B, ratio %.2f", idle.bytes,
+                   idle.marqueeSteps, idle.marqueeSteps / idle.seconds, idle.stepsAtTenASecond,
+                   static_cast<double>(idle.floorBytes) / steps, Ratio(idle.bytes, idle.floorBytes)));
+  return 0;
+}
+
+int AddEditorFigures(const std::string& folder, FigureTable& table) {
+  std::string failure;
+  std::fprintf(stderr, "travo_bench: list editor keys...\n");
+  EditorFigures editor;
+  if (!MeasureEditorKeys(folder, kEditorKeys, editor, failure)) return Failed("list editor", failure);
+  table.Add("bytes per arrow key, list editor", Format("%.1f B", editor.bytesPerArrow),
+            Format("mean of %d, most %zu B (Help Line Off); floor %.1f B, ratio %.2f", editor.arrowKeys,
+                   editor.mostBytesForArrow, editor.floorPerArrow,
+                   Ratio(editor.bytesPerArrow, editor.floorPerArrow)));
+  table.Add("bytes per typed key, list editor", Format("%.1f B", editor.bytesPerTypedKey),
+            Format("mean of %d, most %zu B (Help Line Off); floor %.1f B, ratio %.2f", editor.typedKeys,
+                   editor.mostBytesForTypedKey, editor.floorPerTypedKey,
+                   Ratio(editor.bytesPerTypedKey, editor.floorPerTypedKey)));
+  table.Add("bytes per help-line step, list editor", Format("%.1f B", editor.helpLineBytesPerStep),
+            "row 25 scrolling, 10 steps a second (Help Line On)");
+  return 0;
+}
+
+int AddStartFigures(const std::string& folder, FigureTable& table) {
+  std::string failure;
+  std::fprintf(stderr, "travo_bench: start-up...\n");
+  StartFigures bare;
+  if (!MeasureBarePtyStart(kStarts, bare, failure)) return Failed("bare start", failure);
+  StartFigures start;
+  if (!MeasureStart(folder, kStarts, start, failure)) return Failed("start-up", failure);
+  table.Add(
+      "start to first main menu, sound on", Format("%.1f ms", start.meanMs),
+      Format("mean of %d, %.1f to %.1f ms, as the bytes arrive; floor /bin/echo's first byte "
+             "%.1f ms, ratio %.2f",
+             start.runs, start.fastestMs, start.slowestMs, bare.meanMs, Ratio(start.meanMs, bare.meanMs)));
+  table.Add("bytes to the first main menu", Format("%zu B", start.firstScreenBytes),
+            Format("terminal set-up included; floor (its cells on a new screen) %zu B, ratio %.2f",
+                   start.firstScreenFloorBytes, Ratio(start.firstScreenBytes, start.firstScreenFloorBytes)));
+  StartFigures quietStart;
+  if (!MeasureStart(folder, kStarts, quietStart, failure, {{"TRAVO_SOUND", "off"}})) {
+    return Failed("start-up without sound", failure);
+  }
+  table.Add("start to first main menu, TRAVO_SOUND=off", Format("%.1f ms", quietStart.meanMs),
+            Format("mean of %d, %.1f to %.1f ms; ratio to the floor %.2f", quietStart.runs,
+                   quietStart.fastestMs, quietStart.slowestMs, Ratio(quietStart.meanMs, bare.meanMs)));
+  return 0;
+}
+
+void AddWindowFigures(const std::string& folder, FigureTable& table, double terminalWakeUps) {
+  std::string failure;
+  std::fprintf(stderr, "travo_bench: window...\n");
+  WindowProgramFigures program;
+  if (MeasureWindowProgram(folder, kIdleSeconds, program, failure)) {
+    table.Add("wake-ups per second, idle main menu, --window", Format("%.1f", program.wakeUpsPerSecond),
+              Format("main thread of %s --window, %.2f %% of a core; %s", ProgramUnderMeasure().c_str(),
+                     program.processorPercent,
+                     terminalWakeUps > 0 ? Format("the terminal's %.1f", terminalWakeUps).c_str() : ""));
+  } else {
+    table.Add("--window program figures", "not measured", failure);
+    failure.clear();
+  }
+  WindowFigures window;
+  if (MeasureWindow(folder, kIdleSeconds, kWindowKeys, window, failure)) {
+    table.Add("processor use, idle main menu, --window", Format("%.2f %%", window.processorPercent),
+              Format("%.1f frames a second over %.1f s, %s (target at most 1 %%)", window.framesPerSecond,
+                     window.idleSeconds, window.display.c_str()));
+    table.Add(
+        "key event to frame, --window", Format("%.2f ms", window.meanKeyToFrameMs),
+        Format("mean of %d, worst %.2f ms (a frame is 16.7 ms)", window.keys, window.worstKeyToFrameMs));
+  } else {
+    table.Add("--window figures", "not measured", failure);
+  }
+}
+
+// `part`: empty for every figure, or "sound", "terminal", "window".
+int Run(std::string_view part) {
   ScratchDrive drive;
   if (!drive.Failure().empty()) return Failed("scratch drive", drive.Failure());
   const std::string folder = drive.Folder();
   FigureTable table;
   std::string failure;
-  if (soundOnly) {
+  if (part == "sound") {
     const int status = AddSoundFigures(folder, table);
     if (status == 0) table.Print();
     return status;
   }
-
-  std::fprintf(stderr, "travo_bench: idle main menu (%.0f s)...\n", kIdleSeconds);
-  IdleMenuFigures idle;
-  if (!MeasureIdleMenu(folder, kIdleSeconds, idle, failure)) return Failed("idle main menu", failure);
-  table.Add("processor use, idle main menu", Format("%.2f %%", idle.processorPercent),
-            Format("%.2f s of one core in %.1f s (utime+stime)", idle.processorSeconds, idle.seconds));
-  table.Add("wake-ups per second, idle main menu", Format("%.1f", idle.wakeUpsPerSecond),
-            "voluntary context switches of the main thread (target at most 15)");
-  table.Add("bytes per marquee step, idle main menu",
-            Format("%.1f B", static_cast<double>(idle.bytes) / idle.marqueeSteps),
-            Format("%zu B / %.0f steps; row 21 changed %d times", idle.bytes, idle.marqueeSteps,
-                   idle.marqueeChangesSeen));
+  double terminalWakeUps = 0;
+  if (const int status = AddMenuFigures(folder, table, terminalWakeUps); status != 0) return status;
+  if (part == "window") {
+    AddWindowFigures(folder, table, terminalWakeUps);
+    table.Print();
+    return 0;
+  }
+  if (part == "terminal") {
+    if (const int status = AddEditorFigures(folder, table); status != 0) return status;
+    if (const int status = AddStartFigures(folder, table); status != 0) return status;
+    table.Print();
+    return 0;
+  }
 
   std::fprintf(stderr, "travo_bench: idle screen (about 2.5 minutes)...\n");
   IdleScreenFigures idleScreen;
@@ -161,15 +262,7 @@ int Run(bool soundOnly) {
   table.Add("processor use, idle screen", Format("%.2f %%", idleScreen.processorPercent),
             Format("of one core over %.1f s (utime+stime)", idleScreen.seconds));
 
-  std::fprintf(stderr, "travo_bench: list editor keys...\n");
-  EditorFigures editor;
-  if (!MeasureEditorKeys(folder, kEditorKeys, editor, failure)) return Failed("list editor", failure);
-  table.Add("bytes per arrow key, list editor", Format("%.1f B", editor.bytesPerArrow),
-            Format("mean of %d, most %zu B (Help Line Off)", editor.arrowKeys, editor.mostBytesForArrow));
-  table.Add("bytes per typed key, list editor", Format("%.1f B", editor.bytesPerTypedKey),
-            Format("mean of %d, most %zu B (Help Line Off)", editor.typedKeys, editor.mostBytesForTypedKey));
-  table.Add("bytes per help-line step, list editor", Format("%.1f B", editor.helpLineBytesPerStep),
-            "row 25 scrolling, 10 steps a second (Help Line On)");
+  if (const int status = AddEditorFigures(folder, table); status != 0) return status;
 
   std::fprintf(stderr, "travo_bench: flash timing...\n");
   std::vector<FlashFigures> flashes;
@@ -183,34 +276,9 @@ int Run(bool soundOnly) {
         Format("%d flashes, mean shown %.2f ms of %d", flash.flashes, flash.meanShownMs, flash.speed * 10));
   }
 
-  std::fprintf(stderr, "travo_bench: start-up...\n");
-  StartFigures start;
-  if (!MeasureStart(folder, kStarts, start, failure)) return Failed("start-up", failure);
-  table.Add("start to first main menu, sound on", Format("%.1f ms", start.meanMs),
-            Format("mean of %d, %.1f to %.1f ms", start.runs, start.fastestMs, start.slowestMs));
-  StartFigures quietStart;
-  if (!MeasureStart(folder, kStarts, quietStart, failure, {{"TRAVO_SOUND", "off"}})) {
-    return Failed("start-up without sound", failure);
-  }
-  table.Add(
-      "start to first main menu, TRAVO_SOUND=off", Format("%.1f ms", quietStart.meanMs),
-      Format("mean of %d, %.1f to %.1f ms", quietStart.runs, quietStart.fastestMs, quietStart.slowestMs));
-
+  if (const int status = AddStartFigures(folder, table); status != 0) return status;
   if (const int status = AddSoundFigures(folder, table); status != 0) return status;
-
-  std::fprintf(stderr, "travo_bench: window...\n");
-  WindowFigures window;
-  if (MeasureWindow(folder, kIdleSeconds, kWindowKeys, window, failure)) {
-    table.Add("processor use, idle main menu, --window", Format("%.2f %%", window.processorPercent),
-              Format("%.1f frames a second over %.1f s, %s (target at most 1 %%)", window.framesPerSecond,
-                     window.idleSeconds, window.display.c_str()));
-    table.Add(
-        "key event to frame, --window", Format("%.2f ms", window.meanKeyToFrameMs),
-        Format("mean of %d, worst %.2f ms (a frame is 16.7 ms)", window.keys, window.worstKeyToFrameMs));
-  } else {
-    table.Add("--window figures", "not measured", failure);
-    failure.clear();
-  }
+  AddWindowFigures(folder, table, terminalWakeUps);
 
   std::fprintf(stderr, "travo_bench: list file routines...\n");
   ListFileFigures lists;
@@ -268,8 +336,12 @@ int RunCodePagesOnly() {
 }  // namespace travo::bench
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "codepages") return travo::bench::RunCodePagesOnly();
-  if (argc > 1 && std::string_view(argv[1]) == "decks") return travo::bench::RunDecksOnly();
-  const bool soundOnly = argc > 1 && std::string_view(argv[1]) == "sound";
-  return travo::bench::Run(soundOnly);
+  const std::string_view part = argc > 1 ? argv[1] : "";
+  if (part == "codepages") return travo::bench::RunCodePagesOnly();
+  if (part == "decks") return travo::bench::RunDecksOnly();
+  if (!part.empty() && part != "sound" && part != "terminal" && part != "window") {
+    std::fprintf(stderr, "usage: travo_bench [sound | terminal | window | codepages | decks]\n");
+    return 2;
+  }
+  return travo::bench::Run(part);
 }

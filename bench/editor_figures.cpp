@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "screen_floor.h"
 #include "trainer_session.h"
 
 namespace travo::bench {
@@ -40,13 +41,17 @@ bool SwitchHelpLineOff(TrainerSession& session) {
   return session.Settle(kQuiet * 2, 10);
 }
 
-// The bytes one key brings until the screen is still again.
-std::size_t BytesForKey(TrainerSession& session, std::string_view key) {
+// The bytes one key brings until the screen is still again; `floorBytes`
+// grows by the least that shows the same change.
+std::size_t BytesForKey(TrainerSession& session, std::string_view key, ScreenFloor& floor,
+                        std::size_t& floorBytes) {
   const std::size_t before = session.OutputBytes();
+  const ScreenShot shown = ScreenShot::Of(session.Terminal());
   session.Send(key);
   session.Await(
       "an answer to a key in the editor", [&] { return session.OutputBytes() > before; }, 5);
   session.Settle(kQuiet, 10);
+  floorBytes += floor.Bytes(shown, ScreenShot::Of(session.Terminal()));
   return session.OutputBytes() - before;
 }
 
@@ -75,27 +80,33 @@ bool MeasureEditorKeys(const std::string& driveFolder, int keys, EditorFigures& 
   // none scrolls the page.
   constexpr std::array<std::string_view, 4> kArrows = {term_keys::kDown, term_keys::kRight, term_keys::kUp,
                                                        term_keys::kLeft};
+  ScreenFloor floor;
   std::size_t total = 0;
+  std::size_t floorTotal = 0;
   for (int i = 0; i < keys && !session.Failed(); ++i) {
-    const std::size_t bytes = BytesForKey(session, kArrows[static_cast<std::size_t>(i) % kArrows.size()]);
+    const std::size_t bytes =
+        BytesForKey(session, kArrows[static_cast<std::size_t>(i) % kArrows.size()], floor, floorTotal);
     total += bytes;
     figures.mostBytesForArrow = std::max(figures.mostBytesForArrow, bytes);
   }
   figures.arrowKeys = keys;
   figures.bytesPerArrow = keys > 0 ? static_cast<double>(total) / keys : 0;
+  figures.floorPerArrow = keys > 0 ? static_cast<double>(floorTotal) / keys : 0;
 
   // Overwrites the entries from the first on; a key that opens a cell holding
   // a word is not typed, and the 16th character closes the cell.
   constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
   total = 0;
+  floorTotal = 0;
   for (int i = 0; i < keys && !session.Failed(); ++i) {
-    const std::size_t bytes =
-        BytesForKey(session, kLetters.substr(static_cast<std::size_t>(i) % kLetters.size(), 1));
+    const std::size_t bytes = BytesForKey(
+        session, kLetters.substr(static_cast<std::size_t>(i) % kLetters.size(), 1), floor, floorTotal);
     total += bytes;
     figures.mostBytesForTypedKey = std::max(figures.mostBytesForTypedKey, bytes);
   }
   figures.typedKeys = keys;
   figures.bytesPerTypedKey = keys > 0 ? static_cast<double>(total) / keys : 0;
+  figures.floorPerTypedKey = keys > 0 ? static_cast<double>(floorTotal) / keys : 0;
 
   if (!session.Failed() && !EditorShown(session)) {
     session.Fail("the list editor went away while keys were typed:\n" + session.Terminal().ScreenText());

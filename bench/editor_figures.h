@@ -8,9 +8,11 @@ struct EditorFigures {
   double helpLineBytesPerStep = 0;  // the help text scrolling on row 25, 10 steps a second
   int arrowKeys = 0;
   double bytesPerArrow = 0;
+  double floorPerArrow = 0;  // the least that shows the same changes
   std::size_t mostBytesForArrow = 0;
   int typedKeys = 0;
   double bytesPerTypedKey = 0;
+  double floorPerTypedKey = 0;
   std::size_t mostBytesForTypedKey = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "screen_floor.h"
 #include "trainer_session.h"
 
 namespace travo::bench {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr double kStartTimeout = 10;
 constexpr int kMarqueeRow = 21;
-constexpr double kMarqueeStepsPerSecond = 10;
+constexpr double kMarqueeStepsPerSecond = 10;  // what the steps would be at the timer's nominal rate
 
 }  // namespace
 
@@ -32,6 +33,9 @@ bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFig
   const std::size_t bytesBefore = session.OutputBytes();
   const double start = MonotonicNow();
   std::string marquee = session.Terminal().RowText(kMarqueeRow);
+  ScreenShot shown = ScreenShot::Of(session.Terminal());
+  ScreenFloor floor;
+  std::size_t floorBytes = 0;
   int changes = 0;
   const double end = start + seconds;
   session.Await(
@@ -41,6 +45,11 @@ bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFig
         if (now != marquee) {
           marquee = now;
           ++changes;
+        }
+        ScreenShot next = ScreenShot::Of(session.Terminal());
+        if (!(next == shown)) {
+          floorBytes += floor.Bytes(shown, next);
+          shown = std::move(next);
         }
         return MonotonicNow() >= end;
       },
@@ -68,8 +77,9 @@ bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFig
   figures.processorSeconds = *processorAfter - *processorBefore;
   figures.processorPercent = 100 * figures.processorSeconds / watched;
   figures.bytes = bytesAfter - bytesBefore;
-  figures.marqueeSteps = watched * kMarqueeStepsPerSecond;
-  figures.marqueeChangesSeen = changes;
+  figures.floorBytes = floorBytes;
+  figures.marqueeSteps = changes;
+  figures.stepsAtTenASecond = watched * kMarqueeStepsPerSecond;
   session.Quit();
   return true;
 }
@@ -141,6 +151,7 @@ bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figure
   double total = 0;
   for (int run = 0; run < runs; ++run) {
     TrainerSession session(driveFolder, environment);
+    const std::size_t before = session.OutputBytes();
     const std::optional<double> shown = session.StampWhen(
         "the main menu", [&] { return session.MainMenuShown(); }, kStartTimeout);
     if (!shown) {
@@ -151,7 +162,38 @@ bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figure
     total += ms;
     figures.fastestMs = run == 0 ? ms : std::min(figures.fastestMs, ms);
     figures.slowestMs = run == 0 ? ms : std::max(figures.slowestMs, ms);
+    if (run == 0) {
+      // What the first screen cost, against writing its cells on a new screen.
+      session.Settle(0.05, 5);
+      figures.firstScreenBytes = session.OutputBytes() - before;
+      ScreenFloor floor;
+      figures.firstScreenFloorBytes =
+          floor.Bytes(ScreenShot::Blank(25, 80), ScreenShot::Of(session.Terminal()));
+    }
     session.Quit();
+  }
+  figures.runs = runs;
+  figures.meanMs = runs > 0 ? total / runs : 0;
+  return true;
+}
+
+bool MeasureBarePtyStart(int runs, StartFigures& figures, std::string& failure) {
+  double total = 0;
+  for (int run = 0; run < runs; ++run) {
+    PtyTerminal::Options options;
+    options.arguments = {"x"};
+    const double started = MonotonicNow();
+    PtyTerminal terminal("/bin/echo", options);
+    const std::size_t before = terminal.Output().size();
+    if (!terminal.WaitFor([&] { return terminal.Output().size() > before; }, kStartTimeout)) {
+      failure = "/bin/echo wrote nothing to its pseudo-terminal";
+      return false;
+    }
+    const double ms = (terminal.LastReadAt() - started) * 1000;
+    total += ms;
+    figures.fastestMs = run == 0 ? ms : std::min(figures.fastestMs, ms);
+    figures.slowestMs = run == 0 ? ms : std::max(figures.slowestMs, ms);
+    terminal.WaitForExit(5);
   }
   figures.runs = runs;
   figures.meanMs = runs > 0 ? total / runs : 0;

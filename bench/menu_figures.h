@@ -11,9 +11,10 @@ struct IdleMenuFigures {
   double processorPercent = 0;  // of one core
   double processorSeconds = 0;
   std::size_t bytes = 0;
-  double marqueeSteps = 0;      // 10 a second over the time watched
-  int marqueeChangesSeen = 0;   // row 21 as the terminal showed it
-  double wakeUpsPerSecond = 0;  // of the program's main thread
+  std::size_t floorBytes = 0;    // the least that shows the same changes
+  int marqueeSteps = 0;          // row 21's changes as the terminal showed them
+  double stepsAtTenASecond = 0;  // what the timer's nominal rate would give
+  double wakeUpsPerSecond = 0;   // of the program's main thread
 };
 
 struct IdleScreenFigures {
@@ -28,6 +29,8 @@ struct StartFigures {
   double meanMs = 0;
   double fastestMs = 0;
   double slowestMs = 0;
+  std::size_t firstScreenBytes = 0;       // everything written up to the first still screen
+  std::size_t firstScreenFloorBytes = 0;  // its cells written on a new screen
 };
 
 // Watches the main menu of a freshly started program for `seconds`.
@@ -40,8 +43,13 @@ bool MeasureIdleMenu(const std::string& driveFolder, double seconds, IdleMenuFig
 bool MeasureIdleScreen(const std::string& driveFolder, double seconds, IdleScreenFigures& figures,
                        std::string& failure);
 
-// From starting the program to the first complete main menu, over `runs` starts.
+// From starting the program to the arrival of the bytes that complete the
+// first main menu, over `runs` starts.
 bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figures, std::string& failure,
                   const TrainerSession::Environment& environment = {});
+
+// From starting /bin/echo in a pseudo-terminal to its first byte: the floor
+// of any program's start.
+bool MeasureBarePtyStart(int runs, StartFigures& figures, std::string& failure);
 
 }  // namespace travo::bench

@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -26,8 +27,13 @@ PtyTerminal::Options TrainerSession::OptionsFor(const std::string& driveFolder,
   return options;
 }
 
+std::string ProgramUnderMeasure() {
+  const char* chosen = std::getenv("TRAVO_BENCH_PROGRAM");
+  return chosen != nullptr && *chosen != '\0' ? chosen : TRAVO_EXECUTABLE;
+}
+
 TrainerSession::TrainerSession(const std::string& driveFolder, const Environment& environment)
-    : startedAt_(MonotonicNow()), terminal_(TRAVO_EXECUTABLE, OptionsFor(driveFolder, environment)) {}
+    : startedAt_(MonotonicNow()), terminal_(ProgramUnderMeasure(), OptionsFor(driveFolder, environment)) {}
 
 TrainerSession::~TrainerSession() = default;
 
@@ -53,13 +59,14 @@ bool TrainerSession::Await(std::string_view what, const std::function<bool()>& c
 std::optional<double> TrainerSession::StampWhen(std::string_view what, const std::function<bool()>& condition,
                                                 double timeoutSeconds) {
   // The harness evaluates the condition right after it has fed each chunk it
-  // read, so the first time it holds is the chunk's arrival.
+  // read, so the first time it holds is the chunk's arrival, taken before the
+  // emulator read it: what a user's terminal receives, not our emulator's work.
   double stamp = 0;
   const bool reached = Await(
       what,
       [&] {
         if (!condition()) return false;
-        stamp = MonotonicNow();
+        stamp = terminal_.LastReadAt();
         return true;
       },
       timeoutSeconds);

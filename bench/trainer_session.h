@@ -14,6 +14,10 @@ namespace travo::bench {
 // CLOCK_MONOTONIC in seconds.
 double MonotonicNow();
 
+// The program the sessions run: $TRAVO_BENCH_PROGRAM, else the build's travo
+// (so that one bench measures an older build beside the new one).
+std::string ProgramUnderMeasure();
+
 // xterm's bytes for the keys the measurements press.
 namespace term_keys {
 inline constexpr std::string_view kF1 = "\x1bOP";

@@ -1,6 +1,9 @@
 // Figures of the web page, printed as a table like travo_bench's: its weight
 // gzipped, the time from navigation to the first menu, the time from a key to
-// the frame that shows it, and the tab's processor use at the idle menu.
+// the frame that shows it, and the processor use at the idle menu: the tab's
+// main thread, the whole renderer process and the GPU process, beside the
+// same figures of a bare canvas that draws the marquee's cells ten times a
+// second, the floor of any page that shows them.
 // sh scripts/web.sh bench (node --experimental-websocket bench/web_figures.mjs BUILD-WEB).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -40,8 +43,91 @@ row('page weight, gzip -9 (goal <= 300 kB)', `${(total / 1000).toFixed(1)} kB`,
       `${offline.join(', ')}; the whole page ${(total / 1000).toFixed(1)} kB`);
 }
 
+// The processor seconds of Chromium's processes under `root`, by kind:
+// renderer, gpu and the rest (the browser itself, its utilities).
+function processSeconds(root) {
+  const ticks = 100;  // USER_HZ on Linux
+  const children = new Map();
+  const stats = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(fields[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(name));
+      stats.set(Number(name), (Number(fields[11]) + Number(fields[12])) / ticks);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const seconds = {renderer: 0, gpu: 0, other: 0};
+  const walk = (pid) => {
+    let kind = 'other';
+    try {
+      const commandLine = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (commandLine.includes('--type=renderer')) kind = 'renderer';
+      if (commandLine.includes('--type=gpu-process')) kind = 'gpu';
+    } catch {
+      // gone meanwhile
+    }
+    seconds[kind] += stats.get(pid) || 0;
+    for (const child of children.get(pid) || []) walk(child);
+  };
+  walk(root);
+  return seconds;
+}
+
+// The idle figures of whatever `page` shows, over `seconds`.
+async function idleFigures(page, browserPid, seconds) {
+  const metrics = async () => {
+    const {metrics: list} = await page.send('Performance.getMetrics');
+    return Object.fromEntries(list.map(({name, value}) => [name, value]));
+  };
+  await page.send('Performance.enable', {timeDomain: 'timeTicks'});
+  const before = await metrics();
+  const processesBefore = processSeconds(browserPid);
+  await sleep(seconds * 1000);
+  const after = await metrics();
+  const processesAfter = processSeconds(browserPid);
+  const elapsed = after.Timestamp - before.Timestamp;
+  const percent = (key) => 100 * (processesAfter[key] - processesBefore[key]) / elapsed;
+  return {
+    elapsed,
+    mainThread: 100 * (after.TaskDuration - before.TaskDuration) / elapsed,
+    renderer: percent('renderer'),
+    gpu: percent('gpu'),
+    other: percent('other'),
+  };
+}
+
+// A page with nothing but the screen's canvas, drawing the marquee's 44
+// cells (396x16 pixels) with putImageData ten times a second, as the
+// trainer's page does.
+const kFloorPage = `<!doctype html><meta charset="utf-8"><title>floor</title>
+<canvas id="c" width="738" height="416"></canvas>
+<script>
+const context = document.getElementById('c').getContext('2d');
+const strip = new ImageData(396, 16);
+let step = 0;
+setInterval(() => {
+  step++;
+  for (let i = 0; i < strip.data.length; i += 4) {
+    const on = ((i >> 2) % 396 + step) % 9 < 5;
+    strip.data[i] = on ? 255 : 0; strip.data[i + 1] = on ? 255 : 0; strip.data[i + 2] = 85; strip.data[i + 3] = 255;
+  }
+  context.putImageData(strip, 153, 328);
+}, 100);
+</script>`;
+
+const formatIdle = (idle) => `renderer process ${idle.renderer.toFixed(2)} %, GPU process ${idle.gpu.toFixed(2)} %, ` +
+    `browser and the rest ${idle.other.toFixed(2)} %`;
+
 let server = null;
 let browser = null;
+let floorServer = null;
+const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'travo-web-floor-'));
 try {
   server = await serveFolder(site);
   browser = await launchChromium();
@@ -72,35 +158,25 @@ try {
       `${sorted[sorted.length - 1].toFixed(2)} ms, from the browser's key event to the drawn frame`);
 
   await sleep(1000);
-  const metrics = async () => {
-    const {metrics: list} = await page.send('Performance.getMetrics');
-    return Object.fromEntries(list.map(({name, value}) => [name, value]));
-  };
-  await page.send('Performance.enable', {timeDomain: 'timeTicks'});
   await page.evaluate(`window.textWrites = 0;
     new MutationObserver(() => textWrites++)
       .observe(document.getElementById('screen-text'), {characterData: true, subtree: true, childList: true})`);
   const framesBefore = await page.evaluate('Module.page.drawnFrames');
   const workBefore = await page.evaluate('Module.page.workMs');
-  const before = await metrics();
-  await sleep(kIdleSeconds * 1000);
-  const after = await metrics();
+  const idle = await idleFigures(page, browser.pid, kIdleSeconds);
   const frames = (await page.evaluate('Module.page.drawnFrames')) - framesBefore;
   const textWrites = await page.evaluate('textWrites');
   const work = (await page.evaluate('Module.page.workMs')) - workBefore;
-  const busy = after.TaskDuration - before.TaskDuration;
-  const elapsed = after.Timestamp - before.Timestamp;
-  row('tab processor use, idle main menu (goal <= 1 %)', `${(100 * busy / elapsed).toFixed(2)} %`,
-      `main thread busy ${(1000 * busy).toFixed(0)} ms in ${elapsed.toFixed(1)} s (the program itself ` +
-      `${(work / elapsed / 10).toFixed(2)} %, the rest the browser's drawing); ` +
-      `${(frames / elapsed).toFixed(1)} frames drawn a second, the text written ${(textWrites / elapsed).toFixed(1)}`);
-
   // A hidden tab (its window minimised): frames drawn and screen text written.
   {
     const {windowId} = await browser.connection.send('Browser.getWindowForTarget', {targetId: page.targetId});
     const setWindow = (windowState) => browser.connection.send('Browser.setWindowBounds', {windowId, bounds: {windowState}});
     await setWindow('minimized');
     await page.waitFor(`document.visibilityState === 'hidden'`, 'a hidden tab');
+    const metrics = async () => {
+      const {metrics: list} = await page.send('Performance.getMetrics');
+      return Object.fromEntries(list.map(({name, value}) => [name, value]));
+    };
     const hiddenBefore = await page.evaluate('[Module.page.drawnFrames, textWrites]');
     const hiddenMetrics = await metrics();
     await sleep(kIdleSeconds * 1000);
@@ -151,9 +227,33 @@ try {
     fs.rmSync(path.dirname(words), {recursive: true, force: true});
     row('"Share as link" of 5000 entries', `${link} characters`, `the list's file ${bytes} bytes, deflated in the fragment`);
   }
+
+  fs.writeFileSync(path.join(floorFolder, 'index.html'), kFloorPage);
+  floorServer = await serveFolder(floorFolder);
+  await page.navigate(floorServer.url);
+  await sleep(1000);
+  const floor = await idleFigures(page, browser.pid, kIdleSeconds);
+  const ratio = (value, least) => (least > 0 ? (value / least).toFixed(2) : '-');
+
+  row('tab processor use, idle main menu (goal <= 1 %)', `${idle.mainThread.toFixed(2)} %`,
+      `main thread busy ${(10 * idle.mainThread * idle.elapsed).toFixed(0)} ms in ${idle.elapsed.toFixed(1)} s ` +
+      `(the program itself ${(work / idle.elapsed / 10).toFixed(2)} %, the rest the browser's drawing); ` +
+      `${(frames / idle.elapsed).toFixed(1)} frames drawn a second, the text written ` +
+      `${(textWrites / idle.elapsed).toFixed(1)}; floor ${floor.mainThread.toFixed(2)} %, ratio ` +
+      `${ratio(idle.mainThread, floor.mainThread)}`);
+  row('renderer process, idle main menu', `${idle.renderer.toFixed(2)} %`,
+      `of one core, every thread; floor ${floor.renderer.toFixed(2)} %, ratio ${ratio(idle.renderer, floor.renderer)}`);
+  row('GPU process, idle main menu', `${idle.gpu.toFixed(2)} %`,
+      `of one core; floor ${floor.gpu.toFixed(2)} %, ratio ${ratio(idle.gpu, floor.gpu)}`);
+  row('bare canvas, 44 cells ten times a second', `${floor.mainThread.toFixed(2)} %`,
+      `the floor: main thread; ${formatIdle(floor)}`);
+  row('whole browser, idle main menu', `${(idle.renderer + idle.gpu + idle.other).toFixed(2)} %`,
+      `${formatIdle(idle)}; floor ${(floor.renderer + floor.gpu + floor.other).toFixed(2)} %`);
 } finally {
   if (browser) browser.stop();
   if (server) server.stop();
+  if (floorServer) floorServer.stop();
+  fs.rmSync(floorFolder, {recursive: true, force: true});
 }
 
 console.log(`${'figure'.padEnd(46)}  ${'value'.padEnd(18)}  detail`);

@@ -10,12 +10,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "app/machine.h"
 #include "platform/posix/system_clock.h"
 #include "platform/window/window_front_end.h"
 #include "support/sdl_key_events.h"
+#include "trainer_session.h"
 #include "travo/shell/start_up.h"
 
 namespace travo::bench {
@@ -112,24 +116,96 @@ pid_t StartXvfb(std::string& display) {
   return pid;
 }
 
+// $DISPLAY, or an Xvfb of the bench's own set as $DISPLAY: its pid then, 0
+// when there is none, -1 when no display can be had.
+pid_t UseDisplay(std::string& display, std::string& failure) {
+  const char* existing = std::getenv("DISPLAY");
+  if (existing != nullptr && *existing != '\0') {
+    display = existing;
+    return 0;
+  }
+  std::string made;
+  const pid_t xvfb = StartXvfb(made);
+  if (xvfb == 0) {
+    failure = "no DISPLAY and no Xvfb (Debian xvfb) to make one";
+    return -1;
+  }
+  ::setenv("DISPLAY", made.c_str(), 1);
+  display = "started Xvfb " + made;
+  return xvfb;
+}
+
+void StopDisplay(pid_t xvfb) {
+  if (xvfb <= 0) return;
+  ::kill(xvfb, SIGTERM);
+  ::waitpid(xvfb, nullptr, 0);
+  ::unsetenv("DISPLAY");
+}
+
 }  // namespace
+
+bool MeasureWindowProgram(const std::string& driveFolder, double seconds, WindowProgramFigures& figures,
+                          std::string& failure) {
+  std::string display;
+  const pid_t xvfb = UseDisplay(display, failure);
+  if (xvfb < 0) return false;
+  const std::string program = ProgramUnderMeasure();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("TRAVO_DRIVE_C", driveFolder.c_str(), 1);
+    ::setenv("TRAVO_SOUND", "off", 1);
+    ::execl(program.c_str(), program.c_str(), "--window", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Sleep(3.0);  // up and at the main menu, past the start-up work
+  const std::string task = std::to_string(child);
+  const auto wakeUps = [&]() -> long long {
+    std::ifstream status("/proc/" + task + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(24));
+    }
+    return -1;
+  };
+  const auto ticks = [&]() -> long long {
+    std::ifstream stat("/proc/" + task + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t afterName = line.rfind(')');
+    if (afterName == std::string::npos) return -1;
+    std::istringstream fields(line.substr(afterName + 1));
+    std::string field;
+    for (int number = 3; number <= 13; ++number) fields >> field;
+    long long user = 0;
+    long long system = 0;
+    fields >> user >> system;
+    return user + system;
+  };
+  const long long wakeUpsBefore = wakeUps();
+  const long long ticksBefore = ticks();
+  const double start = SystemClock::Monotonic();
+  Sleep(seconds);
+  figures.seconds = SystemClock::Monotonic() - start;
+  const long long wakeUpsAfter = wakeUps();
+  const long long ticksAfter = ticks();
+  const bool running = ::waitpid(child, nullptr, WNOHANG) == 0;
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  StopDisplay(xvfb);
+  if (!running || wakeUpsBefore < 0 || wakeUpsAfter < 0 || ticksBefore < 0 || ticksAfter < 0) {
+    failure = program + " --window ended or could not be watched";
+    return false;
+  }
+  figures.wakeUpsPerSecond = static_cast<double>(wakeUpsAfter - wakeUpsBefore) / figures.seconds;
+  figures.processorPercent = 100.0 * static_cast<double>(ticksAfter - ticksBefore) /
+                             static_cast<double>(::sysconf(_SC_CLK_TCK)) / figures.seconds;
+  return true;
+}
 
 bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys, WindowFigures& figures,
                    std::string& failure) {
-  pid_t xvfb = 0;
-  const char* existing = std::getenv("DISPLAY");
-  if (existing != nullptr && *existing != '\0') {
-    figures.display = existing;
-  } else {
-    std::string display;
-    xvfb = StartXvfb(display);
-    if (xvfb == 0) {
-      failure = "no DISPLAY and no Xvfb (Debian xvfb) to make one";
-      return false;
-    }
-    ::setenv("DISPLAY", display.c_str(), 1);
-    figures.display = "started Xvfb " + display;
-  }
+  const pid_t xvfb = UseDisplay(figures.display, failure);
+  if (xvfb < 0) return false;
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) {
     failure = "no pipe";
@@ -158,11 +234,7 @@ bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys,
   while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
     reply.append(buffer, static_cast<std::size_t>(got));
   ::close(pipeEnds[0]);
-  if (xvfb != 0) {
-    ::kill(xvfb, SIGTERM);
-    ::waitpid(xvfb, nullptr, 0);
-    ::unsetenv("DISPLAY");
-  }
+  StopDisplay(xvfb);
   if (!ended) {
     failure = "the program in the window did not quit from the main menu";
     return false;

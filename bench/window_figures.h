@@ -24,4 +24,16 @@ struct WindowFigures {
 bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys, WindowFigures& figures,
                    std::string& failure);
 
+struct WindowProgramFigures {
+  double seconds = 0;
+  double wakeUpsPerSecond = 0;  // of its main thread
+  double processorPercent = 0;  // of one core, the whole process
+};
+
+// Runs ProgramUnderMeasure() --window (on $DISPLAY, or an Xvfb of its own)
+// and watches its idle main menu from outside for `seconds`, as the terminal's
+// figures are taken.
+bool MeasureWindowProgram(const std::string& driveFolder, double seconds, WindowProgramFigures& figures,
+                          std::string& failure);
+
 }  // namespace travo::bench

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/code_pages/cp437.h"
 
@@ -42,11 +43,52 @@ std::string WithParameters(const std::string& format, int first, int second = 0)
   return result == nullptr ? std::string() : WithoutPadding(result);
 }
 
+// ESC [ digits and semicolons m: one SGR, whose parameters can join another's.
+bool IsSgr(std::string_view piece) {
+  if (piece.size() < 3 || piece.substr(0, 2) != "\x1b[" || piece.back() != 'm') return false;
+  return piece.substr(2, piece.size() - 3).find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// The attribute strings one after another, with neighbouring SGRs joined
+// into one ("\x1b[33m\x1b[44m" is "\x1b[33;44m").
+void AppendJoined(std::string& out, const std::vector<std::string_view>& strings) {
+  std::string parameters;
+  const auto flush = [&] {
+    if (parameters.empty()) return;
+    out += "\x1b[";
+    out += parameters;
+    out += 'm';
+    parameters.clear();
+  };
+  for (std::string_view text : strings) {
+    // Each escape sequence of the string apart: sgr0 is "\x1b(B\x1b[m" on xterm.
+    while (!text.empty()) {
+      std::size_t end = text.find('\x1b', 1);
+      if (end == std::string_view::npos) end = text.size();
+      const std::string_view piece = text.substr(0, end);
+      text.remove_prefix(end);
+      if (IsSgr(piece)) {
+        const std::string_view own = piece.substr(2, piece.size() - 3);
+        if (!parameters.empty()) parameters += ';';
+        parameters += own.empty() ? std::string_view("0") : own;
+      } else {
+        flush();
+        out += piece;
+      }
+    }
+  }
+  flush();
+}
+
 }  // namespace
 
 TerminalStrings TerminalStrings::OfCurrentTerminal() {
   TerminalStrings strings;
   strings.moveTo = StringCapability("cup");
+  strings.carriageReturn = StringCapability("cr");
+  strings.right = StringCapability("cuf");
+  strings.rightOne = StringCapability("cuf1");
+  strings.toColumn = StringCapability("hpa");
   strings.clear = StringCapability("clear");
   strings.plain = StringCapability("sgr0");
   strings.bold = StringCapability("bold");
@@ -92,6 +134,7 @@ TerminalStrings TerminalStrings::OfCurrentTerminal() {
 void CellWriter::Forget() {
   row_ = -1;
   column_ = -1;
+  wrapsToRow_ = -1;
   look_.reset();
   cursorMode_ = -1;
   cursorShape_.reset();
@@ -103,34 +146,73 @@ void CellWriter::Clear() {
   out_ += strings_.clear;
   row_ = -1;
   column_ = -1;
+  wrapsToRow_ = -1;
+}
+
+std::string CellWriter::MoveBytesTo(int row, int column) const {
+  if (row == row_ && column == column_) return {};
+  // The next cell written goes to the start of the next row by itself.
+  if (wrapsToRow_ >= 0 && row == wrapsToRow_ && column == 0) return {};
+  std::string best = WithParameters(strings_.moveTo, row, column);
+  if (row != row_ || column_ < 0) return best;
+  const auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+  };
+  consider(WithParameters(strings_.toColumn, column));
+  if (column > column_) {
+    consider(column - column_ == 1 ? strings_.rightOne : WithParameters(strings_.right, column - column_));
+    if (column - column_ > 1) consider(WithParameters(strings_.right, column - column_));
+  }
+  if (!strings_.carriageReturn.empty()) {
+    if (column == 0) consider(strings_.carriageReturn);
+    if (column == 1 && !strings_.rightOne.empty()) consider(strings_.carriageReturn + strings_.rightOne);
+    if (column > 1 && !strings_.right.empty()) {
+      consider(strings_.carriageReturn + WithParameters(strings_.right, column));
+    }
+  }
+  return best;
+}
+
+std::size_t CellWriter::MoveBytes(int row, int column) const { return MoveBytesTo(row, column).size(); }
+
+std::optional<int> CellWriter::ColumnOn(int row) const {
+  if (row != row_ || column_ < 0) return std::nullopt;
+  return column_;
 }
 
 void CellWriter::MoveCursor(int row, int column) {
   if (row == row_ && column == column_) return;
-  out_ += WithParameters(strings_.moveTo, row, column);
+  out_ += MoveBytesTo(row, column);
   row_ = row;
   column_ = column;
+  wrapsToRow_ = -1;
 }
 
 void CellWriter::SetLook(const TerminalLook& look) {
   if (look_ && *look_ == look) return;
   const bool sameAttributes = look_ && look_->bold == look.bold && look_->blink == look.blink &&
                               look_->reverse == look.reverse && look_->underline == look.underline;
+  std::vector<std::string_view> parts;
   if (!sameAttributes) {
-    out_ += strings_.plain;
-    if (look.bold) out_ += strings_.bold;
-    if (look.blink) out_ += strings_.blink;
-    if (look.reverse) out_ += strings_.reverse;
-    if (look.underline) out_ += strings_.underline;
+    parts.push_back(strings_.plain);
+    if (look.bold) parts.push_back(strings_.bold);
+    if (look.blink) parts.push_back(strings_.blink);
+    if (look.reverse) parts.push_back(strings_.reverse);
+    if (look.underline) parts.push_back(strings_.underline);
   }
+  std::string foreground;
+  std::string background;
   if (strings_.colour) {
     if (!sameAttributes || look_->foreground != look.foreground) {
-      out_ += WithParameters(strings_.foreground, look.foreground);
+      foreground = WithParameters(strings_.foreground, look.foreground);
+      parts.push_back(foreground);
     }
     if (!sameAttributes || look_->background != look.background) {
-      out_ += WithParameters(strings_.background, look.background);
+      background = WithParameters(strings_.background, look.background);
+      parts.push_back(background);
     }
   }
+  AppendJoined(out_, parts);
   look_ = look;
 }
 
@@ -145,6 +227,9 @@ void CellWriter::Put(int row, int column, const TerminalLook& look, char32_t gly
   if (wrapsAtOnce) out_ += strings_.marginsOn;
   // At the right edge the cursor may wait to wrap: where it is then is not sure.
   ++column_;
+  // A terminal that wraps late (xenl) waits at the right edge until the next
+  // character, which it puts at the start of the next row.
+  if (!lastCell && column_ == width_ && strings_.autoMargin && strings_.lateWrap) wrapsToRow_ = row + 1;
   if (lastCell || column_ >= 80) column_ = -1;
 }
 
@@ -153,6 +238,7 @@ void CellWriter::PutPlainText(int row, int column, std::string_view text) {
   SetLook(TerminalLook{});
   out_ += text;
   column_ = -1;
+  wrapsToRow_ = -1;
 }
 
 // Not curs_set: its very visible cursor is cvvis alone, which on screen and
@@ -163,21 +249,25 @@ void CellWriter::SetCursorMode(int mode) {
     out_ += strings_.hideCursor;
   } else {
     out_ += strings_.normalCursor;
-    if (mode == 2) out_ += strings_.veryVisibleCursor;
+    // Where the terminal takes a shape, the shape sent after this says it all.
+    if (mode == 2 && strings_.cursorShapes[0].empty()) out_ += strings_.veryVisibleCursor;
   }
   cursorMode_ = mode;
   cursorShape_.reset();
+  wrapsToRow_ = -1;  // cnorm may hold more than DECTCEM; the wrap is not counted on
 }
 
 void CellWriter::SetCursorShape(CursorShape shape) {
   if (cursorMode_ == 0 || cursorShape_ == shape) return;
   out_ += strings_.cursorShapes[static_cast<std::size_t>(shape)];
   cursorShape_ = shape;
+  wrapsToRow_ = -1;
 }
 
 void CellWriter::ResetCursorShape() {
   out_ += strings_.cursorShapeReset;
   cursorShape_.reset();
+  wrapsToRow_ = -1;
 }
 
 std::string CellWriter::Take() { return std::exchange(out_, {}); }

@@ -13,8 +13,13 @@ namespace travo {
 // The terminfo strings the writer uses, padding removed; empty when absent.
 struct TerminalStrings {
   std::string moveTo;  // cup
-  std::string clear;   // clear
-  std::string plain;   // sgr0
+  // Shorter moves along a row, where the terminal has them.
+  std::string carriageReturn;  // cr
+  std::string right;           // cuf
+  std::string rightOne;        // cuf1
+  std::string toColumn;        // hpa
+  std::string clear;           // clear
+  std::string plain;           // sgr0
   std::string bold;
   std::string blink;
   std::string reverse;            // rev
@@ -48,11 +53,20 @@ class CellWriter {
 
   // After a stop or anything else that may have touched the terminal.
   void Forget();
+  // The terminal's columns; only a terminal exactly 80 wide wraps the
+  // screen's rows into each other.
+  void SetWidth(int columns) { width_ = columns; }
   void Clear();
   // 0-based; the bottom row of an 80x25 terminal is row 24.
   void Put(int row, int column, const TerminalLook& look, char32_t glyph, bool lastCell);
   void PutPlainText(int row, int column, std::string_view text);
   void MoveCursor(int row, int column);
+  // The bytes MoveCursor would send; 0 when the cursor is there.
+  std::size_t MoveBytes(int row, int column) const;
+  // Where the cursor is on `row`; nothing when it is elsewhere or not known.
+  std::optional<int> ColumnOn(int row) const;
+  // Whether a cell in `look` would go out without an attribute change.
+  bool LookIs(const TerminalLook& look) const { return look_ && *look_ == look; }
   // 0 hidden, 1 normal, 2 very visible.
   void SetCursorMode(int mode);
   // For a visible cursor; sent again after each change of the mode, which
@@ -65,11 +79,14 @@ class CellWriter {
 
  private:
   void SetLook(const TerminalLook& look);
+  std::string MoveBytesTo(int row, int column) const;
 
   TerminalStrings strings_;
   std::string out_;
   int row_ = -1;  // where the terminal's cursor is; -1 when not known
   int column_ = -1;
+  int width_ = 0;
+  int wrapsToRow_ = -1;  // where the next character goes when it wraps; -1 none
   std::optional<TerminalLook> look_;
   int cursorMode_ = -1;
   std::optional<CursorShape> cursorShape_;

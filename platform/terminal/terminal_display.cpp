@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/code_pages/cp437.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/size_notice.h"
 
@@ -55,6 +56,13 @@ bool SameCells(const std::array<Cell, VideoMemory::kCells>& a,
                const std::array<Cell, VideoMemory::kCells>& b) {
   static_assert(std::has_unique_object_representations_v<Cell>);
   return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+// Only blanks, whatever their colours: the screen a program clears before
+// it draws its first picture.
+bool AllBlank(const std::array<Cell, VideoMemory::kCells>& cells) {
+  return std::all_of(cells.begin(), cells.end(),
+                     [](Cell cell) { return cell.code == ' ' || cell.code == 0; });
 }
 
 int CursorModeOf(const VideoMemory& video) {
@@ -131,6 +139,7 @@ bool TerminalDisplay::Start(std::string& problem) {
   restore_->SetEnterSequence(Capability("smcup"));
   rows_ = LINES;
   columns_ = COLS;
+  writer_->SetWidth(columns_);
   UpdateLeaveSequence();
   return true;
 }
@@ -172,6 +181,7 @@ void TerminalDisplay::FollowResize() {
   repaintAll_ = true;
   noticeShown_ = false;
   writer_->Forget();
+  writer_->SetWidth(columns_);
   UpdateLeaveSequence();
 }
 
@@ -206,23 +216,59 @@ bool TerminalDisplay::Present(const VideoMemory& video) {
       cursorShape == cursorShape_ && video.cursorRow == cursorRow_ && video.cursorColumn == cursorColumn_) {
     return true;
   }
+  // A blank screen before the program's first picture would only be drawn over.
+  // Only the cursor goes.
+  if (!everShown_ && cursorMode == 0 && AllBlank(video.Cells())) {
+    writer_->SetCursorMode(0);
+    Send(writer_->Take());
+    return true;
+  }
+  everShown_ = true;
   // Hidden before the cells are written, shown once it stands in its place.
   if (cursorMode == 0) writer_->SetCursorMode(0);
   if (repaintAll_) writer_->Clear();
   const auto& cells = video.Cells();
   for (int n = 0; n < VideoMemory::kCells; ++n) {
-    if (repaintAll_ || cells[n] != shown_[n]) DrawCell(n, cells[n]);
+    if (repaintAll_ || cells[n] != shown_[n]) {
+      RewriteGapBefore(n);
+      DrawCell(n, cells[n]);
+    }
   }
   repaintAll_ = false;
   cursorMode_ = cursorMode;
   cursorShape_ = cursorShape;
   cursorRow_ = video.cursorRow;
   cursorColumn_ = video.cursorColumn;
-  writer_->MoveCursor(std::clamp(cursorRow_, 1, kRows) - 1, std::clamp(cursorColumn_, 1, kColumns) - 1);
+  // A hidden cursor may stay wherever the cells left it.
+  if (cursorMode != 0) {
+    writer_->MoveCursor(std::clamp(cursorRow_, 1, kRows) - 1, std::clamp(cursorColumn_, 1, kColumns) - 1);
+  }
   writer_->SetCursorMode(cursorMode);
   writer_->SetCursorShape(cursorShape);
   Send(writer_->Take());
   return true;
+}
+
+// Unchanged cells between the cursor and the next change on the same row go
+// out again where that is shorter than moving over them.
+void TerminalDisplay::RewriteGapBefore(int cellNumber) {
+  const int row = cellNumber / kColumns;
+  const std::optional<int> from = writer_->ColumnOn(row);
+  const int to = cellNumber % kColumns;
+  if (!from || *from >= to) return;
+  const std::size_t moveBytes = writer_->MoveBytes(row, to);
+  std::size_t gapBytes = 0;
+  std::string glyph;
+  for (int column = *from; column < to; ++column) {
+    const Cell cell = shown_[row * kColumns + column];
+    if (!writer_->LookIs(LookOf(cell.attr, depth_))) return;
+    glyph.clear();
+    AppendUtf8(glyph, page_.GlyphOf(cell.code));
+    gapBytes += glyph.size();
+    if (gapBytes >= moveBytes) return;
+  }
+  for (int column = *from; column < to; ++column)
+    DrawCell(row * kColumns + column, shown_[row * kColumns + column]);
 }
 
 void TerminalDisplay::DrawCell(int cellNumber, Cell cell) {

@@ -51,6 +51,7 @@ class TerminalDisplay {
   void FollowResize();
   void ShowEnlargeNotice();
   void DrawCell(int cellNumber, Cell cell);
+  void RewriteGapBefore(int cellNumber);
   static void Send(std::string_view bytes);
 
   std::unique_ptr<TerminalRestore> restore_;
@@ -67,6 +68,7 @@ class TerminalDisplay {
   int cursorMode_ = -1;  // 0 hidden, 1 normal, 2 very visible
   CursorShape cursorShape_ = CursorShape::kBlock;
   bool noticeShown_ = false;
+  bool everShown_ = false;
 };
 
 }  // namespace travo

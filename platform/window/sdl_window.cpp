@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/posix/system_clock.h"
+#include "platform/window/input_locale.h"
 #include "platform/window/lost_display.h"
 #include "platform/window/x11_display.h"
 
@@ -50,7 +51,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, const C
   // The window's own pixels, written where they changed: no GL stack that
   // would redraw the whole window for every cell.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int initialised = 0;
+  {
+    // SDL opens the input method as its video starts.
+    const Utf8InputLocale inputLocale;
+    initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (initialised != 0) {
     problem = std::string("no display can be opened for the window (") + SDL_GetError() + ")";
     return nullptr;
   }
@@ -71,6 +78,7 @@ SdlWindow::SdlWindow(OpenKey, const WindowOptions& options, const PcFont& font, 
     : options_(options), renderer_(font), keyboard_(page), openedAt_(SystemClock::Monotonic()) {}
 
 SdlWindow::~SdlWindow() {
+  presenter_.reset();
   window_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -87,7 +95,8 @@ bool SdlWindow::Create(std::string& problem) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), VgaRenderer::kWidth / 2, VgaRenderer::kHeight / 2);
-  if (SDL_GetWindowSurface(window_.get()) == nullptr) {
+  presenter_ = X11Presenter::For(window_.get());
+  if (presenter_ == nullptr && SDL_GetWindowSurface(window_.get()) == nullptr) {
     problem = std::string("cannot draw into the window (") + SDL_GetError() + ")";
     return false;
   }
@@ -100,13 +109,28 @@ double SdlWindow::PhaseClock() const { return SystemClock::Monotonic() - openedA
 
 void SdlWindow::Present(const VideoMemory& video) {
   shown_ = video;
+  pendingSince_.reset();
   Draw();
 }
 
+void SdlWindow::PresentSoon(const VideoMemory& video) {
+  constexpr double kFrameSeconds = 1.0 / 60;
+  if (video == shown_) return;
+  const double now = SystemClock::Monotonic();
+  if (!pendingSince_) pendingSince_ = now;
+  if (now - *pendingSince_ >= kFrameSeconds) Present(video);
+}
+
 void SdlWindow::Draw() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  if (surface == nullptr) return;
-  const PixelSize surfaceSize{surface->w, surface->h};
+  SDL_Surface* surface = nullptr;
+  PixelSize surfaceSize;
+  if (presenter_ != nullptr) {
+    SDL_GetWindowSize(window_.get(), &surfaceSize.width, &surfaceSize.height);
+  } else {
+    surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) return;
+    surfaceSize = {surface->w, surface->h};
+  }
   if (needsRescale_ || surfaceSize != surfaceSize_) {
     // Asked only now and then: each answer is a round trip to the X server.
     const PixelSize window = X11WindowSize(window_.get()).value_or(surfaceSize);
@@ -130,13 +154,34 @@ void SdlWindow::Draw() {
   } else {
     changed = renderer_.Render(shown_, BlinkPhaseAt(PhaseClock()));
   }
-  PixelRect area = scaler_.Scale(renderer_.Pixels(), changed);
-  if (changed.x == 0 && changed.y == 0 && changed.width == VgaRenderer::kWidth &&
-      changed.height == VgaRenderer::kHeight) {
-    area = {0, 0, scaler_.Width(), scaler_.Height()};  // the black bars too
+  const bool whole = changed.x == 0 && changed.y == 0 && changed.width == VgaRenderer::kWidth &&
+                     changed.height == VgaRenderer::kHeight;
+  if (presenter_ != nullptr && !whole) {
+    // Each changed part scaled and sent apart: the clock and the marquee
+    // together are two strips, not the rows between them.
+    bool drawn = false;
+    for (const PixelRect& part : renderer_.ChangedParts()) {
+      const PixelRect scaled = scaler_.Scale(renderer_.Pixels(), part);
+      if (scaled.Empty()) continue;
+      drawn = true;
+      if (!needsPresent_) presenter_->Put(scaler_.Pixels().data(), scaler_.Width(), scaler_.Height(), scaled);
+    }
+    if (needsPresent_) {
+      presenter_->Put(scaler_.Pixels().data(), scaler_.Width(), scaler_.Height(),
+                      {0, 0, scaler_.Width(), scaler_.Height()});
+    }
+    if (drawn || needsPresent_) FramePut();
+    return;
   }
+  PixelRect area = scaler_.Scale(renderer_.Pixels(), changed);
+  if (whole) area = {0, 0, scaler_.Width(), scaler_.Height()};  // the black bars too
   if (area.Empty() && !needsPresent_) return;
   if (needsPresent_) area = {0, 0, scaler_.Width(), scaler_.Height()};
+  if (presenter_ != nullptr) {
+    presenter_->Put(scaler_.Pixels().data(), scaler_.Width(), scaler_.Height(), area);
+    FramePut();
+    return;
+  }
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> scaled(
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(scaler_.Pixels().data()), scaler_.Width(),
                                          scaler_.Height(), 32, scaler_.Width() * 4, SDL_PIXELFORMAT_ARGB8888),
@@ -148,6 +193,10 @@ void SdlWindow::Draw() {
   // Only the cells that changed go to the display; a frame is sent whole,
   // never while it is being drawn.
   SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+  FramePut();
+}
+
+void SdlWindow::FramePut() {
   needsPresent_ = false;
   ++framesPresented_;
   if (options_.framePresented) options_.framePresented(SystemClock::Monotonic());
@@ -187,8 +236,12 @@ void SdlWindow::TakeEvent(const SDL_Event& event) {
 }
 
 void SdlWindow::TakeEvents() {
+  // On X11 SDL reads the connection only when it has something: each pump
+  // costs system calls, and the program looks for keys many times a frame.
+  // Events queued by SDL itself or another thread are there without one.
+  if (presenter_ == nullptr || presenter_->EventsWaiting()) SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) TakeEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) TakeEvent(event);
   keyboard_.EndOfBatch();
 }
 

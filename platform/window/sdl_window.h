@@ -13,6 +13,7 @@
 #include "platform/window/vga_renderer.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_options.h"
+#include "platform/window/x11_presenter.h"
 
 namespace travo {
 
@@ -42,6 +43,10 @@ class SdlWindow {
   // Shows `video` (only what changed is drawn again). Keeps a copy, so the
   // waits go on blinking what was shown last.
   void Present(const VideoMemory& video);
+  // As Present, but the frame waits for the next wait or Present, so that
+  // what is drawn meanwhile goes up with it; shown at once should a frame's
+  // time pass without either.
+  void PresentSoon(const VideoMemory& video);
   std::optional<PcKey> ReadKeyNoWait();
   LockState Locks();
   // Monotonic seconds (CLOCK_MONOTONIC): returns when a key is ready or the
@@ -68,6 +73,7 @@ class SdlWindow {
   void TakeEvent(const SDL_Event& event);
   void TakeEvents();
   void Draw();
+  void FramePut();
   void Wait(double monotonicDeadline, bool endOnKey, bool endOnClose);
   void ToggleFullScreen();
   double PhaseClock() const;
@@ -81,6 +87,8 @@ class SdlWindow {
   WindowKeyboard keyboard_;
   VideoMemory shown_;
   std::unique_ptr<SDL_Window, SdlDestroyer> window_;
+  std::unique_ptr<X11Presenter> presenter_;  // none off X11: SDL's window surface then
+  std::optional<double> pendingSince_;       // a frame waits to go up since then
   PictureScaler scaler_;
   double openedAt_ = 0;
   bool needsPresent_ = true;

@@ -98,6 +98,7 @@ PixelRect VgaRenderer::Render(const VideoMemory& video, BlinkPhase phase) {
                     video.cursorVisible == lastCursorVisible_ && cursorCell == lastCursorCell_ &&
                     video.cursorTopLine == lastCursorTop_ && video.cursorBottomLine == lastCursorBottom_ &&
                     std::memcmp(video.Cells().data(), lastCells_.data(), sizeof lastCells_) == 0;
+  changedParts_.clear();
   if (same) return {};
   lastCells_ = video.Cells();
   lastPhase_ = phase;
@@ -119,21 +120,42 @@ PixelRect VgaRenderer::Render(const VideoMemory& video, BlinkPhase phase) {
     right = kWidth - 1;
     bottom = kHeight - 1;
   }
-  for (int cell = 0; cell < VideoMemory::kCells; ++cell) {
-    const CellLook look = LookOf(video, cell, phase);
-    if (!everythingStale_ && look == drawn_[static_cast<std::size_t>(cell)]) continue;
-    DrawCell(cell, look);
-    drawn_[static_cast<std::size_t>(cell)] = look;
-    const int x = kBorderX + (cell % VideoMemory::kColumns) * kCellWidth;
-    const int y = kBorderY + (cell / VideoMemory::kColumns) * kCellHeight;
-    left = std::min(left, x);
+  const bool whole = right >= 0;
+  for (int row = 0; row < VideoMemory::kRows; ++row) {
+    int rowLeft = kWidth;
+    int rowRight = -1;
+    for (int column = 0; column < VideoMemory::kColumns; ++column) {
+      const int cell = row * VideoMemory::kColumns + column;
+      const CellLook look = LookOf(video, cell, phase);
+      if (!everythingStale_ && look == drawn_[static_cast<std::size_t>(cell)]) continue;
+      DrawCell(cell, look);
+      drawn_[static_cast<std::size_t>(cell)] = look;
+      const int x = kBorderX + column * kCellWidth;
+      rowLeft = std::min(rowLeft, x);
+      rowRight = std::max(rowRight, x + kCellWidth - 1);
+    }
+    if (rowRight < 0) continue;
+    const int y = kBorderY + row * kCellHeight;
+    left = std::min(left, rowLeft);
     top = std::min(top, y);
-    right = std::max(right, x + kCellWidth - 1);
+    right = std::max(right, rowRight);
     bottom = std::max(bottom, y + kCellHeight - 1);
+    if (whole) continue;
+    PixelRect part{rowLeft, y, rowRight - rowLeft + 1, kCellHeight};
+    // Rows that change across the same columns go together.
+    if (!changedParts_.empty() && changedParts_.back().x == part.x &&
+        changedParts_.back().width == part.width &&
+        changedParts_.back().y + changedParts_.back().height == y) {
+      changedParts_.back().height += kCellHeight;
+    } else {
+      changedParts_.push_back(part);
+    }
   }
   everythingStale_ = false;
   if (right < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
+  const PixelRect changed{left, top, right - left + 1, bottom - top + 1};
+  if (whole) changedParts_.assign(1, changed);
+  return changed;
 }
 
 }  // namespace travo

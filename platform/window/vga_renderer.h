@@ -57,6 +57,9 @@ class VgaRenderer {
   static bool Animated(const VideoMemory& video);
   // The next render draws everything.
   void Invalidate();
+  // What the last render changed, row by row: the clock and the marquee
+  // apart, not the picture between them.
+  const std::vector<PixelRect>& ChangedParts() const { return changedParts_; }
 
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   std::uint32_t PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kWidth + x)]; }
@@ -90,6 +93,7 @@ class VgaRenderer {
   bool lastCursorVisible_ = false;
   BlinkPhase lastPhase_{};
   int drawnBorder_ = -1;
+  std::vector<PixelRect> changedParts_;
   bool everythingStale_ = true;
 };
 

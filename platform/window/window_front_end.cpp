@@ -13,8 +13,10 @@ WindowFrontEnd::WindowFrontEnd(OpenKey, std::unique_ptr<SdlWindow> window) : win
 
 WindowFrontEnd::~WindowFrontEnd() = default;
 
+// The wait that follows puts the frame up, with whatever is drawn before it
+// (the clock's second with the marquee's step): one frame, not two.
 std::optional<PcKey> WindowFrontEnd::ReadKeyNoWait() {
-  window_->Present(video_);
+  window_->PresentSoon(video_);
   return window_->ReadKeyNoWait();
 }
 

@@ -122,6 +122,7 @@ bool PtyTerminal::ReadSome(int timeoutMilliseconds) {
   char buffer[8192];
   const ssize_t got = ::read(master_, buffer, sizeof buffer);
   if (got <= 0) return false;  // EIO once the program has gone
+  lastReadAt_ = Seconds();
   Feed(buffer, static_cast<std::size_t>(got));
   return true;
 }

@@ -70,6 +70,9 @@ class PtyTerminal {
   std::pair<int, int> CursorPosition() const;
   // Every byte the program wrote.
   const std::string& Output() const { return output_; }
+  // Monotonic seconds at which the last chunk of output was read, before the
+  // emulator took it in.
+  double LastReadAt() const { return lastReadAt_; }
   // The whole screen as text, one line per row, for failure messages.
   std::string ScreenText() const;
 
@@ -89,6 +92,7 @@ class PtyTerminal {
   int cursorShape_ = 1;
   bool cursorBlinks_ = true;
   int bells_ = 0;
+  double lastReadAt_ = 0;
   std::string output_;
 
   friend struct PtyCallbacks;

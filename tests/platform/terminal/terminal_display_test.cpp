@@ -137,6 +137,88 @@ TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
   EXPECT_EQ(cursor, std::make_pair(20, 5));
 }
 
+// Each update sends about the least that shows it: no cursor move for a
+// hidden cursor, short moves along a row, an unchanged cell rewritten where
+// that is shorter than a move, one SGR for both colours, rows that run on
+// into the next without a move, and no blank screen before the first picture.
+TEST(TerminalDisplayTest, UpdatesSendTheFewestBytes) {
+  const CodePage page = MakeDefaultCodePage();
+  std::string problem;
+  std::string blank, first, hidden, gap, along, colours, shown;
+  std::vector<std::string> rows;
+  bool opened = false;
+  {
+    RedirectedTerminal terminal("xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    auto display = TerminalDisplay::Open(page, problem);
+    opened = display != nullptr;
+    if (opened) {
+      terminal.Drain();
+      VideoMemory video;
+      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{' ', 0x00});
+      display->Present(video);
+      blank = terminal.Drain();
+      for (int n = 0; n < VideoMemory::kCells; ++n)
+        video.Put(n, Cell{static_cast<std::uint8_t>('a' + n % 26), 0x17});
+      display->Present(video);
+      first = terminal.Drain();
+      Put(video, 10, 10, 'X', 0x17);
+      display->Present(video);
+      hidden = terminal.Drain();
+      Put(video, 12, 10, 'P', 0x17);
+      Put(video, 12, 12, 'Q', 0x17);
+      display->Present(video);
+      gap = terminal.Drain();
+      Put(video, 14, 10, 'R', 0x17);
+      Put(video, 14, 30, 'S', 0x17);
+      display->Present(video);
+      along = terminal.Drain();
+      Put(video, 16, 10, 'T', 0x4E);
+      display->Present(video);
+      colours = terminal.Drain();
+      // A block: xterm's shape says "very visible" on its own.
+      video.cursorVisible = true;
+      video.cursorTopLine = 0;
+      video.cursorBottomLine = 13;
+      display->Present(video);
+      shown = terminal.Drain();
+      for (int row = 1; row <= 25; ++row) {
+        std::string text;
+        for (int column = 1; column <= 80; ++column)
+          text += static_cast<char>(Seen(terminal, row, column).glyph);
+        rows.push_back(text);
+      }
+    }
+  }
+  ASSERT_TRUE(opened) << problem;
+  const auto printed = [](const std::string& bytes) { return testing::PrintToString(bytes); };
+  // Only the cursor is hidden: the blanks would be drawn over at once.
+  EXPECT_LT(blank.size(), 16u) << printed(blank);
+  // 2000 letters, a move to the top and one look; the rows wrap into each other.
+  EXPECT_LT(first.size(), 2040u) << printed(first);
+  EXPECT_EQ(hidden, "\x1b[10;10HX") << printed(hidden);
+  const std::size_t p = gap.find('P');
+  ASSERT_NE(p, std::string::npos) << printed(gap);
+  EXPECT_EQ(gap.substr(p), "P" + std::string(1, rows[11][10]) + "Q") << printed(gap);
+  // ESC [ 19 C or ESC [ 30 G, not the whole ESC [ 14 ; 30 H.
+  EXPECT_EQ(along.substr(along.find('R')).size(), 7u) << printed(along);
+  EXPECT_EQ(colours, "\x1b[16;10H\x1b[93;41mT") << printed(colours);
+  EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos) << printed(shown);
+  EXPECT_EQ(shown.find("\x1b[?12;25h"), std::string::npos) << printed(shown);
+  EXPECT_NE(shown.find("\x1b[1 q"), std::string::npos) << printed(shown);
+  for (int row = 1; row <= 25; ++row) {
+    std::string wanted;
+    for (int column = 1; column <= 80; ++column) {
+      wanted += static_cast<char>('a' + ((row - 1) * 80 + column - 1) % 26);
+    }
+    if (row == 10) wanted[9] = 'X';
+    if (row == 12) wanted[9] = 'P', wanted[11] = 'Q';
+    if (row == 14) wanted[9] = 'R', wanted[29] = 'S';
+    if (row == 16) wanted[9] = 'T';
+    EXPECT_EQ(rows[row - 1], wanted) << "row " << row;
+  }
+}
+
 // The screen never scrolls, so curses must not turn rows that moved into
 // scroll regions: on a busy screen that costs far more than the cells.
 TEST(TerminalDisplayTest, RowsThatMoveAreRewrittenNotScrolled) {

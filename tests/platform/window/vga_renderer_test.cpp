@@ -100,6 +100,38 @@ TEST_F(VgaRendererTest, TheVgaRatesSetThePhases) {
   EXPECT_NEAR(NextBlinkChange(8.0 / 70 + 1e-6), 16.0 / 70, 1e-9);
 }
 
+// Changes far apart (the clock on row 5, the marquee on row 21) are parts of
+// their own, so that only they are scaled and sent; rows that change across
+// the same columns make one part.
+TEST_F(VgaRendererTest, ChangesFarApartAreSeparateParts) {
+  renderer_->Render(video_, {});
+  ASSERT_EQ(renderer_->ChangedParts().size(), 1u) << "the first picture is one part";
+  video_.Put(4 * 80 + 65, {'1', 0x1F});
+  video_.Put(20 * 80 + 20, {'V', 0x0A});
+  video_.Put(20 * 80 + 21, {'e', 0x0A});
+  video_.Put(22 * 80 + 3, {'x', 0x07});
+  video_.Put(23 * 80 + 3, {'y', 0x07});
+  const PixelRect all = renderer_->Render(video_, {});
+  const auto& parts = renderer_->ChangedParts();
+  ASSERT_EQ(parts.size(), 3u);
+  const auto cellX = [](int column) { return VgaRenderer::kBorderX + column * VgaRenderer::kCellWidth; };
+  const auto cellY = [](int row) { return VgaRenderer::kBorderY + row * VgaRenderer::kCellHeight; };
+  EXPECT_EQ(parts[0].x, cellX(65));
+  EXPECT_EQ(parts[0].y, cellY(4));
+  EXPECT_EQ(parts[0].width, VgaRenderer::kCellWidth);
+  EXPECT_EQ(parts[0].height, VgaRenderer::kCellHeight);
+  EXPECT_EQ(parts[1].x, cellX(20));
+  EXPECT_EQ(parts[1].y, cellY(20));
+  EXPECT_EQ(parts[1].width, 2 * VgaRenderer::kCellWidth);
+  EXPECT_EQ(parts[2].y, cellY(22));
+  EXPECT_EQ(parts[2].height, 2 * VgaRenderer::kCellHeight);
+  // The rectangle returned still holds them all.
+  EXPECT_EQ(all.y, cellY(4));
+  EXPECT_EQ(all.y + all.height, cellY(24));
+  renderer_->Render(video_, {});
+  EXPECT_TRUE(renderer_->ChangedParts().empty());
+}
+
 TEST_F(VgaRendererTest, OnlyWhatChangedIsDrawnAgainAndTheBorderSurroundsTheText) {
   video_.borderColour = 1;
   PixelRect first = renderer_->Render(video_, {});

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/machine.h"
+#include "platform/posix/system_clock.h"
 #include "platform/window/vga_renderer.h"
 #include "support/scratch_folder.h"
 #include "support/sdl_key_events.h"
@@ -35,6 +36,34 @@ TEST(WindowFrontEndTest, ItsBellShowsWhatWasDrawnAndFlashesTheBorder) {
   EXPECT_EQ(picture.PixelAt(0, 0), 0xFFFFFFFFu) << "the border flashes";
   EXPECT_EQ(picture.PixelAt(VgaRenderer::kBorderX + 4, VgaRenderer::kBorderY + 8), 0xFFFFFF55u)
       << "the cell drawn before the bell is shown";
+}
+
+// What is drawn between a look for a key and the wait after it goes up in one
+// frame (the clock's second with the marquee's step); a program that keeps
+// looking without waiting still gets its frames, one a display frame.
+TEST(WindowFrontEndTest, OneFrameForWhatIsDrawnBeforeTheWait) {
+  if (!testing::WindowFontsInstalled()) GTEST_SKIP() << "console-setup-linux or unifont is not installed";
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string problem;
+  const CodePage page = MakeDefaultCodePage();
+  auto window = WindowFrontEnd::Open(WindowOptions{}, page, problem);
+  ASSERT_TRUE(window) << problem;
+  window->WaitForInput(SystemClock::Monotonic() + 0.01);
+  const std::uint64_t before = window->Window().FramesPresented();
+  window->Video().Put(0, {'A', 0x07});
+  EXPECT_FALSE(window->ReadKeyNoWait());
+  window->Video().Put(1, {'B', 0x07});
+  window->WaitForInput(SystemClock::Monotonic() + 0.01);
+  EXPECT_EQ(window->Window().FramesPresented(), before + 1);
+
+  const std::uint64_t polled = window->Window().FramesPresented();
+  const double end = SystemClock::Monotonic() + 0.1;
+  for (int n = 2; SystemClock::Monotonic() < end; ++n) {
+    window->Video().Put(n % 80, {static_cast<std::uint8_t>('a' + n % 26), 0x07});
+    window->ReadKeyNoWait();
+  }
+  EXPECT_GE(window->Window().FramesPresented(), polled + 4) << "a frame every 1/60 s or so";
+  EXPECT_LE(window->Window().FramesPresented(), polled + 8);
 }
 
 // The whole program in a window, driven by pushed key events, in a child
