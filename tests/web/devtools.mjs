@@ -135,14 +135,18 @@ export class Page {
     this.sessionId = sessionId;
     this.consoleErrors = [];
     // The page's dialogs as they opened ({type, message}), each answered with
-    // `dialogAnswer` (accepted unless a test says otherwise).
+    // `dialogAnswer` (accepted unless a test says otherwise): true or false, or
+    // a function of the dialog that returns one. Only this answers, so that a
+    // test's answer is the one the page gets.
     this.dialogs = [];
     this.dialogAnswer = true;
     connection.on((event) => {
       if (event.sessionId !== sessionId) return;
       if (event.method === 'Page.javascriptDialogOpening') {
-        this.dialogs.push({type: event.params.type, message: event.params.message});
-        this.send('Page.handleJavaScriptDialog', {accept: this.dialogAnswer}).catch(() => {});
+        const dialog = {type: event.params.type, message: event.params.message};
+        this.dialogs.push(dialog);
+        const answer = typeof this.dialogAnswer === 'function' ? this.dialogAnswer(dialog) : this.dialogAnswer;
+        this.send('Page.handleJavaScriptDialog', {accept: Boolean(answer)}).catch(() => {});
       } else if (event.method === 'Runtime.exceptionThrown') {
         this.consoleErrors.push(event.params.exceptionDetails.exception?.description ||
                                 event.params.exceptionDetails.text);

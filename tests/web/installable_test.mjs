@@ -82,19 +82,15 @@ async function emulate(page, device, [width, height]) {
 }
 
 // A page of a fresh browser, its dialogs answered by `page.answer(message)`
-// (true accepts) and kept in `page.dialogs`.
+// (true accepts) and kept in `page.dialogs` ({type, message}); `asked(page)` is their messages.
 async function openPage(browser, device) {
   const page = await Page.open(browser);
-  page.dialogs = [];
   page.answer = () => false;
-  browser.connection.on((event) => {
-    if (event.sessionId !== page.sessionId || event.method !== 'Page.javascriptDialogOpening') return;
-    page.dialogs.push(event.params.message);
-    page.send('Page.handleJavaScriptDialog', {accept: Boolean(page.answer(event.params.message))}).catch(() => {});
-  });
+  page.dialogAnswer = ({message}) => page.answer(message);
   await emulate(page, device, device.viewports[0]);
   return page;
 }
+const asked = (page) => page.dialogs.map((dialog) => dialog.message);
 
 async function freshMenu(page, url) {
   await page.navigate(url);
@@ -369,7 +365,7 @@ const cases = [
         await freshMenu(receiver, link);
         await receiver.waitFor(`/Added BIGLIST.LST to C:/.test(document.getElementById('status').textContent)`,
                                'the list added');
-        check(/^Add the list BIGLIST\.LST/.test(receiver.dialogs[0] || ''), 'asked: ' + receiver.dialogs.join(' | '));
+        check(/^Add the list BIGLIST\.LST/.test(asked(receiver)[0] || ''), 'asked: ' + asked(receiver).join(' | '));
         check(JSON.stringify(await fileOnC(receiver, 'BIGLIST.LST')) === JSON.stringify(big), 'the list arrived changed');
         check(!(await receiver.evaluate('location.hash')), 'the address still holds the list');
         check(await pickerShows(receiver, 'BIGLIST'), 'the added list is not in the picker');
@@ -379,7 +375,7 @@ const cases = [
         receiver.dialogs.length = 0;
         await receiver.evaluate(`location.hash = ${JSON.stringify(link.slice(link.indexOf('#')))}`);
         await receiver.waitFor(`/was not added/.test(document.getElementById('status').textContent)`, 'the refusal');
-        check(/exists on C:.*Replace/.test(receiver.dialogs[0] || ''), 'not asked before replacing: ' + receiver.dialogs[0]);
+        check(/exists on C:.*Replace/.test(asked(receiver)[0] || ''), 'not asked before replacing: ' + asked(receiver)[0]);
         check(JSON.stringify(await fileOnC(receiver, 'BIGLIST.LST')) === '[1,2,3]', 'the list on C: was replaced');
         // A link whose list is damaged or has no list's name is named, and nothing is written.
         for (const [fragment, what] of [['#list=BIGLIST.LST&z=AAAA', 'damaged'], ['#list=..%2FX.LST&b=AAAA', 'badly named'],
