@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -113,6 +114,9 @@ int ErrorFromErrno(int err) {
     case ENOTDIR: return error::kPathNotFound;
     case ENAMETOOLONG:
     case EINVAL: return error::kBadFileName;
+    // The kernel or the C library could not allocate (opendir's buffer under
+    // a low ulimit -v): that is memory, which ends the run, not a disk error.
+    case ENOMEM: throw std::bad_alloc();
     default: return error::kDeviceIo;
   }
 }

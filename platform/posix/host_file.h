@@ -8,7 +8,7 @@
 
 namespace travo {
 
-// The system's error number for an errno value.
+// The system's error number for an errno value; ENOMEM throws std::bad_alloc.
 int ErrorFromErrno(int err);
 
 // Owns a descriptor; Close() reports the error a write may only show at close.
