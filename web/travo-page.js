@@ -35,7 +35,7 @@
   const importReport = $('import-report');
   const query = new URLSearchParams(location.search);
 
-  const {kAlt} = parts;
+  const {kAlt, kCtrl, kAltGraph} = parts;
   const kMostEventsWaiting = 256;  // the program keeps 15 of them, as a PC did
   const kDriveRoot = '/drives';
   const kDriveLetters = ['C', 'D', 'E', 'F'];
