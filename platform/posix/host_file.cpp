@@ -28,7 +28,8 @@ namespace {
 
 // Temporary files are named ".travo-<pid>-<attempt>-<nanoseconds>.tmp". Their
 // writer holds a lock on each (flock) from its creation until it has its
-// final name, so an unlocked one is what a killed writer left.
+// final name, so an unlocked one is what a killed writer left (or, for a
+// moment after its creation, a file whose running writer is yet to lock it).
 constexpr std::string_view kTempPrefix = ".travo-";
 constexpr std::string_view kTempSuffix = ".tmp";
 // Where the file system has no locks: a writer in another PID namespace is
@@ -167,10 +168,13 @@ int WriteTemporaryFile(const std::string& folder, std::string_view bytes, int mo
     fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0 && errno != EEXIST) return errno;
     if (fd < 0) continue;
-    // Locked, the file is ours; a clean-up that came between the open and
-    // the lock has removed it, and another name is tried.
+    // Locked, the file is ours. A clean-up that came between the open and
+    // the lock holds it or has removed it: another name is tried. Where
+    // nothing can be locked, the name and the age keep the file.
     struct stat info {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink == 0) {
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool heldByCleanUp = !locked && errno == EWOULDBLOCK;
+    if (heldByCleanUp || (locked && ::fstat(fd, &info) == 0 && info.st_nlink == 0)) {
       ::close(fd);
       fd = -1;
     }
@@ -284,10 +288,13 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // A writer at work may not have locked the file it has just made.
+    const bool young = now - info.st_mtime < kStaleAfterSeconds;
+    if (young && IsRunning(writer)) continue;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
       // Held: its writer is at work. Where nothing can be locked, the name
       // and the age tell.
-      if (errno == EWOULDBLOCK || IsRunning(writer) || now - info.st_mtime < kStaleAfterSeconds) continue;
+      if (errno == EWOULDBLOCK || IsRunning(writer) || young) continue;
     }
     // Removed while the lock is held, and only the file that was locked.
     struct stat named {};

@@ -160,5 +160,56 @@ TEST_F(HostFileTest, AWatcherNeverFindsAPrivateListOpenToOthersWhileItIsSaved) {
   for (int fd : {ready[0], ready[1], report[0], report[1]}) ::close(fd);
 }
 
+// Another trainer's clean-up that looks at a temporary file between its
+// creation and its writer's lock: the save tries another name, never fails.
+TEST_F(HostFileTest, ACleanUpBetweenATemporaryFilesCreationAndItsLockCostsNoSave) {
+  Write(C("SHARED.LST"), "old words");
+  const int cpu = FirstProcessor();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const std::string folder = (root_ / "c").string();
+
+  const pid_t cleaner = ::fork();
+  ASSERT_GE(cleaner, 0);
+  if (cleaner == 0) {
+    RunOn(cpu);
+    const int events = ::inotify_init1(IN_CLOEXEC);
+    if (events < 0 || ::inotify_add_watch(events, folder.c_str(), IN_CREATE) < 0) ::_exit(3);
+    if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+    alignas(inotify_event) char buffer[8192];
+    for (bool done = false; !done;) {
+      const ssize_t got = ::read(events, buffer, sizeof buffer);
+      if (got <= 0) ::_exit(3);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name == "DONE") done = true;
+        if (name.rfind(".travo-", 0) == 0) RemoveStaleTemporaryFiles(folder);
+      }
+    }
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+  const pid_t saver = ::fork();
+  ASSERT_GE(saver, 0);
+  if (saver == 0) {
+    RunOn(cpu);
+    const sched_param idle{};
+    ::sched_setscheduler(0, SCHED_IDLE, &idle);
+    int failures = 0;
+    for (int i = 0; i < 200; ++i)
+      failures += drives_->ReplaceFile("SHARED.LST", "new words " + std::to_string(i)) != 0;
+    Write(C("DONE"), "");
+    ::_exit(failures == 0 ? 0 : 1);
+  }
+  EXPECT_EQ(ExitStatus(saver), 0) << "a save failed while another trainer cleaned up";
+  EXPECT_EQ(ExitStatus(cleaner), 0);
+  EXPECT_EQ(Read(C("SHARED.LST")), "new words 199");
+  for (int fd : {ready[0], ready[1]}) ::close(fd);
+}
+
 }  // namespace
 }  // namespace travo
