@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -68,6 +69,29 @@ void RunOn(int cpu) {
   ::sched_setaffinity(0, sizeof one, &one);
 }
 
+// In a child: tells `ready` once it watches `folder`, then hands each
+// temporary file made there to `made` the moment it appears, until a file
+// named DONE does. False when the folder cannot be watched.
+bool WatchTemporaryFiles(const std::string& folder, int ready,
+                         const std::function<void(const std::string&)>& made) {
+  const int events = ::inotify_init1(IN_CLOEXEC);
+  if (events < 0 || ::inotify_add_watch(events, folder.c_str(), IN_CREATE) < 0) return false;
+  if (::write(ready, "r", 1) != 1) return false;
+  alignas(inotify_event) char buffer[8192];
+  for (bool done = false; !done;) {
+    const ssize_t got = ::read(events, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      const std::string name = event->len > 0 ? event->name : "";
+      if (name == "DONE") done = true;
+      if (name.rfind(".travo-", 0) == 0) made(name);
+    }
+  }
+  return true;
+}
+
 class HostFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,29 +128,16 @@ TEST_F(HostFileTest, AWatcherNeverFindsAPrivateListOpenToOthersWhileItIsSaved) {
   ASSERT_GE(watcher, 0);
   if (watcher == 0) {
     RunOn(cpu);
-    const int events = ::inotify_init1(IN_CLOEXEC);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (events < 0 || folderFd < 0 || ::inotify_add_watch(events, folder.c_str(), IN_CREATE) < 0) ::_exit(3);
-    if (::write(ready[1], "r", 1) != 1) ::_exit(3);
     int seen = 0;
     int open = 0;
-    alignas(inotify_event) char buffer[8192];
-    for (bool done = false; !done;) {
-      const ssize_t got = ::read(events, buffer, sizeof buffer);
-      if (got <= 0) ::_exit(3);
-      for (ssize_t at = 0; at < got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        const std::string name = event->len > 0 ? event->name : "";
-        if (name == "DONE") done = true;
-        struct stat info {};
-        if (name.rfind(".travo-", 0) != 0 ||
-            ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-          continue;
-        ++seen;
-        if ((info.st_mode & 077) != 0) ++open;
-      }
-    }
+    const bool watched = folderFd >= 0 && WatchTemporaryFiles(folder, ready[1], [&](const std::string& name) {
+                           struct stat info {};
+                           if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+                           ++seen;
+                           if ((info.st_mode & 077) != 0) ++open;
+                         });
+    if (!watched) ::_exit(3);
     const std::string counts = std::to_string(seen) + " " + std::to_string(open);
     ::_exit(::write(report[1], counts.data(), counts.size()) == static_cast<ssize_t>(counts.size()) ? 0 : 3);
   }
@@ -173,22 +184,9 @@ TEST_F(HostFileTest, ACleanUpBetweenATemporaryFilesCreationAndItsLockCostsNoSave
   ASSERT_GE(cleaner, 0);
   if (cleaner == 0) {
     RunOn(cpu);
-    const int events = ::inotify_init1(IN_CLOEXEC);
-    if (events < 0 || ::inotify_add_watch(events, folder.c_str(), IN_CREATE) < 0) ::_exit(3);
-    if (::write(ready[1], "r", 1) != 1) ::_exit(3);
-    alignas(inotify_event) char buffer[8192];
-    for (bool done = false; !done;) {
-      const ssize_t got = ::read(events, buffer, sizeof buffer);
-      if (got <= 0) ::_exit(3);
-      for (ssize_t at = 0; at < got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        const std::string name = event->len > 0 ? event->name : "";
-        if (name == "DONE") done = true;
-        if (name.rfind(".travo-", 0) == 0) RemoveStaleTemporaryFiles(folder);
-      }
-    }
-    ::_exit(0);
+    const bool watched =
+        WatchTemporaryFiles(folder, ready[1], [&](const std::string&) { RemoveStaleTemporaryFiles(folder); });
+    ::_exit(watched ? 0 : 3);
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
