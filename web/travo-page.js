@@ -615,7 +615,8 @@
     if (!FS.analyzePath('/exchange').exists) FS.mkdir('/exchange');
     if (!FS.analyzePath('/exchange/in').exists) FS.mkdir('/exchange/in');
     const input = '/exchange/in/' + file.name.replace(/[\/\\\n]/g, '_');
-    FS.writeFile(input, bytes);
+    // KVTML and .cards are read here, with the browser's XML and zip readers.
+    FS.writeFile(input, (await window.travoDeckReader.pageDeck(bytes)) || bytes);
     const ticked = new Set(parts.kImportChoices.map(({id}) => id).filter((id) => $(id).checked));
     let result = await exchange(parts.importArguments(input, ticked));
     if (result.status === 2 && / exists; --force/.test(result.err) &&
