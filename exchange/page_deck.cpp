@@ -56,7 +56,10 @@ CardDeck ReadPageDeck(std::string_view bytes, std::string& kind) {
       Card card;
       const std::string& number = fields[1];
       const auto [last, problem] = std::from_chars(number.data(), number.data() + number.size(), card.line);
-      if (problem != std::errc() || last != number.data() + number.size()) break;
+      if (problem != std::errc() || last != number.data() + number.size()) {
+        head = false;
+        break;
+      }
       card.fields.assign(fields.begin() + 2, fields.end());
       deck.cards.push_back(std::move(card));
     } else {
