@@ -632,6 +632,17 @@ const cases = [
     check(/deck\.apkg is an Anki package, which this page does not read yet; travo import on a computer reads it/.test(report),
           'the page does not send Anki packages to travo import: ' + report);
     check(!(await page.evaluate(`Module.page.FS.analyzePath('/drives/C/DECK.LST').exists`)), 'DECK.LST was written');
+    // A broken file is named with its line, and no part of it is taken.
+    const broken = path.join(scratch, 'broken.kvtml');
+    fs.writeFileSync(broken, '<?xml version="1.0"?>\n<kvtml version="2.0"><entries>\n<entry><translation id="0">' +
+      '<text>chat</text></translation></entry>\n<entry><translation id="0"><text>chien</translation></entry>\n</entries></kvtml>\n');
+    await page.evaluate(`document.getElementById('import-report').hidden = true`);
+    await page.send('DOM.setFileInputFiles', {nodeId, files: [broken]});
+    await page.waitFor(`!document.getElementById('import-report').hidden`, 'the word on the broken file');
+    const brokenReport = await page.evaluate(`document.getElementById('import-report').textContent`);
+    check(/broken\.kvtml is not well-formed XML \(line 4: .*\); nothing written/.test(brokenReport),
+          'the broken KVTML file is not named with its line: ' + brokenReport);
+    check(!(await page.evaluate(`Module.page.FS.analyzePath('/drives/C/BROKEN.LST').exists`)), 'BROKEN.LST was written');
   }],
 
   ['an unknown code page is named in the page, which runs on 437', async (page, url) => {
