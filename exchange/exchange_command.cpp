@@ -15,6 +15,7 @@
 #include "exchange/list_import.h"
 #include "exchange/missing_library.h"
 #include "exchange/mnemosyne_cards.h"
+#include "exchange/page_deck.h"
 #include "exchange/peer_export.h"
 #include "exchange/zip_archive.h"
 #include "formats/file_names.h"
@@ -33,6 +34,11 @@ constexpr int kDataProblem = 1;
 constexpr int kCannotRun = 2;
 // Problems shown one by one; a file of thousands of bad lines gets a count after them.
 constexpr std::size_t kProblemsShown = 20;
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageReadsDecks = true;
+#else
+constexpr bool kPageReadsDecks = false;
+#endif
 
 // The letter of code page 437 a name keeps from an accented one ("é" to E).
 char BaseLetter(char32_t codePoint) {
@@ -243,17 +249,23 @@ int ExchangeRun::Import(const CodePage& page) {
   if (!PrepareOutput(output, "list", status)) return status;
   const std::string inputName = arguments_.input == "-" ? "standard input" : arguments_.input;
   ImportReport report;
-  const bool anki = LooksLikeSqlite(bytes) || IsAnkiPackage(bytes);
+  // The page's own reading of a program's file, handed on as the native
+  // reader's deck would be.
+  std::string pageKind;
+  std::optional<CardDeck> pageDeck;
+  if (kPageReadsDecks && IsPageDeck(bytes)) pageDeck = ReadPageDeck(bytes, pageKind);
+  const bool anki = pageDeck ? pageKind == "anki" : LooksLikeSqlite(bytes) || IsAnkiPackage(bytes);
   if (anki) {
-    const CardDeck deck = ReadAnki(bytes, {arguments_.ankiFields, arguments_.ankiDeck});
+    const CardDeck deck =
+        pageDeck ? *pageDeck : ReadAnki(bytes, {arguments_.ankiFields, arguments_.ankiDeck});
     bytes.clear();
     bytes.shrink_to_fit();
     if (!arguments_.columnsProblem.empty()) {
       return Refuse(kCannotRun, arguments_.columnsProblem + "; see " + command_ + " --help");
     }
     report = ImportCards(deck, arguments_.import, page, inputName);
-  } else if (IsMnemosyneCards(bytes)) {
-    const CardDeck deck = ReadMnemosyneCards(bytes);
+  } else if (pageDeck ? pageKind != "kvtml" : IsMnemosyneCards(bytes)) {
+    const CardDeck deck = pageDeck ? *pageDeck : ReadMnemosyneCards(bytes);
     bytes.clear();
     bytes.shrink_to_fit();
     if (!arguments_.columnsProblem.empty()) {
@@ -273,8 +285,8 @@ int ExchangeRun::Import(const CodePage& page) {
     return Refuse(kCannotRun, std::string(arguments_.ankiDeck.empty() ? "--fields" : "--deck") +
                                   " is for Anki packages, and " + inputName + " is none; see " + command_ +
                                   " --help");
-  } else if (LooksLikeKvtml(bytes)) {
-    const CardDeck deck = ReadKvtml(bytes);
+  } else if (pageDeck || LooksLikeKvtml(bytes)) {
+    const CardDeck deck = pageDeck ? *pageDeck : ReadKvtml(bytes);
     bytes.clear();
     bytes.shrink_to_fit();
     ImportOptions options = arguments_.import;

@@ -111,7 +111,7 @@
   const isDriveFile = (name) => /\.(lst|alt|set)$/i.test(name);
 
   const kDosName = /^[A-Z0-9_$~!#%&'@^`{}()-]{1,8}$/;
-  const kText = /\.(tsv|csv|txt)$/i;
+  const kText = /\.(tsv|csv|txt|kvtml|cards|apkg|colpkg)$/i;
 
   // What an imported file becomes: {copy: 'NAME.LST'} for a list, profile or
   // key table taken as it is, {convert: true} for word pairs in text, or
@@ -126,7 +126,7 @@
     }
     if (kText.test(fileName)) return {convert: true};
     return {refused: fileName + ': the trainer takes .LST, .ALT and .SET files as they are, and word pairs in ' +
-                     '.tsv, .csv or .txt files (UTF-8).'};
+                     '.tsv, .csv or .txt files (UTF-8), KVTML files and Mnemosyne\'s .cards.'};
   }
 
   // The choices beside the import's file input, as `travo import` takes them.

@@ -595,6 +595,18 @@
     importReport.hidden = !text;
   }
 
+  // The reader of the programs' own files, loaded at the first import.
+  let deckReaderLoad = null;
+  const deckReader = () => deckReaderLoad || (deckReaderLoad = new Promise((resolve, reject) => {
+    const script = Object.assign(document.createElement('script'), {src: 'deck-reader.js'});
+    script.onload = () => resolve(window.travoDeckReader);
+    script.onerror = () => {
+      deckReaderLoad = null;  // tried again at the next import
+      reject(new Error('deck-reader.js did not load'));
+    };
+    document.head.append(script);
+  }));
+
   async function importFile(file) {
     const FS = page.FS;
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -615,7 +627,8 @@
     if (!FS.analyzePath('/exchange').exists) FS.mkdir('/exchange');
     if (!FS.analyzePath('/exchange/in').exists) FS.mkdir('/exchange/in');
     const input = '/exchange/in/' + file.name.replace(/[\/\\\n]/g, '_');
-    FS.writeFile(input, bytes);
+    // KVTML and .cards are read here, with the browser's XML and zip readers.
+    FS.writeFile(input, (await (await deckReader()).pageDeck(bytes)) || bytes);
     const ticked = new Set(parts.kImportChoices.map(({id}) => id).filter((id) => $(id).checked));
     let result = await exchange(parts.importArguments(input, ticked));
     if (result.status === 2 && / exists; --force/.test(result.err) &&

@@ -149,6 +149,7 @@ describe('stored choices and imported names', () => {
     assert.deepEqual(parts.importPlan('Keys.Alt'), {copy: 'KEYS.ALT'});
     assert.deepEqual(parts.importPlan('pets.tsv'), {convert: true});
     assert.deepEqual(parts.importPlan('PETS.CSV'), {convert: true});
+    for (const name of ['words.kvtml', 'mnemo.CARDS', 'deck.apkg']) assert.deepEqual(parts.importPlan(name), {convert: true});
     assert.match(parts.importPlan('much too long.lst').refused, /up to 8 letters/);
     assert.match(parts.importPlan('../x.lst').refused, /up to 8 letters/);
     assert.match(parts.importPlan('notes.docx').refused, /\.tsv, \.csv or \.txt/);

@@ -580,6 +580,71 @@ const cases = [
     await page.evaluate(`Module.page.FS.unlink('/drives/C/ZVERI.LST'), Module.page.flushDrives()`);
   }],
 
+  // ---- The flash-card programs' own files: the list is travo import's ----
+  ['KVTML 2.0 and 1.x and Mnemosyne .cards import as travo import writes them', async (page, url) => {
+    await freshMenu(page, `${url}?codepage=850`);
+    const kvtml2 = path.join(scratch, 'kdeword.kvtml');
+    fs.writeFileSync(kvtml2, '<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE kvtml PUBLIC "kvtml2.dtd" "kvtml2.dtd">\n' +
+      '<kvtml version="2.0">\n <identifiers><identifier id="0"><name>French</name></identifier>\n' +
+      '  <identifier id="1"><name>English</name></identifier></identifiers>\n <entries>\n' +
+      '  <entry id="0"><translation id="0"><text>\u00e9t\u00e9</text><grade><currentgrade>2</currentgrade></grade>' +
+      '</translation>\n   <translation id="1"><text>summer &amp; sun</text></translation></entry>\n' +
+      '  <!-- <entry><translation id="0"><text>gone</text></translation></entry> -->\n' +
+      '  <entry id="2"><translation id="0"><text><![CDATA[ch\u00e2teau]]></text><comment>old</comment></translation>' +
+      '<translation id="1"><text>castle</text></translation></entry>\n </entries>\n' +
+      ' <lessons><container><name>One</name></container></lessons>\n</kvtml>\n');
+    const kvtml1 = path.join(scratch, 'oldword.kvtml');
+    fs.writeFileSync(kvtml1, '<?xml version="1.0" encoding="UTF-8"?>\n<kvtml>\n<e><o>gar\u00e7on</o><t g="1">boy</t></e>\n' +
+      '<e><o>fille</o><t>girl</t><t>daughter</t></e>\n</kvtml>\n');
+    const cards = path.join(scratch, 'mnemo.cards');
+    execFileSync('python3', ['-c', 'import sys, zipfile\n' +
+      'with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:\n' +
+      '    z.writestr("METADATA", "author_name:\\n")\n    z.writestr("cards.xml", sys.stdin.read())', cards],
+                 {input: '<openSM2sync number_of_entries="3">\n<log type="16" o_id="a"><f>na\u00efve</f><b>innocent</b></log>\n' +
+                    '<log type="16" o_id="b"><f>c&lt;b&gt;a</f><m_1>there</m_1><p_1>sa</p_1></log>\n' +
+                    '<log type="18" o_id="c"><f>deleted</f><b>gone</b></log>\n</openSM2sync>\n'});
+    const anki = path.join(scratch, 'deck.apkg');
+    execFileSync('python3', ['-c', 'import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], "w") as z:\n' +
+      '    z.writestr("collection.anki2", "SQLite format 3\\0")', anki]);
+    const {root} = await page.send('DOM.getDocument');
+    const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
+    for (const [file, list] of [[kvtml2, 'KDEWORD.LST'], [kvtml1, 'OLDWORD.LST'], [cards, 'MNEMO.LST']]) {
+      await page.evaluate(`document.getElementById('status').textContent = '';
+                           document.getElementById('import-report').hidden = true`);
+      await page.send('DOM.setFileInputFiles', {nodeId, files: [file]});
+      await page.waitFor(`/Imported|import/i.test(document.getElementById('status').textContent) ||
+                          !document.getElementById('import-report').hidden`, `the import of ${list}`);
+      const said = await page.evaluate(`document.getElementById('status').textContent + ' | ' +
+                                        document.getElementById('import-report').textContent`);
+      check(await page.evaluate(`Module.page.FS.analyzePath('/drives/C/${list}').exists`), `no ${list} on C:: ${said}`);
+      const got = Buffer.from(await page.evaluate(`Array.from(Module.page.FS.readFile('/drives/C/${list}'))`));
+      const expected = execFileSync(travo, ['import', '--codepage', '850', file, '-o', '-'], {stdio: ['ignore', 'pipe', 'ignore']});
+      check(Buffer.compare(got, expected) === 0, `${list} differs from travo import --codepage 850:\n${got}\n${expected}`);
+      check(got.length > 0, `${list} is empty`);
+      const report = await page.evaluate(`document.getElementById('import-report').textContent`);
+      if (list !== 'OLDWORD.LST') check(/left out/.test(report), `the report on ${list} does not count what is left out: ${report}`);
+      await page.evaluate(`Module.page.FS.unlink('/drives/C/${list}'), Module.page.flushDrives()`);
+    }
+    await page.evaluate(`document.getElementById('import-report').hidden = true`);
+    await page.send('DOM.setFileInputFiles', {nodeId, files: [anki]});
+    await page.waitFor(`/Anki package/.test(document.getElementById('import-report').textContent)`, 'the word on Anki');
+    const report = await page.evaluate(`document.getElementById('import-report').textContent`);
+    check(/deck\.apkg is an Anki package, which this page does not read yet; travo import on a computer reads it/.test(report),
+          'the page does not send Anki packages to travo import: ' + report);
+    check(!(await page.evaluate(`Module.page.FS.analyzePath('/drives/C/DECK.LST').exists`)), 'DECK.LST was written');
+    // A broken file is named with its line, and no part of it is taken.
+    const broken = path.join(scratch, 'broken.kvtml');
+    fs.writeFileSync(broken, '<?xml version="1.0"?>\n<kvtml version="2.0"><entries>\n<entry><translation id="0">' +
+      '<text>chat</text></translation></entry>\n<entry><translation id="0"><text>chien</translation></entry>\n</entries></kvtml>\n');
+    await page.evaluate(`document.getElementById('import-report').hidden = true`);
+    await page.send('DOM.setFileInputFiles', {nodeId, files: [broken]});
+    await page.waitFor(`!document.getElementById('import-report').hidden`, 'the word on the broken file');
+    const brokenReport = await page.evaluate(`document.getElementById('import-report').textContent`);
+    check(/broken\.kvtml is not well-formed XML \(line 4: .*\); nothing written/.test(brokenReport),
+          'the broken KVTML file is not named with its line: ' + brokenReport);
+    check(!(await page.evaluate(`Module.page.FS.analyzePath('/drives/C/BROKEN.LST').exists`)), 'BROKEN.LST was written');
+  }],
+
   ['an unknown code page is named in the page, which runs on 437', async (page, url) => {
     await freshMenu(page, `${url}?codepage=999`);
     const status = await page.evaluate(`document.getElementById('status').textContent`);
