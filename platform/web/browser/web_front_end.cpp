@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/posix/system_clock.h"
 #include "platform/web/dom_key.h"
@@ -12,8 +13,8 @@
 
 // The page's side is Module.page (web/travo-page.js).
 // clang-format off
-EM_JS(void, travo_page_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height);
+EM_JS(void, travo_page_draw, (const std::uint8_t* rgba, int bytes, const std::int32_t* rects, int count), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes), HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
 });
 EM_JS(void, travo_page_set_text, (const char* utf8), { Module.page.setText(UTF8ToString(utf8)); });
 EM_JS(int, travo_page_next_key, (char* buffer, int size), {
@@ -35,6 +36,23 @@ namespace {
 // The page's flags of a key event and of the lock state.
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCapsLock = 32;
 
+// The canvas's bytes (red, green, blue, opaque) of a part of the renderer's
+// 0xRRGGBB picture, a pixel at a time as one little-endian word. It calls
+// nothing, so the waits' unwinding leaves it a plain loop.
+std::uint8_t* CopyAsRgba(const std::uint32_t* picture, const PixelRect& part, std::uint8_t* out) {
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const std::uint32_t* from = picture + static_cast<std::ptrdiff_t>(y) * VgaRenderer::kWidth + part.x;
+    for (int x = 0; x < part.width; ++x) {
+      const std::uint32_t pixel = from[x];
+      const std::uint32_t rgba =
+          0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+      std::memcpy(out, &rgba, sizeof rgba);
+      out += sizeof rgba;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 WebFrontEnd::WebFrontEnd(const PcFont& font, const CodePage& page, std::function<void()> betweenWaits)
@@ -47,24 +65,29 @@ void WebFrontEnd::Present() { Draw(); }
 
 void WebFrontEnd::Draw() {
   const PixelRect changed = renderer_.Render(video_, BlinkPhaseAt(SystemClock::Monotonic() - openedAt_));
-  if (!changed.Empty()) {
-    staging_.resize(static_cast<std::size_t>(changed.width * changed.height * 4));
-    std::uint8_t* out = staging_.data();
-    for (int y = changed.y; y < changed.y + changed.height; ++y) {
-      for (int x = changed.x; x < changed.x + changed.width; ++x) {
-        const std::uint32_t pixel = renderer_.PixelAt(x, y);
-        *out++ = static_cast<std::uint8_t>(pixel >> 16);
-        *out++ = static_cast<std::uint8_t>(pixel >> 8);
-        *out++ = static_cast<std::uint8_t>(pixel);
-        *out++ = 0xFF;
-      }
-    }
-    travo_page_draw(staging_.data(), changed.x, changed.y, changed.width, changed.height);
-    std::string text = ScreenText(video_, page_);
-    if (text != shownText_) {
-      shownText_ = std::move(text);
-      travo_page_set_text(shownText_.c_str());
-    }
+  if (changed.Empty()) return;
+  // The changed rows apart (the clock and the marquee), in one call and one
+  // message: the picture between them is not copied every second.
+  std::size_t bytes = 0;
+  rects_.clear();
+  for (const PixelRect& part : renderer_.ChangedParts()) {
+    bytes += static_cast<std::size_t>(part.width * part.height * 4);
+    rects_.insert(rects_.end(), {part.x, part.y, part.width, part.height});
+  }
+  staging_.resize(bytes);
+  std::uint8_t* out = staging_.data();
+  for (const PixelRect& part : renderer_.ChangedParts())
+    out = CopyAsRgba(renderer_.Pixels().data(), part, out);
+  travo_page_draw(staging_.data(), static_cast<int>(bytes), rects_.data(),
+                  static_cast<int>(rects_.size() / 4));
+  // A blink or the cursor alone changes no text.
+  if (textMade_ && std::memcmp(video_.Cells().data(), textCells_.data(), sizeof textCells_) == 0) return;
+  textMade_ = true;
+  textCells_ = video_.Cells();
+  std::string text = ScreenText(video_, page_);
+  if (text != shownText_) {
+    shownText_ = std::move(text);
+    travo_page_set_text(shownText_.c_str());
   }
 }
 

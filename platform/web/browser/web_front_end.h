@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,7 +47,10 @@ class WebFrontEnd final : public FrontEnd {
   VideoMemory video_;
   VgaRenderer renderer_;
   TypeAhead keys_;
-  std::vector<std::uint8_t> staging_;  // the changed area as RGBA bytes for the canvas
+  std::vector<std::uint8_t> staging_;                  // the changed parts as RGBA bytes for the canvas
+  std::vector<std::int32_t> rects_;                    // and where they go: x, y, width, height each
+  std::array<Cell, VideoMemory::kCells> textCells_{};  // the cells the page's text was made from
+  bool textMade_ = false;
   std::string shownText_;
   std::function<void()> betweenWaits_;
   double openedAt_ = 0;
