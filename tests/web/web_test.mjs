@@ -337,7 +337,6 @@ const cases = [
       }
     });
     check(cells > 20, `only ${cells} lettered cells on the clock's and the marquee's rows`);
-
   }],
 
   ['L opens the list picker with the sample lists, Esc leaves it', async (page, url) => {

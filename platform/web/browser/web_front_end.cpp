@@ -16,7 +16,10 @@
 EM_JS(void, travo_page_draw, (const std::uint8_t* rgba, int bytes, const std::int32_t* rects, int count), {
   Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes), HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
 });
-EM_JS(void, travo_page_set_text, (const char* utf8), { Module.page.setText(UTF8ToString(utf8)); });
+EM_JS(void, travo_page_set_text, (const char* utf8, int length), {
+  if (!Module.page.textDecoder) Module.page.textDecoder = new TextDecoder();
+  Module.page.setText(Module.page.textDecoder.decode(HEAPU8.subarray(utf8, utf8 + length)));
+});
 EM_JS(int, travo_page_next_key, (char* buffer, int size), {
   const event = Module.page.nextKey();
   if (!event) return -1;
@@ -33,13 +36,17 @@ EM_ASYNC_JS(void, travo_page_wait, (double milliseconds, int endOnKey), {
 namespace travo {
 namespace {
 
+// How long a program may run after a wait before a look at the keys draws.
+constexpr double kBusyDrawSeconds = 0.05;
+
 // The page's flags of a key event and of the lock state.
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCapsLock = 32;
 
 // The canvas's bytes (red, green, blue, opaque) of a part of the renderer's
 // 0xRRGGBB picture, a pixel at a time as one little-endian word. It calls
-// nothing, so the waits' unwinding leaves it a plain loop.
-std::uint8_t* CopyAsRgba(const std::uint32_t* picture, const PixelRect& part, std::uint8_t* out) {
+// nothing and stays out of line, so the waits' unwinding leaves it a plain loop.
+__attribute__((noinline)) std::uint8_t* CopyAsRgba(const std::uint32_t* picture, const PixelRect& part,
+                                                   std::uint8_t* out) {
   for (int y = part.y; y < part.y + part.height; ++y) {
     const std::uint32_t* from = picture + static_cast<std::ptrdiff_t>(y) * VgaRenderer::kWidth + part.x;
     for (int x = 0; x < part.width; ++x) {
@@ -87,7 +94,7 @@ void WebFrontEnd::Draw() {
   std::string text = ScreenText(video_, page_);
   if (text != shownText_) {
     shownText_ = std::move(text);
-    travo_page_set_text(shownText_.c_str());
+    travo_page_set_text(shownText_.data(), static_cast<int>(shownText_.size()));
   }
 }
 
@@ -110,7 +117,9 @@ void WebFrontEnd::TakeEvents() {
 }
 
 std::optional<PcKey> WebFrontEnd::ReadKeyNoWait() {
-  Draw();
+  // Just after a wait the next wait draws, once for all the step changed; a
+  // program busy for longer shows its screen as it goes.
+  if (SystemClock::Monotonic() - wokeAt_ >= kBusyDrawSeconds) Draw();
   TakeEvents();
   std::optional<PcKey> key = keys_.Pop();
   if (key) ++keysRead_;
@@ -128,7 +137,10 @@ void WebFrontEnd::Wait(double deadline, bool endOnKey) {
     TakeEvents();
     Draw();
     const double now = SystemClock::Monotonic();
-    if (now >= deadline || (endOnKey && !keys_.Empty())) return;
+    if (now >= deadline || (endOnKey && !keys_.Empty())) {
+      wokeAt_ = now;
+      return;
+    }
     double wake = deadline;
     if (VgaRenderer::Animated(video_)) wake = std::min(wake, openedAt_ + NextBlinkChange(now - openedAt_));
     // Rounded up: waking a little early would only wait again at once.

@@ -54,6 +54,7 @@ class WebFrontEnd final : public FrontEnd {
   std::string shownText_;
   std::function<void()> betweenWaits_;
   double openedAt_ = 0;
+  double wokeAt_ = 0;  // when the last wait ended
   std::uint64_t keysRead_ = 0;
 };
 
