@@ -15,10 +15,10 @@
 namespace travo {
 
 // The display and the keyboard of the web page: video memory drawn by the
-// window's VGA renderer into the page's canvas (only the area that changed),
-// the rows as text beside it, keys from the page's DOM events in their PC
-// form. Every wait is a promise that a timer or a key resolves, so the tab
-// sleeps while the program waits.
+// window's VGA renderer into the page's canvas (only the rows that changed,
+// once a step), the rows as text beside it, keys from the page's DOM events
+// in their PC form. Every wait is a promise that a timer or a key resolves,
+// so the tab sleeps while the program waits.
 class WebFrontEnd final : public FrontEnd {
  public:
   // `betweenWaits` runs whenever a wait wakes, on the program's own stack: the
