@@ -133,9 +133,11 @@ LockState WebFrontEnd::Locks() {
 
 void WebFrontEnd::Wait(double deadline, bool endOnKey) {
   for (;;) {
+    // The step's frame first: the page's requests (the unsaved work's look
+    // reads files) come after it.
+    Draw();
     if (betweenWaits_) betweenWaits_();
     TakeEvents();
-    Draw();
     const double now = SystemClock::Monotonic();
     if (now >= deadline || (endOnKey && !keys_.Empty())) {
       wokeAt_ = now;

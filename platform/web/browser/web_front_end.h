@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ class WebFrontEnd final : public FrontEnd {
   std::string shownText_;
   std::function<void()> betweenWaits_;
   double openedAt_ = 0;
-  double wokeAt_ = 0;  // when the last wait ended
+  double wokeAt_ = -std::numeric_limits<double>::infinity();  // when the last wait ended
   std::uint64_t keysRead_ = 0;
 };
 
