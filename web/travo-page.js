@@ -12,7 +12,8 @@
   // The picture is kept here, and drawn by a worker where the browser lets
   // the canvas go to one: the main thread then only copies each frame, and
   // the marquee's ten steps a second cost it next to nothing. Elsewhere the
-  // canvas itself draws.
+  // canvas itself draws. A frame is its changed parts: `pixels` holds them
+  // one after another, `rects` their x, y, width and height.
   const picture = new ImageData(canvas.width, canvas.height);
   const painter = (() => {
     if (canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas) {
@@ -20,14 +21,21 @@
         const worker = new Worker('screen-worker.js');
         const offscreen = canvas.transferControlToOffscreen();
         worker.postMessage({canvas: offscreen}, [offscreen]);
-        return (pixels, x, y, width, height) => {
+        return (pixels, rects) => {
           const copy = pixels.slice();
-          worker.postMessage({pixels: copy.buffer, x, y, width, height}, [copy.buffer]);
+          worker.postMessage({pixels: copy.buffer, rects: Array.from(rects)}, [copy.buffer]);
         };
       } catch (error) { /* the canvas itself, below */ }
     }
     const context = canvas.getContext('2d', {alpha: false});
-    return (pixels, x, y, width, height) => context.putImageData(new ImageData(pixels, width, height), x, y);
+    return (pixels, rects) => {
+      for (let i = 0, at = 0; i < rects.length; i += 4) {
+        const [x, y, width, height] = rects.slice(i, i + 4);
+        const size = width * height * 4;
+        context.putImageData(new ImageData(new Uint8ClampedArray(pixels.slice(at, at + size)), width, height), x, y);
+        at += size;
+      }
+    };
   })();
   const keyInput = $('keys');
   const screenText = $('screen-text');
@@ -74,18 +82,21 @@
 
   // A hidden tab draws nothing: the picture is drawn whole when the tab is seen again.
   let missedFrames = false;
-  page.draw = (rgba, x, y, width, height) => {
-    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-    const shown = Math.max(0, Math.min(width, picture.width - x));
-    for (let row = 0; row < height && y + row < picture.height; row++) {
-      const from = row * width * 4;
-      picture.data.set(pixels.subarray(from, from + shown * 4), ((y + row) * picture.width + x) * 4);
+  page.draw = (rgba, rects) => {
+    for (let i = 0, at = 0; i < rects.length; i += 4) {
+      const x = rects[i], y = rects[i + 1], width = rects[i + 2], height = rects[i + 3];
+      const shown = Math.max(0, Math.min(width, picture.width - x));
+      for (let row = 0; row < height && y + row < picture.height; row++) {
+        const from = at + row * width * 4;
+        picture.data.set(rgba.subarray(from, from + shown * 4), ((y + row) * picture.width + x) * 4);
+      }
+      at += width * height * 4;
     }
     if (document.hidden) {
       missedFrames = true;
       return;
     }
-    painter(pixels, x, y, width, height);
+    painter(rgba, rects);
     page.drawnFrames++;
     if (page.keyAt) {
       if (page.keyToFrame.length < 10000) page.keyToFrame.push(performance.now() - page.keyAt);
@@ -142,7 +153,7 @@
 
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) return;
-    if (missedFrames) painter(picture.data, 0, 0, picture.width, picture.height);
+    if (missedFrames) painter(picture.data, [0, 0, picture.width, picture.height]);
     missedFrames = false;
     if (waitingText !== null) showWaitingText();
   });

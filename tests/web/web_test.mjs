@@ -304,6 +304,41 @@ const cases = [
     check([...drawn].every((colour) => seen.has(colour)), 'the picture does not show the B of Begin Drill');
   }],
 
+  ['the picture follows the clock and the marquee, each changed row in its place', async (page, url) => {
+    await freshMenu(page, url);
+    await page.evaluate(`(() => {
+      const setText = Module.page.setText;
+      Module.page.setText = (text) => { window.programText = text; setText(text); };
+    })()`);
+    // Past a second of the clock and a few steps of the marquee, the picture
+    // and the program's last text are taken together, between two steps.
+    await sleep(2500);
+    const {text, rows} = JSON.parse(await page.evaluate(`JSON.stringify({
+      text: window.programText,
+      rows: [5, 21].map((row) => Array.from(Module.page.pixels(9, 8 + (row - 1) * 16, 720, 16))),
+    })`));
+    check(text !== undefined, 'the program sent no text at the idle menu');
+    let cells = 0;
+    [5, 21].forEach((row, index) => {
+      const characters = [...lines(text)[row - 1]];
+      for (let column = 1; column <= characters.length; column++) {
+        const code = characters[column - 1].codePointAt(0);
+        if (code <= 0x20 || code >= 0x7F) continue;
+        const pixels = [];
+        for (let line = 0; line < 16; line++) {
+          for (let x = 0; x < 9; x++) {
+            const at = (line * 720 + (column - 1) * 9 + x) * 4;
+            const data = rows[index];
+            pixels.push((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
+          }
+        }
+        expectGlyph(pixels, code, `row ${row} column ${column} (${characters[column - 1]})`);
+        cells++;
+      }
+    });
+    check(cells > 20, `only ${cells} lettered cells on the clock's and the marquee's rows`);
+  }],
+
   ['L opens the list picker with the sample lists, Esc leaves it', async (page, url) => {
     await freshMenu(page, url);
     await page.key('l');

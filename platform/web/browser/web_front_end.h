@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +16,10 @@
 namespace travo {
 
 // The display and the keyboard of the web page: video memory drawn by the
-// window's VGA renderer into the page's canvas (only the area that changed),
-// the rows as text beside it, keys from the page's DOM events in their PC
-// form. Every wait is a promise that a timer or a key resolves, so the tab
-// sleeps while the program waits.
+// window's VGA renderer into the page's canvas (only the rows that changed,
+// once a step), the rows as text beside it, keys from the page's DOM events
+// in their PC form. Every wait is a promise that a timer or a key resolves,
+// so the tab sleeps while the program waits.
 class WebFrontEnd final : public FrontEnd {
  public:
   // `betweenWaits` runs whenever a wait wakes, on the program's own stack: the
@@ -46,10 +48,14 @@ class WebFrontEnd final : public FrontEnd {
   VideoMemory video_;
   VgaRenderer renderer_;
   TypeAhead keys_;
-  std::vector<std::uint8_t> staging_;  // the changed area as RGBA bytes for the canvas
+  std::vector<std::uint8_t> staging_;                  // the changed parts as RGBA bytes for the canvas
+  std::vector<std::int32_t> rects_;                    // and where they go: x, y, width, height each
+  std::array<Cell, VideoMemory::kCells> textCells_{};  // the cells the page's text was made from
+  bool textMade_ = false;
   std::string shownText_;
   std::function<void()> betweenWaits_;
   double openedAt_ = 0;
+  double wokeAt_ = -std::numeric_limits<double>::infinity();  // when the last wait ended
   std::uint64_t keysRead_ = 0;
 };
 
