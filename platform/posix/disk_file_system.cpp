@@ -1,6 +1,5 @@
 #include "platform/posix/disk_file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,11 +35,6 @@ bool IsFolder(const std::string& folder) {
   struct stat info {};
   return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 }  // namespace
 
@@ -96,14 +90,12 @@ int DiskFileSystem::Resolve(std::string_view path, std::string& fullPath, bool& 
   }
   if (errno != ENOENT) return ErrorFromErrno(errno);
 
-  DirHandle dir(::opendir(folder.c_str()));
-  if (!dir) return ErrorFromErrno(errno);
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view onDisk = entry->d_name;
-    if (onDisk == "." || onDisk == "..") continue;
+  const std::vector<std::string>* onDiskNames = nullptr;
+  if (const int failed = listing_.Names(folder, onDiskNames); failed != 0) return ErrorFromErrno(failed);
+  for (const std::string& onDisk : *onDiskNames) {
     const auto asBytes = page_.FromUtf8(onDisk);
     if (asBytes && SameIgnoringAsciiCase(*asBytes, path)) {
-      fullPath = folder + "/" + std::string(onDisk);
+      fullPath = folder + "/" + onDisk;
       exists = true;
       break;
     }
@@ -194,18 +186,10 @@ int DiskFileSystem::ListNames(std::string_view drive, std::string_view extension
   std::string wanted(extension);
   if (!wanted.empty() && wanted[0] != '.') wanted.insert(wanted.begin(), '.');
 
-  DirHandle dir(::opendir(folder.c_str()));
-  if (!dir) return ErrorFromErrno(errno);
+  const std::vector<std::string>* onDiskNames = nullptr;
+  if (const int failed = listing_.Names(folder, onDiskNames); failed != 0) return ErrorFromErrno(failed);
   std::vector<std::string> found;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (entry == nullptr) {
-      if (errno != 0) return ErrorFromErrno(errno);
-      break;
-    }
-    const std::string_view onDisk = entry->d_name;
-    if (onDisk == "." || onDisk == "..") continue;
+  for (const std::string& onDisk : *onDiskNames) {
     auto name = page_.FromUtf8(onDisk);
     if (!name || name->size() <= wanted.size()) continue;
     if (!SameIgnoringAsciiCase(std::string_view(*name).substr(name->size() - wanted.size()), wanted)) {

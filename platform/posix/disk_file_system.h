@@ -7,6 +7,7 @@
 
 #include "platform/code_pages/code_page.h"
 #include "platform/file_system.h"
+#include "platform/posix/folder_listing.h"
 
 namespace travo {
 
@@ -53,6 +54,7 @@ class DiskFileSystem : public FileSystem {
   char currentDrive_;
   std::string none_;
   CodePage page_ = MakeDefaultCodePage();
+  mutable FolderListing listing_;
 };
 
 }  // namespace travo

@@ -541,6 +541,45 @@ TEST_F(DiskFileSystemTest, ListNamesKeepsDirectoryOrder) {
   EXPECT_EQ(names, expected);
 }
 
+// The folder is read once while it stays as it was; whatever changes it after
+// a read, even with its time of change put back, is seen by the next look.
+TEST_F(DiskFileSystemTest, AChangedFolderIsReadAgain) {
+  const auto settle = [&] {  // an hour old: old enough for a read to be kept
+    const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root_ / "c").c_str(), old, 0), 0);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a new file", [&] { Write(C("new.lst"), "n"); }},
+      {"a removed file", [&] { fs::remove(C("old.lst")); }},
+      {"a new file, the time put back",
+       [&] {
+         Write(C("new.lst"), "n");
+         settle();
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    fs::remove(C("new.lst"));
+    Write(C("old.lst"), "o");
+    settle();
+    std::vector<std::string> names;
+    ASSERT_EQ(system_->ListNames("", ".LST", names), 0);
+    std::string bytes;
+    EXPECT_EQ(system_->ReadFile("NEW.LST", bytes), error::kFileNotFound);
+    change();
+    const bool created = fs::exists(C("new.lst"));
+    ASSERT_EQ(system_->ListNames("", ".LST", names), 0);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    if (created) expected.push_back("NEW.LST");
+    if (fs::exists(C("old.lst"))) expected.push_back("OLD.LST");
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(system_->ReadFile("NEW.LST", bytes), created ? error::kNone : error::kFileNotFound);
+    EXPECT_EQ(system_->ReadFile("OLD.LST", bytes),
+              fs::exists(C("old.lst")) ? error::kNone : error::kFileNotFound);
+  }
+}
+
 class ScopedVariable {
  public:
   ScopedVariable(const char* name, const char* value) : name_(name) {
