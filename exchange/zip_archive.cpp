@@ -1,12 +1,10 @@
 #include "exchange/zip_archive.h"
 
 #include <memory>
+#include <utility>
 
 #include "exchange/missing_library.h"
-
-#ifdef TRAVO_HAVE_LIBZIP
-#include <zip.h>
-#endif
+#include "exchange/zip_library.h"
 
 namespace travo {
 
@@ -18,45 +16,48 @@ namespace {
 
 zip_t* Archive(void* archive) { return static_cast<zip_t*>(archive); }
 
-struct FileCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-
 }  // namespace
 
 bool ZipArchive::Available() { return true; }
 
-ZipArchive::ZipArchive(std::string_view bytes, std::string& problem) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source == nullptr) {
-    problem = std::string("is a zip archive that cannot be opened (") + zip_error_strerror(&error) + ")";
-    zip_error_fini(&error);
+ZipArchive::ZipArchive(std::string_view bytes, std::string& problem)
+    : library_(std::make_unique<ZipLibrary>()) {
+  if (!library_->Failure().empty()) {
+    problem = "is a zip archive, and " + library_->Failure();
     return;
   }
-  archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (archive_ == nullptr) {
-    zip_source_free(source);
-    problem = std::string("is a damaged zip archive (") + zip_error_strerror(&error) + ")";
+  const ZipLibrary& zip = *library_;
+  zip_error_t error;
+  zip.errorInit(&error);
+  zip_source_t* source = zip.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
+  if (source == nullptr) {
+    problem = std::string("is a zip archive that cannot be opened (") + zip.errorText(&error) + ")";
+    zip.errorFini(&error);
+    return;
   }
-  zip_error_fini(&error);
+  archive_ = zip.openFromSource(source, ZIP_RDONLY, &error);
+  if (archive_ == nullptr) {
+    zip.sourceFree(source);
+    problem = std::string("is a damaged zip archive (") + zip.errorText(&error) + ")";
+  }
+  zip.errorFini(&error);
 }
 
 ZipArchive::~ZipArchive() {
-  if (archive_ != nullptr) zip_discard(Archive(archive_));
+  if (archive_ != nullptr) library_->discard(Archive(archive_));
 }
 
 bool ZipArchive::Has(std::string_view name) const {
-  return archive_ != nullptr && zip_name_locate(Archive(archive_), std::string(name).c_str(), 0) >= 0;
+  return archive_ != nullptr && library_->nameLocate(Archive(archive_), std::string(name).c_str(), 0) >= 0;
 }
 
 bool ZipArchive::Read(std::string_view name, std::size_t largest, std::string& out,
                       std::string& problem) const {
   const std::string member(name);
+  const ZipLibrary& zip = *library_;
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (archive_ == nullptr || zip_stat(Archive(archive_), member.c_str(), 0, &stat) != 0 ||
+  zip.statInit(&stat);
+  if (archive_ == nullptr || zip.stat(Archive(archive_), member.c_str(), 0, &stat) != 0 ||
       (stat.valid & ZIP_STAT_SIZE) == 0) {
     problem = "has no " + member;
     return false;
@@ -66,15 +67,17 @@ bool ZipArchive::Read(std::string_view name, std::size_t largest, std::string& o
         "holds a " + member + " of " + std::to_string(stat.size) + " bytes, more than any word list needs";
     return false;
   }
-  const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen(Archive(archive_), member.c_str(), 0));
+  const auto closer = [&zip](zip_file_t* open) { zip.fclose(open); };
+  const std::unique_ptr<zip_file_t, decltype(closer)> file(zip.fopen(Archive(archive_), member.c_str(), 0),
+                                                           closer);
   if (!file) {
-    problem = "cannot unpack its " + member + " (" + zip_strerror(Archive(archive_)) + ")";
+    problem = "cannot unpack its " + member + " (" + zip.archiveText(Archive(archive_)) + ")";
     return false;
   }
   out.assign(static_cast<std::size_t>(stat.size), '\0');
-  const zip_int64_t read = zip_fread(file.get(), out.data(), stat.size);
+  const zip_int64_t read = zip.fread(file.get(), out.data(), stat.size);
   if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-    problem = "has a damaged " + member + " (" + zip_file_strerror(file.get()) + ")";
+    problem = "has a damaged " + member + " (" + zip.fileText(file.get()) + ")";
     out.clear();
     return false;
   }
@@ -82,6 +85,8 @@ bool ZipArchive::Read(std::string_view name, std::size_t largest, std::string& o
 }
 
 #else
+
+class ZipLibrary {};
 
 bool ZipArchive::Available() { return false; }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace travo {
+
+class ZipLibrary;
 
 // True for the bytes of a zip archive (Anki's packages, Mnemosyne's .cards).
 bool LooksLikeZip(std::string_view bytes);
@@ -27,6 +30,7 @@ class ZipArchive {
   static bool Available();
 
  private:
+  std::unique_ptr<ZipLibrary> library_;
   void* archive_ = nullptr;
 };
 
