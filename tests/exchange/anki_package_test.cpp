@@ -16,6 +16,7 @@
 #include "exchange/mnemosyne_cards.h"
 #include "platform/posix/posix_host_files.h"
 #include "support/scratch_folder.h"
+#include "support/shell_command.h"
 
 namespace travo {
 namespace {
@@ -315,6 +316,24 @@ TEST(AnkiPackageTest, TravoImportKnowsAPackageByItsContent) {
             2);
   EXPECT_EQ(output.err,
             "travo import: --deck is for Anki packages, and words.tsv is none; see travo import --help\n");
+}
+
+// The program itself, which loads libzip only when a file needs it, reads
+// every kind of package as the library does.
+TEST(AnkiPackageTest, TheProgramReadsPackagesThroughTheLibraryItLoads) {
+  ScratchFolder scratch("travo-anki");
+  for (const auto& [kind, bytes] : Packages()) {
+    SCOPED_TRACE(kind);
+    const std::string path = (scratch.Path() / "deck.apkg").string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    const auto [made, status] = testing::RunShellCommand(
+        "env -u TRAVO_CODEPAGE '" TRAVO_EXECUTABLE "' import '" + path + "' --deck French -o - 2>&1");
+    EXPECT_EQ(status, 0) << made;
+    EXPECT_EQ(made, "chat\x01^cat\x01maison\x01^house\x01");
+  }
 }
 
 TEST(MnemosyneCardsTest, ReadsTheFactsOfACardsExport) {
