@@ -18,7 +18,8 @@ zip_t* Archive(void* archive) { return static_cast<zip_t*>(archive); }
 
 }  // namespace
 
-bool ZipArchive::Available() { return true; }
+// The library is loaded here when no archive has loaded it yet.
+bool ZipArchive::Available() { return ZipLibrary().Failure().empty(); }
 
 ZipArchive::ZipArchive(std::string_view bytes, std::string& problem)
     : library_(std::make_unique<ZipLibrary>()) {
