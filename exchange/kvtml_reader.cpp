@@ -80,7 +80,8 @@ class KvtmlHandler : public XmlHandler {
       deck_.continuedAlternates = text_ == kKvtmlGenerator;
     } else if (inText_ && name == "name") {
       inText_ = false;
-      if (identifier_ <= kHighestTranslation) {
+      // An identifier opened inside the name may have changed the id since.
+      if (identifier_ >= 0 && identifier_ <= kHighestTranslation) {
         if (deck_.fieldNames.size() <= static_cast<std::size_t>(identifier_)) {
           deck_.fieldNames.resize(identifier_ + 1);
         }

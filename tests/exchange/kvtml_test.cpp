@@ -120,6 +120,14 @@ TEST(KvtmlTest, RefusesBrokenXmlAndEntitiesOfItsOwn) {
             "declares XML entities of its own, which a vocabulary file never needs");
 }
 
+// A hand-made file may nest elements anywhere: a name closed inside a word,
+// with no identifier open, names no column (and reads nothing out of range).
+TEST(KvtmlTest, ANameOutsideAnIdentifierNamesNoColumn) {
+  const CardDeck deck = ReadKvtml("<kvtml><e><o>chat<name/></o><t>cat</t></e></kvtml>");
+  EXPECT_TRUE(deck.fieldNames.empty());
+  ASSERT_EQ(deck.cards.size(), 1u);
+}
+
 TEST(KvtmlTest, AnExportReadsBackIntoTheSameList) {
   const CodePage page = MakeDefaultCodePage();
   // A word with two alternates, markup characters, an accent, a word alone.
