@@ -65,7 +65,7 @@ TEST(KeyTexts, TheManualAndTheReadmeSayHowATwoDigitYearIsRead) {
   const std::string readme = SourceFile("README.md");
   EXPECT_NE(screens.find("87 to 99 is 1987 to 1999, and\n00 to 86 is 2000 to 2086"), std::string::npos)
       << screens;
-  const std::size_t changes = readme.find("## Changes from the original program");
+  const std::size_t changes = readme.find("## Choices for safety and for today's machines");
   ASSERT_NE(changes, std::string::npos);
   EXPECT_NE(readme.find("00 to 86 are 2000 to 2086", changes), std::string::npos);
   // What they say is what the date screen does.
