@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/anki_notes.h"
 #include "exchange/card_deck.h"
 
 namespace travo {
@@ -14,18 +15,10 @@ bool LooksLikeSqlite(std::string_view bytes);
 // True for a zip archive that holds an Anki collection (.apkg, .colpkg).
 bool IsAnkiPackage(std::string_view bytes);
 
-struct AnkiChoice {
-  std::vector<std::string> fields;  // by name, each note type's own; empty: its first two
-  std::string deck;                 // empty: every deck
-};
-
 // The notes of an Anki package or collection as cards: the fields split at
 // U+001F, cloze deletions as their words, marked as HTML. With `deck`, the
 // notes whose cards are in that deck or below it. What the package holds
 // besides (decks, note types without the fields) goes into `leftOut`.
 CardDeck ReadAnki(std::string_view bytes, const AnkiChoice& choice);
-
-// "{{c1::word::hint}}" as "word".
-std::string WithoutCloze(std::string_view text);
 
 }  // namespace travo
