@@ -27,7 +27,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let total = 0;
 const parts = [];
-for (const name of fs.readdirSync(site).sort()) {
+// The reader of Anki packages is fetched at the first package chosen, never on a visit.
+for (const name of fs.readdirSync(site).sort().filter((name) => !/^anki-reader\./.test(name))) {
   const size = zlib.gzipSync(fs.readFileSync(path.join(site, name)), {level: 9}).length;
   total += size;
   parts.push(`${name} ${(size / 1000).toFixed(1)}`);

@@ -21,6 +21,12 @@ std::vector<std::string> Fields(std::string_view record) {
   }
 }
 
+// The two marks cannot stand in a field: a space stands for them.
+void AppendField(std::string& text, std::string_view field) {
+  text.push_back(kFieldBreak);
+  for (const char c : field) text.push_back(c == kRecordEnd || c == kFieldBreak ? ' ' : c);
+}
+
 }  // namespace
 
 bool IsPageDeck(std::string_view bytes) { return bytes.substr(0, kMark.size()) == kMark; }
@@ -50,8 +56,9 @@ CardDeck ReadPageDeck(std::string_view bytes, std::string& kind) {
       deck.fieldNames.assign(fields.begin() + 1, fields.end());
     } else if (tag == "left" && fields.size() == 2) {
       deck.leftOut.push_back(fields[1]);
-    } else if (tag == "failure" && fields.size() == 2) {
+    } else if (tag == "failure" && (fields.size() == 2 || (fields.size() == 3 && fields[2] == "usage"))) {
       deck.failure = fields[1];
+      deck.failureOfUsage = fields.size() == 3;
     } else if (tag == "card" && fields.size() >= 2) {
       Card card;
       const std::string& number = fields[1];
@@ -73,6 +80,40 @@ CardDeck ReadPageDeck(std::string_view bytes, std::string& kind) {
     deck.failure = "is a card deck of the page that is not well made";
   }
   return deck;
+}
+
+std::string PageDeckText(std::string_view kind, const CardDeck& deck) {
+  std::string text(kMark);
+  text += "deck";
+  AppendField(text, kind);
+  AppendField(text, deck.where);
+  AppendField(text, deck.html ? "1" : "0");
+  AppendField(text, deck.continuedAlternates ? "1" : "0");
+  text.push_back(kRecordEnd);
+  if (!deck.fieldNames.empty()) {
+    text += "names";
+    for (const std::string& name : deck.fieldNames) AppendField(text, name);
+    text.push_back(kRecordEnd);
+  }
+  for (const std::string& line : deck.leftOut) {
+    text += "left";
+    AppendField(text, line);
+    text.push_back(kRecordEnd);
+  }
+  if (!deck.failure.empty()) {
+    text += "failure";
+    AppendField(text, deck.failure);
+    if (deck.failureOfUsage) AppendField(text, "usage");
+    text.push_back(kRecordEnd);
+    return text;
+  }
+  for (const Card& card : deck.cards) {
+    text += "card";
+    AppendField(text, std::to_string(card.line));
+    for (const std::string& field : card.fields) AppendField(text, field);
+    text.push_back(kRecordEnd);
+  }
+  return text;
 }
 
 }  // namespace travo

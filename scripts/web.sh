@@ -56,6 +56,8 @@ case "$mode" in
     node --experimental-websocket --no-warnings tests/web/web_test.mjs build-web build/travo || status=1
     # Offline, installable, layout, screen reader and links, on a desktop and an emulated phone.
     node --experimental-websocket --no-warnings tests/web/installable_test.mjs build-web || status=1
+    # Anki packages read in the page as travo import reads them (skipped, and said, without the reader).
+    node --experimental-websocket --no-warnings tests/web/anki_test.mjs build-web build/travo || status=1
     exit $status
     ;;
   bench)

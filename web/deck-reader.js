@@ -1,10 +1,12 @@
 'use strict';
 // The flash-card programs' own files for the page's import: KVTML (KWordQuiz,
 // Parley) and Mnemosyne's .cards, read with the browser's XML parser and
-// DecompressionStream. The cards go to the program as a page deck (records
-// ended by U+001E, fields parted by U+001F), which its importer turns into a
-// list by the same rules and reports as `travo import`. Under node the parts
-// without a browser run in tests/web/deck_reader.test.mjs.
+// DecompressionStream, and Anki's packages, unzipped here and read by the
+// module anki-reader.js (SQLite and zstd, with the importer's own rules for
+// the notes), loaded at the first package. The cards go to the program as a
+// page deck (records ended by U+001E, fields parted by U+001F), which its
+// importer turns into a list by the same rules and reports as `travo import`.
+// Under node the parts without a browser run in tests/web/deck_reader.test.mjs.
 
 (function (root, make) {
   if (typeof module === 'object' && module.exports) module.exports = make();
@@ -13,6 +15,7 @@
   const kMark = '\x1Etravo page deck 1\x1E';
   const kCardsXml = 'cards.xml';
   const kLargestCardsXml = 256 * 1024 * 1024;
+  const kLargestCollection = 256 * 1024 * 1024;
   const kAnkiCollections = ['collection.anki21b', 'collection.anki21', 'collection.anki2'];
   const kHighestTranslation = 100;
   const kKvtmlGenerator = 'travo';
@@ -31,6 +34,8 @@
     const first = start.search(/[^ \t\r\n\xEF\xBB\xBF]/);
     return start.includes('<kvtml') && (start.includes('<?xml') || (first >= 0 && first === start.indexOf('<')));
   }
+
+  const isSqlite = (bytes) => latin1(bytes.subarray(0, 16)) === 'SQLite format 3\0';
 
   const isZip = (bytes) => bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 3 &&
                            bytes[3] === 4;
@@ -311,6 +316,49 @@
     handler.finish();
   }
 
+  // ---- Anki: the collection read by the module ----
+  // The module, loaded once; a build without it leaves a script that says why.
+  let ankiReaderLoad = null;
+  const ankiReader = () => ankiReaderLoad || (ankiReaderLoad = new Promise((resolve, reject) => {
+    const fail = (why) => {
+      ankiReaderLoad = null;  // tried again at the next package
+      reject(new Error('is an Anki package, and ' + why + '; travo import on a computer reads it'));
+    };
+    const script = Object.assign(document.createElement('script'), {src: 'anki-reader.js'});
+    script.onload = () => {
+      if (self.travoAnkiReaderMissing) fail(self.travoAnkiReaderMissing);
+      else self.travoAnkiReader().then(resolve, () => fail('the page\'s reader of Anki packages did not start'));
+    };
+    script.onerror = () => fail('the page\'s reader of Anki packages (anki-reader.js) did not load');
+    document.head.append(script);
+  }));
+
+  // The page deck of collection `member`'s bytes, as the module makes it.
+  async function ankiDeck(collection, member, choice, loadReader) {
+    const reader = await loadReader();
+    const held = [];
+    const bytesAt = (bytes) => {
+      const at = reader._malloc(Math.max(1, bytes.length));
+      held.push(at);
+      reader.HEAPU8.set(bytes, at);
+      return at;
+    };
+    const textAt = (text) => bytesAt(new TextEncoder().encode(text + '\0'));
+    let deck = null;
+    reader.deckDone = (bytes) => {
+      deck = bytes;
+    };
+    try {
+      reader._travo_anki_deck(bytesAt(collection), collection.length, textAt(member),
+                              textAt((choice.fields || []).join(',')), textAt(choice.deck || ''));
+    } catch (error) {
+      ankiReaderLoad = null;  // a module that stopped is not used again, nor its memory
+      throw new Error('cannot be read: ' + (error.message || error));
+    }
+    for (const at of held) reader._free(at);
+    return deck;
+  }
+
   // ---- The page deck ----
   const clean = (text) => String(text).replace(/[\x1E\x1F]/g, ' ');
   function pageDeckText(kind, deck) {
@@ -322,20 +370,38 @@
     return kMark + records.map((fields) => fields.map(clean).join('\x1F') + '\x1E').join('');
   }
 
+  async function ankiDeckOrFailure(collection, member, choice, loadReader) {
+    try {
+      return await ankiDeck(collection, member, choice, loadReader);
+    } catch (error) {
+      const deck = emptyDeck(true);
+      deck.where = 'note';
+      deck.failure = error.message;
+      return new TextEncoder().encode(pageDeckText('anki', deck));
+    }
+  }
+
   const emptyDeck = (html) => ({cards: [], fieldNames: [], leftOut: [], failure: '', html, continuedAlternates: false,
                                 where: 'line'});
 
   // The page deck of a program's file the program cannot read in the page, as
-  // bytes; null for a file the program reads itself (text, a list).
-  async function pageDeck(bytes, parseXml = parse) {
+  // bytes; null for a file the program reads itself (text, a list). `choice`
+  // is an Anki package's {fields: ['Front', 'Back'], deck: 'French'};
+  // `loadAnkiReader` gives the module that reads its collection.
+  async function pageDeck(bytes, parseXml = parse, {choice = {}, loadAnkiReader = ankiReader} = {}) {
+    const anki = (collection, member) => ankiDeckOrFailure(collection, member, choice, loadAnkiReader);
+    if (isSqlite(bytes)) return anki(bytes, 'collection.anki2');
     if (isZip(bytes)) {
       const deck = emptyDeck(true);
       let kind = 'cards';
       try {
         const members = zipDirectory(bytes);
-        if (kAnkiCollections.some((name) => members.has(name))) {
+        const collection = kAnkiCollections.find((name) => members.has(name));
+        if (collection) {
           kind = 'anki';
-          deck.failure = 'is an Anki package, which this page does not read yet; travo import on a computer reads it';
+          deck.where = 'note';
+          const unzipped = await unzip(bytes, collection, members.get(collection), kLargestCollection);
+          return await anki(unzipped, collection);
         } else if (!members.has(kCardsXml)) {
           deck.failure = 'is a zip archive that holds neither an Anki collection nor Mnemosyne\'s cards.xml';
         } else {
@@ -363,5 +429,5 @@
     return new TextEncoder().encode(pageDeckText('kvtml', deck));
   }
 
-  return {looksLikeKvtml, isZip, zipDirectory, unzip, crc32, xmlText, startTagLines, pageDeckText, pageDeck};
+  return {looksLikeKvtml, isSqlite, isZip, zipDirectory, unzip, crc32, xmlText, startTagLines, pageDeckText, pageDeck};
 });

@@ -69,5 +69,42 @@ TEST(PageDeck, ABadlyMadeDeckIsAFailureWithNoCards) {
   EXPECT_FALSE(IsPageDeck("chat\tcat\n"));
 }
 
+// The page's reader of Anki packages writes what the importer reads back: the
+// marks inside a field become spaces, a fault of the command line stays one.
+TEST(PageDeck, TheWrittenDeckReadsBackAsItWas) {
+  CardDeck written;
+  written.where = "note";
+  written.html = true;
+  written.fieldNames = {"Front", "Back"};
+  written.leftOut = {"holds 2 decks, all taken"};
+  written.cards = {{3, {"chat", "", "cat\x1Fpuss\x1E"}}, {9, {"<b>seul</b>"}}};
+  std::string kind;
+  CardDeck read = ReadPageDeck(PageDeckText("anki", written), kind);
+  EXPECT_EQ(kind, "anki");
+  EXPECT_EQ(read.failure, "");
+  EXPECT_TRUE(read.html);
+  EXPECT_FALSE(read.continuedAlternates);
+  EXPECT_EQ(read.where, "note");
+  EXPECT_EQ(read.fieldNames, written.fieldNames);
+  EXPECT_EQ(read.leftOut, written.leftOut);
+  ASSERT_EQ(read.cards.size(), 2U);
+  EXPECT_EQ(read.cards[0].line, 3);
+  EXPECT_EQ(read.cards[0].fields, (std::vector<std::string>{"chat", "", "cat puss "}));
+  EXPECT_EQ(read.cards[1].line, 9);
+  EXPECT_EQ(read.cards[1].fields, (std::vector<std::string>{"<b>seul</b>"}));
+
+  for (const bool usage : {false, true}) {
+    CardDeck failed;
+    failed.failure = "has no deck \"Spanish\"";
+    failed.failureOfUsage = usage;
+    failed.cards = {{1, {"never", "sent"}}};
+    read = ReadPageDeck(PageDeckText("anki", failed), kind);
+    EXPECT_EQ(kind, "anki");
+    EXPECT_EQ(read.failure, failed.failure);
+    EXPECT_EQ(read.failureOfUsage, usage);
+    EXPECT_TRUE(read.cards.empty());
+  }
+}
+
 }  // namespace
 }  // namespace travo

@@ -66,10 +66,57 @@ describe('zip archives', () => {
     assert.throws(() => reader.zipDirectory(big.subarray(0, big.length - 30)), /is a damaged zip archive/);
   });
 
-  test('a package of Anki or of neither program is named, with nothing read', async () => {
-    const anki = records(await reader.pageDeck(zip([{name: 'collection.anki2', text: 'SQLite format 3\0'}])));
-    assert.deepEqual(anki[0].slice(0, 2), ['deck', 'anki']);
-    assert.match(anki[1][1], /is an Anki package, which this page does not read yet; travo import/);
+  // A stand-in for anki-reader's module: what it was handed, and its answer.
+  function fakeAnkiReader(answer) {
+    const memory = new Uint8Array(1 << 16);
+    let next = 8;
+    const reader = {
+      HEAPU8: memory, calls: [], held: new Set(),
+      _malloc(size) {
+        const at = next;
+        next += size;
+        reader.held.add(at);
+        return at;
+      },
+      _free(at) { reader.held.delete(at); },
+      _travo_anki_deck(bytes, size, member, fields, deck) {
+        const text = (at) => new TextDecoder().decode(memory.subarray(at, memory.indexOf(0, at)));
+        reader.calls.push({bytes: memory.slice(bytes, bytes + size), member: text(member), fields: text(fields),
+                           deck: text(deck)});
+        reader.deckDone(new TextEncoder().encode(answer));
+      },
+    };
+    return reader;
+  }
+
+  test('an Anki package\'s newest collection goes to the reader unzipped, with the choice, and its deck back', async () => {
+    const answer = '\x1Etravo page deck 1\x1Edeck\x1Fanki\x1Fnote\x1F1\x1F0\x1Ecard\x1F1\x1Fchat\x1Fcat\x1E';
+    const fake = fakeAnkiReader(answer);
+    const collection = 'SQLite format 3\0' + 'notes'.repeat(50);
+    const got = await reader.pageDeck(zip([{name: 'collection.anki2', text: 'old'},
+                                           {name: 'collection.anki21', text: collection}]),
+                                      undefined, {choice: {fields: ['Front', 'Back'], deck: 'French'},
+                                                  loadAnkiReader: async () => fake});
+    assert.equal(new TextDecoder().decode(got), answer);
+    assert.equal(fake.calls.length, 1);
+    assert.equal(new TextDecoder().decode(fake.calls[0].bytes), collection);
+    assert.deepEqual([fake.calls[0].member, fake.calls[0].fields, fake.calls[0].deck],
+                     ['collection.anki21', 'Front,Back', 'French']);
+    assert.equal(fake.held.size, 0, 'the reader\'s memory was not given back');
+  });
+
+  test('an Anki package the reader cannot take is named, with nothing read', async () => {
+    const missing = async () => {
+      throw new Error('is an Anki package, and the page was built without its reader of Anki packages (why)');
+    };
+    const anki = records(await reader.pageDeck(zip([{name: 'collection.anki2', text: 'SQLite format 3\0'}]),
+                                               undefined, {loadAnkiReader: missing}));
+    assert.deepEqual(anki[0].slice(0, 3), ['deck', 'anki', 'note']);
+    assert.deepEqual(anki.slice(1), [['failure', 'is an Anki package, and the page was built without its reader ' +
+                                                 'of Anki packages (why)']]);
+  });
+
+  test('a package of neither program is named, with nothing read', async () => {
     const other = records(await reader.pageDeck(zip([{name: 'notes.txt', text: 'a'}])));
     assert.match(other[1][1], /holds neither an Anki collection nor Mnemosyne's cards.xml/);
     assert.equal(other.length, 2);

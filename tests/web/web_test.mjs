@@ -638,9 +638,6 @@ const cases = [
                  {input: '<openSM2sync number_of_entries="3">\n<log type="16" o_id="a"><f>na\u00efve</f><b>innocent</b></log>\n' +
                     '<log type="16" o_id="b"><f>c&lt;b&gt;a</f><m_1>there</m_1><p_1>sa</p_1></log>\n' +
                     '<log type="18" o_id="c"><f>deleted</f><b>gone</b></log>\n</openSM2sync>\n'});
-    const anki = path.join(scratch, 'deck.apkg');
-    execFileSync('python3', ['-c', 'import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], "w") as z:\n' +
-      '    z.writestr("collection.anki2", "SQLite format 3\\0")', anki]);
     const {root} = await page.send('DOM.getDocument');
     const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#import-file'});
     for (const [file, list] of [[kvtml2, 'KDEWORD.LST'], [kvtml1, 'OLDWORD.LST'], [cards, 'MNEMO.LST']]) {
@@ -660,13 +657,6 @@ const cases = [
       if (list !== 'OLDWORD.LST') check(/left out/.test(report), `the report on ${list} does not count what is left out: ${report}`);
       await page.evaluate(`Module.page.FS.unlink('/drives/C/${list}'), Module.page.flushDrives()`);
     }
-    await page.evaluate(`document.getElementById('import-report').hidden = true`);
-    await page.send('DOM.setFileInputFiles', {nodeId, files: [anki]});
-    await page.waitFor(`/Anki package/.test(document.getElementById('import-report').textContent)`, 'the word on Anki');
-    const report = await page.evaluate(`document.getElementById('import-report').textContent`);
-    check(/deck\.apkg is an Anki package, which this page does not read yet; travo import on a computer reads it/.test(report),
-          'the page does not send Anki packages to travo import: ' + report);
-    check(!(await page.evaluate(`Module.page.FS.analyzePath('/drives/C/DECK.LST').exists`)), 'DECK.LST was written');
     // A broken file is named with its line, and no part of it is taken.
     const broken = path.join(scratch, 'broken.kvtml');
     fs.writeFileSync(broken, '<?xml version="1.0"?>\n<kvtml version="2.0"><entries>\n<entry><translation id="0">' +
