@@ -152,6 +152,7 @@
       .replace(/--translit replaces characters/g, tick('Transliterate') + ' to replace characters')
       .replace(/--header skips (the first line|it)/g, tick('The first line is a header') + ' to leave it out')
       .replace(/--force replaces it/g, tick('Replace an existing list') + ' to replace it')
+      .replace(/; --deck NAME takes one/g, '; travo import --deck NAME on a computer takes one')
       .replace(/--separator names the separator/g, 'a first line "#separator: tab" (or comma, semicolon...) ' +
                'names the separator');
   }

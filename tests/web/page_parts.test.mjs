@@ -176,6 +176,9 @@ describe('stored choices and imported names', () => {
     assert.equal(parts.suspectsHeader(titles), true);
     assert.equal(parts.suspectsHeader('w.tsv:1: if this line holds column titles, --header skips it'), true);
     assert.equal(parts.suspectsHeader(refused), false);
+    // The page takes every deck of an Anki package: the command is named for one.
+    assert.equal(parts.inPageWords('d.apkg: holds 2 decks, all taken: "A" (1), "B" (1); --deck NAME takes one'),
+                 'd.apkg: holds 2 decks, all taken: "A" (1), "B" (1); travo import --deck NAME on a computer takes one');
     // Every choice the report names is one the page offers.
     const labels = new Set(parts.kImportChoices.map(({label}) => label));
     for (const text of [refused, titles, 'FRENCH.LST exists; --force replaces it']) {
