@@ -356,6 +356,7 @@
       throw new Error('cannot be read: ' + (error.message || error));
     }
     for (const at of held) reader._free(at);
+    if (!deck) throw new Error('cannot be read: the reader of Anki packages gave no answer');
     return deck;
   }
 
