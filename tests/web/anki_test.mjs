@@ -95,8 +95,9 @@ if (built) {
             .then((kept) => kept.some(([page]) => page) && kept.every(([, js, wasm]) => !js && !wasm))`),
           'the service worker fetched the reader at its install');
     const file = makePackage('anki2', 'first.apkg');
-    const {list} = await importInPage(page, file, 'FIRST.LST');
+    const {list, milliseconds} = await importInPage(page, file, 'FIRST.LST');
     check(list !== null, 'the package wrote no list');
+    console.log(`     the first package, with the reader fetched and started, imported in ${milliseconds} ms`);
     check(await readerLoaded(page), 'the package was read without anki-reader');
     // The service worker keeps the reader once it was fetched, not at its install.
     await page.waitFor(`caches.keys().then((names) => Promise.all(names.map((name) => caches.open(name)
@@ -149,7 +150,8 @@ if (built) {
     check(Buffer.compare(list, native.list) === 0,
           `BIG.LST (${list.length} bytes) differs from travo import's (${native.list.length} bytes)`);
     // A figure, not a limit: the time from the choice of the file to the list on C:.
-    console.log(`     ${kBigNotes}-note package (anki21b, ${fs.statSync(file).size} bytes) imported in ${milliseconds} ms`);
+    console.log(`     ${kBigNotes}-note package (anki21b, ${fs.statSync(file).size} bytes) imported in ${milliseconds} ms, ` +
+                '(the reader started anew, from the service worker\'s cache)');
   }]);
 } else {
   const stub = path.join(site, 'anki-reader.js');
