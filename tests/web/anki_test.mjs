@@ -150,7 +150,7 @@ if (built) {
     check(Buffer.compare(list, native.list) === 0,
           `BIG.LST (${list.length} bytes) differs from travo import's (${native.list.length} bytes)`);
     // A figure, not a limit: the time from the choice of the file to the list on C:.
-    console.log(`     ${kBigNotes}-note package (anki21b, ${fs.statSync(file).size} bytes) imported in ${milliseconds} ms, ` +
+    console.log(`     ${kBigNotes}-note package (anki21b, ${fs.statSync(file).size} bytes) imported in ${milliseconds} ms ` +
                 '(the reader started anew, from the service worker\'s cache)');
   }]);
 } else {
