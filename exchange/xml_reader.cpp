@@ -56,7 +56,8 @@ std::string ReadXml(std::string_view bytes, XmlHandler& handler) {
   const ExpatLibrary expat;
   if (!expat.Failure().empty()) return "is XML, and " + expat.Failure();
   const auto parserFree = [&expat](XML_Parser open) { expat.parserFree(open); };
-  const std::unique_ptr<XML_ParserStruct, decltype(parserFree)> parser(expat.parserCreate(nullptr), parserFree);
+  const std::unique_ptr<XML_ParserStruct, decltype(parserFree)> parser(expat.parserCreate(nullptr),
+                                                                       parserFree);
   if (!parser) return "cannot be read: no memory for the XML parser";
   Parse parse{&expat, parser.get(), &handler, false};
   expat.setUserData(parser.get(), &parse);
