@@ -36,6 +36,7 @@ constexpr double kIdleSeconds = 10;
 constexpr int kEditorKeys = 40;
 constexpr int kDrillWords = 4;  // three flashes each
 constexpr int kStarts = 5;
+constexpr int kWindowStarts = 10;
 constexpr int kListEntries = 5000;
 constexpr int kListRepetitions = 5;
 constexpr int kTones = 20;
@@ -210,6 +211,15 @@ void AddWindowFigures(const std::string& folder, FigureTable& table, double term
                      terminalWakeUps > 0 ? Format("the terminal's %.1f", terminalWakeUps).c_str() : ""));
   } else {
     table.Add("--window program figures", "not measured", failure);
+    failure.clear();
+  }
+  WindowStartFigures start;
+  if (MeasureWindowStart(folder, kWindowStarts, start, failure)) {
+    table.Add("window opened to its first picture, --window", Format("%.1f ms", start.meanMs),
+              Format("mean of %d fresh processes, %.1f to %.1f ms (SDL's start, input method, window)",
+                     start.runs, start.fastestMs, start.slowestMs));
+  } else {
+    table.Add("window's first picture", "not measured", failure);
     failure.clear();
   }
   WindowFigures window;

@@ -251,4 +251,54 @@ bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys,
   return true;
 }
 
+bool MeasureWindowStart(const std::string& driveFolder, int runs, WindowStartFigures& figures,
+                        std::string& failure) {
+  std::string display;
+  const pid_t xvfb = UseDisplay(display, failure);
+  if (xvfb < 0) return false;
+  figures = {};
+  double total = 0;
+  for (int run = 0; run < runs; ++run) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) break;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe[0]);
+      ::setenv("TRAVO_DRIVE_C", driveFolder.c_str(), 1);
+      WindowOptions options;
+      double openedAt = 0;
+      options.framePresented = [&](double when) {
+        const double ms = (when - openedAt) * 1000;
+        static_cast<void>(::write(pipe[1], &ms, sizeof ms));
+        _exit(0);
+      };
+      std::string problem;
+      const CodePage page = MakeDefaultCodePage();
+      openedAt = SystemClock::Monotonic();
+      auto window = WindowFrontEnd::Open(options, page, problem);
+      if (!window) _exit(3);
+      Machine machine(*window, false, page);
+      RunTrainer(machine.Parts(), "");
+      _exit(4);
+    }
+    ::close(pipe[1]);
+    double ms = -1;
+    const bool read = ::read(pipe[0], &ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
+    ::close(pipe[0]);
+    ::waitpid(child, nullptr, 0);
+    if (!read || ms < 0) {
+      failure = "the window gave no picture";
+      break;
+    }
+    total += ms;
+    figures.fastestMs = run == 0 ? ms : std::min(figures.fastestMs, ms);
+    figures.slowestMs = std::max(figures.slowestMs, ms);
+    ++figures.runs;
+  }
+  StopDisplay(xvfb);
+  if (figures.runs == 0) return false;
+  figures.meanMs = total / figures.runs;
+  return failure.empty();
+}
+
 }  // namespace travo::bench
