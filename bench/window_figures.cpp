@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/machine.h"
 #include "platform/posix/system_clock.h"
@@ -257,7 +259,7 @@ bool MeasureWindowStart(const std::string& driveFolder, int runs, WindowStartFig
   const pid_t xvfb = UseDisplay(display, failure);
   if (xvfb < 0) return false;
   figures = {};
-  double total = 0;
+  std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     int pipe[2];
     if (::pipe(pipe) != 0) break;
@@ -290,14 +292,16 @@ bool MeasureWindowStart(const std::string& driveFolder, int runs, WindowStartFig
       failure = "the window gave no picture";
       break;
     }
-    total += ms;
-    figures.fastestMs = run == 0 ? ms : std::min(figures.fastestMs, ms);
-    figures.slowestMs = std::max(figures.slowestMs, ms);
-    ++figures.runs;
+    times.push_back(ms);
   }
   StopDisplay(xvfb);
-  if (figures.runs == 0) return false;
-  figures.meanMs = total / figures.runs;
+  if (times.empty()) return false;
+  std::sort(times.begin(), times.end());
+  figures.runs = static_cast<int>(times.size());
+  figures.fastestMs = times.front();
+  figures.slowestMs = times.back();
+  figures.medianMs = times[times.size() / 2];
+  figures.meanMs = std::accumulate(times.begin(), times.end(), 0.0) / figures.runs;
   return failure.empty();
 }
 

@@ -39,6 +39,7 @@ bool MeasureWindowProgram(const std::string& driveFolder, double seconds, Window
 struct WindowStartFigures {
   int runs = 0;
   double meanMs = 0;  // from opening the window to its first picture
+  double medianMs = 0;
   double fastestMs = 0;
   double slowestMs = 0;
 };
