@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 // Last and alone: Xlib's macros (None, Bool, Status) clash with common names.
 #include <SDL_syswm.h>
@@ -54,7 +55,8 @@ void X11Compose::Start() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
 bool X11Compose::Drops(const SDL_Event& event, std::string& typed) {
   typed.clear();
   if (composedElsewhere_) return false;
-  if (event.type == SDL_TEXTINPUT) return textTaken_;
+  // The one text SDL sends with the press, after its key event.
+  if (event.type == SDL_TEXTINPUT) return std::exchange(textTaken_, false);
   const auto keysym = KeyPressKeysym(event);
   if (!keysym) return false;
   // SDL sends the press's own key event and text after this copy of it.

@@ -27,7 +27,7 @@ class X11Compose {
 
  private:
   DeadKeys deadKeys_;
-  bool textTaken_ = false;  // SDL's text of the last press is not typed
+  bool textTaken_ = false;  // SDL's text of the press just read is not typed
   bool composedElsewhere_ = false;
 };
 
