@@ -216,9 +216,9 @@ void AddWindowFigures(const std::string& folder, FigureTable& table, double term
   WindowStartFigures start;
   if (MeasureWindowStart(folder, kWindowStarts, start, failure)) {
     table.Add("window opened to its first picture, --window", Format("%.1f ms", start.meanMs),
-              Format("mean of %d fresh processes, median %.1f, %.1f to %.1f ms (SDL's start, input "
-                     "method, window)",
-                     start.runs, start.medianMs, start.fastestMs, start.slowestMs));
+              Format("mean of %d fresh processes, median %.1f, %.1f to %.1f ms; of which opening it "
+                     "(font, SDL's start, input method, window) median %.1f ms",
+                     start.runs, start.medianMs, start.fastestMs, start.slowestMs, start.openMedianMs));
   } else {
     table.Add("window's first picture", "not measured", failure);
     failure.clear();

@@ -42,6 +42,7 @@ struct WindowStartFigures {
   double medianMs = 0;
   double fastestMs = 0;
   double slowestMs = 0;
+  double openMedianMs = 0;  // the opening alone: the font, SDL's start, its input method, the window
 };
 
 // Opens the window `runs` times, each in a fresh child process on the X
