@@ -35,7 +35,8 @@ namespace {
 constexpr double kIdleSeconds = 10;
 constexpr int kEditorKeys = 40;
 constexpr int kDrillWords = 4;  // three flashes each
-constexpr int kStarts = 5;
+constexpr int kStarts = 20;
+constexpr int kWindowStarts = 20;
 constexpr int kListEntries = 5000;
 constexpr int kListRepetitions = 5;
 constexpr int kTones = 20;
@@ -210,6 +211,16 @@ void AddWindowFigures(const std::string& folder, FigureTable& table, double term
                      terminalWakeUps > 0 ? Format("the terminal's %.1f", terminalWakeUps).c_str() : ""));
   } else {
     table.Add("--window program figures", "not measured", failure);
+    failure.clear();
+  }
+  WindowStartFigures start;
+  if (MeasureWindowStart(folder, kWindowStarts, start, failure)) {
+    table.Add("window opened to its first picture, --window", Format("%.1f ms", start.meanMs),
+              Format("mean of %d fresh processes, median %.1f, %.1f to %.1f ms; of which opening it "
+                     "(font, SDL's start, input method, window) median %.1f ms",
+                     start.runs, start.medianMs, start.fastestMs, start.slowestMs, start.openMedianMs));
+  } else {
+    table.Add("window's first picture", "not measured", failure);
     failure.clear();
   }
   WindowFigures window;

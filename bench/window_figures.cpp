@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/machine.h"
 #include "platform/posix/system_clock.h"
@@ -249,6 +251,63 @@ bool MeasureWindow(const std::string& driveFolder, double idleSeconds, int keys,
   }
   figures.processorPercent = 100 * figures.processorSeconds / figures.idleSeconds;
   return true;
+}
+
+bool MeasureWindowStart(const std::string& driveFolder, int runs, WindowStartFigures& figures,
+                        std::string& failure) {
+  std::string display;
+  const pid_t xvfb = UseDisplay(display, failure);
+  if (xvfb < 0) return false;
+  figures = {};
+  std::vector<double> opened;
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) break;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe[0]);
+      ::setenv("TRAVO_DRIVE_C", driveFolder.c_str(), 1);
+      WindowOptions options;
+      double moments[2] = {};  // when the opening began, when it returned
+      options.framePresented = [&](double when) {
+        const double ms[2] = {(moments[1] - moments[0]) * 1000, (when - moments[0]) * 1000};
+        static_cast<void>(::write(pipe[1], ms, sizeof ms));
+        _exit(0);
+      };
+      std::string problem;
+      const CodePage page = MakeDefaultCodePage();
+      moments[0] = SystemClock::Monotonic();
+      auto window = WindowFrontEnd::Open(options, page, problem);
+      moments[1] = SystemClock::Monotonic();
+      if (!window) _exit(3);
+      Machine machine(*window, false, page);
+      RunTrainer(machine.Parts(), "");
+      _exit(4);
+    }
+    ::close(pipe[1]);
+    double ms[2] = {-1, -1};
+    const bool read = ::read(pipe[0], ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
+    ::close(pipe[0]);
+    ::waitpid(child, nullptr, 0);
+    if (!read || ms[1] < 0) {
+      failure = "the window gave no picture";
+      break;
+    }
+    opened.push_back(ms[0]);
+    times.push_back(ms[1]);
+  }
+  StopDisplay(xvfb);
+  if (times.empty()) return false;
+  std::sort(times.begin(), times.end());
+  figures.runs = static_cast<int>(times.size());
+  figures.fastestMs = times.front();
+  figures.slowestMs = times.back();
+  figures.medianMs = times[times.size() / 2];
+  figures.meanMs = std::accumulate(times.begin(), times.end(), 0.0) / figures.runs;
+  std::sort(opened.begin(), opened.end());
+  figures.openMedianMs = opened[opened.size() / 2];
+  return failure.empty();
 }
 
 }  // namespace travo::bench

@@ -36,4 +36,20 @@ struct WindowProgramFigures {
 bool MeasureWindowProgram(const std::string& driveFolder, double seconds, WindowProgramFigures& figures,
                           std::string& failure);
 
+struct WindowStartFigures {
+  int runs = 0;
+  double meanMs = 0;  // from opening the window to its first picture
+  double medianMs = 0;
+  double fastestMs = 0;
+  double slowestMs = 0;
+  double openMedianMs = 0;  // the opening alone: the font, SDL's start, its input method, the window
+};
+
+// Opens the window `runs` times, each in a fresh child process on the X
+// display ($DISPLAY, or an Xvfb of its own), and times it from the call that
+// opens it (SDL's start, its input method, the window) to the first picture
+// put on the screen.
+bool MeasureWindowStart(const std::string& driveFolder, int runs, WindowStartFigures& figures,
+                        std::string& failure);
+
 }  // namespace travo::bench

@@ -8,10 +8,10 @@
 #include "exchange/zip_archive.h"
 
 #ifdef TRAVO_HAVE_SQLITE3
-#include <sqlite3.h>
+#include "exchange/sqlite_library.h"
 #endif
 #ifdef TRAVO_HAVE_LIBZSTD
-#include <zstd.h>
+#include "exchange/zstd_library.h"
 #endif
 
 namespace travo {
@@ -24,42 +24,43 @@ constexpr std::string_view kCollections[] = {kAnkiPacked, "collection.anki21", "
 
 #ifdef TRAVO_HAVE_LIBZSTD
 
-struct StreamFree {
-  void operator()(ZSTD_DStream* stream) const { ZSTD_freeDStream(stream); }
-};
-
 bool Unpack(std::string_view packed, std::string& out, std::string& problem) {
+  const ZstdLibrary zstd;
+  if (!zstd.Failure().empty()) {
+    problem = "is an Anki package of the newer kind (collection.anki21b), and " + zstd.Failure();
+    return false;
+  }
   // One allocation of the exact size where the frame says it, as Anki's do.
-  const unsigned long long size = ZSTD_getFrameContentSize(packed.data(), packed.size());
+  const unsigned long long size = zstd.frameContentSize(packed.data(), packed.size());
   if (size != ZSTD_CONTENTSIZE_UNKNOWN && size != ZSTD_CONTENTSIZE_ERROR) {
     if (size > kLargestAnkiCollection) {
       problem = kAnkiTooLarge;
       return false;
     }
     out.assign(static_cast<std::size_t>(size), '\0');
-    const std::size_t unpacked = ZSTD_decompress(out.data(), out.size(), packed.data(), packed.size());
-    if (ZSTD_isError(unpacked) || unpacked != size) {
-      problem =
-          AnkiUnpackFailure(ZSTD_isError(unpacked) ? ZSTD_getErrorName(unpacked) : "shorter than it says");
+    const std::size_t unpacked = zstd.decompress(out.data(), out.size(), packed.data(), packed.size());
+    if (zstd.isError(unpacked) || unpacked != size) {
+      problem = AnkiUnpackFailure(zstd.isError(unpacked) ? zstd.errorName(unpacked) : "shorter than it says");
       out.clear();
       return false;
     }
     return true;
   }
-  const std::unique_ptr<ZSTD_DStream, StreamFree> stream(ZSTD_createDStream());
-  if (!stream || ZSTD_isError(ZSTD_initDStream(stream.get()))) {
+  const auto streamFree = [&zstd](ZSTD_DStream* open) { zstd.freeStream(open); };
+  const std::unique_ptr<ZSTD_DStream, decltype(streamFree)> stream(zstd.createStream(), streamFree);
+  if (!stream || zstd.isError(zstd.initStream(stream.get()))) {
     problem = "cannot unpack its collection (no memory)";
     return false;
   }
-  std::string chunk(ZSTD_DStreamOutSize(), '\0');
+  std::string chunk(zstd.streamOutSize(), '\0');
   ZSTD_inBuffer input{packed.data(), packed.size(), 0};
   std::size_t left = 1;
   ZSTD_outBuffer output{chunk.data(), chunk.size(), 0};
   do {
     output = {chunk.data(), chunk.size(), 0};
-    left = ZSTD_decompressStream(stream.get(), &output, &input);
-    if (ZSTD_isError(left)) {
-      problem = AnkiUnpackFailure(ZSTD_getErrorName(left));
+    left = zstd.decompressStream(stream.get(), &output, &input);
+    if (zstd.isError(left)) {
+      problem = AnkiUnpackFailure(zstd.errorName(left));
       return false;
     }
     out.append(chunk.data(), output.pos);
@@ -86,62 +87,63 @@ bool Unpack(std::string_view, std::string&, std::string& problem) {
 
 #ifdef TRAVO_HAVE_SQLITE3
 
-struct DatabaseClose {
-  void operator()(sqlite3* database) const { sqlite3_close(database); }
-};
-struct StatementFinalize {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
-
-std::string_view Column(sqlite3_stmt* statement, int column) {
-  const auto* text = sqlite3_column_text(statement, column);
-  if (text == nullptr) return {};
-  return {reinterpret_cast<const char*>(text),
-          static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
-}
-
 class Collection {
  public:
   // `bytes` must outlive the collection.
   Collection(std::string_view bytes, std::string& problem) {
+    if (!sqlite_.Failure().empty()) {
+      problem = "is an Anki collection, and " + sqlite_.Failure();
+      return;
+    }
     sqlite3* opened = nullptr;
-    if (sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      sqlite3_close(opened);
+    if (sqlite_.open(":memory:", &opened, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite_.close(opened);
       problem = kAnkiNoMemory;
       return;
     }
     database_.reset(opened);
     // Nothing the file brings may run: no triggers, no views, no schema tricks.
-    sqlite3_db_config(opened, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(opened, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(opened, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(opened, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite_.dbConfig(opened, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite_.dbConfig(opened, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite_.dbConfig(opened, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite_.dbConfig(opened, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
     const auto size = static_cast<sqlite3_int64>(bytes.size());
-    if (sqlite3_deserialize(opened, "main", data, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
-      problem = AnkiOpenFailure(sqlite3_errmsg(opened));
+    if (sqlite_.deserialize(opened, "main", data, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+      problem = AnkiOpenFailure(sqlite_.errorText(opened));
       database_.reset();
       return;
     }
     // The pages are in memory already: a cache of them would copy the file.
-    sqlite3_exec(opened, "PRAGMA cache_size = 16", nullptr, nullptr, nullptr);
+    sqlite_.exec(opened, "PRAGMA cache_size = 16", nullptr, nullptr, nullptr);
   }
 
   bool Open() const { return database_ != nullptr; }
+
+  std::string_view Column(sqlite3_stmt* statement, int column) const {
+    const auto* text = sqlite_.columnText(statement, column);
+    if (text == nullptr) return {};
+    return {reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite_.columnBytes(statement, column))};
+  }
+  int Int(sqlite3_stmt* statement, int column) const { return sqlite_.columnInt(statement, column); }
+  long long Int64(sqlite3_stmt* statement, int column) const {
+    return sqlite_.columnInt64(statement, column);
+  }
 
   // Runs `sql`, calling `row` for each row. False (with `problem`) on an error.
   template <class Row>
   bool Each(const char* sql, Row row, std::string& problem) const {
     sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(database_.get(), sql, -1, &prepared, nullptr) != SQLITE_OK) {
+    if (sqlite_.prepare(database_.get(), sql, -1, &prepared, nullptr) != SQLITE_OK) {
       problem = Failure();
-      sqlite3_finalize(prepared);
+      sqlite_.finalize(prepared);
       return false;
     }
-    const Statement statement(prepared);
+    const auto finalize = [this](sqlite3_stmt* open) { sqlite_.finalize(open); };
+    const std::unique_ptr<sqlite3_stmt, decltype(finalize)> statement(prepared, finalize);
     for (;;) {
-      const int step = sqlite3_step(prepared);
+      const int step = sqlite_.step(prepared);
       if (step == SQLITE_DONE) return true;
       if (step != SQLITE_ROW) {
         problem = Failure();
@@ -160,8 +162,14 @@ class Collection {
   }
 
  private:
-  std::string Failure() const { return AnkiQueryFailure(sqlite3_errmsg(database_.get())); }
-  std::unique_ptr<sqlite3, DatabaseClose> database_;
+  std::string Failure() const { return AnkiQueryFailure(sqlite_.errorText(database_.get())); }
+  struct DatabaseClose {
+    const SqliteLibrary* sqlite;
+    void operator()(sqlite3* database) const { sqlite->close(database); }
+  };
+  // Declared first: the database closes before the library goes.
+  SqliteLibrary sqlite_;
+  std::unique_ptr<sqlite3, DatabaseClose> database_{nullptr, DatabaseClose{&sqlite_}};
 };
 
 void ReadCollection(std::string_view bytes, const AnkiChoice& choice, CardDeck& deck) {
@@ -176,16 +184,17 @@ void ReadCollection(std::string_view bytes, const AnkiChoice& choice, CardDeck& 
   const bool read =
       collection.Each(
           queries.noteTypes,
-          [&](sqlite3_stmt* row) { notes.NoteType(sqlite3_column_int64(row, 0), Column(row, 1)); },
+          [&](sqlite3_stmt* row) { notes.NoteType(collection.Int64(row, 0), collection.Column(row, 1)); },
           problem) &&
       collection.Each(
           queries.fields,
           [&](sqlite3_stmt* row) {
-            notes.Field(sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1), Column(row, 2));
+            notes.Field(collection.Int64(row, 0), collection.Int(row, 1), collection.Column(row, 2));
           },
           problem) &&
       collection.Each(
-          queries.decks, [&](sqlite3_stmt* row) { notes.Deck(sqlite3_column_int64(row, 0), Column(row, 1)); },
+          queries.decks,
+          [&](sqlite3_stmt* row) { notes.Deck(collection.Int64(row, 0), collection.Column(row, 1)); },
           problem);
   if (!read) {
     deck.failure = problem;
@@ -196,14 +205,13 @@ void ReadCollection(std::string_view bytes, const AnkiChoice& choice, CardDeck& 
       collection.Each(
           kAnkiCardsSql,
           [&](sqlite3_stmt* row) {
-            notes.Card(sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1),
-                       sqlite3_column_int64(row, 2));
+            notes.Card(collection.Int64(row, 0), collection.Int(row, 1), collection.Int64(row, 2));
           },
           problem) &&
       collection.Each(
           kAnkiNotesSql,
           [&](sqlite3_stmt* row) {
-            notes.Note(sqlite3_column_int64(row, 0), Column(row, 1), sqlite3_column_int64(row, 2), deck);
+            notes.Note(collection.Int64(row, 0), collection.Column(row, 1), collection.Int64(row, 2), deck);
           },
           problem);
   if (!noted) {

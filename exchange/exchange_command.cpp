@@ -13,7 +13,6 @@
 #include "exchange/kvtml_writer.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
-#include "exchange/missing_library.h"
 #include "exchange/mnemosyne_cards.h"
 #include "exchange/page_deck.h"
 #include "exchange/peer_export.h"
@@ -276,10 +275,10 @@ int ExchangeRun::Import(const CodePage& page) {
     return Refuse(
         kDataProblem,
         inputName + " " +
-            (ZipArchive::Available()
+            (ZipArchive::Unreadable().empty()
                  ? std::string(
                        "is a zip archive that holds neither an Anki collection nor Mnemosyne's cards.xml")
-                 : MissingLibrary("a zip archive (an Anki or Mnemosyne package?)", "libzip")) +
+                 : ZipArchive::Unreadable()) +
             "; nothing written");
   } else if (!arguments_.ankiFields.empty() || !arguments_.ankiDeck.empty()) {
     return Refuse(kCannotRun, std::string(arguments_.ankiDeck.empty() ? "--fields" : "--deck") +

@@ -6,7 +6,7 @@
 #include "exchange/missing_library.h"
 
 #ifdef TRAVO_HAVE_EXPAT
-#include <expat.h>
+#include "exchange/expat_library.h"
 #endif
 
 namespace travo {
@@ -22,11 +22,8 @@ std::string_view XmlAttributes::Value(std::string_view name) const {
 
 namespace {
 
-struct ParserFree {
-  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
-
 struct Parse {
+  const ExpatLibrary* expat = nullptr;
   XML_Parser parser = nullptr;
   XmlHandler* handler = nullptr;
   bool entityDeclared = false;
@@ -35,7 +32,7 @@ struct Parse {
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* parse = static_cast<Parse*>(data);
   parse->handler->Start(name, XmlAttributes(attributes),
-                        static_cast<int>(XML_GetCurrentLineNumber(parse->parser)));
+                        static_cast<int>(parse->expat->currentLine(parse->parser)));
 }
 
 void OnEnd(void* data, const XML_Char* name) { static_cast<Parse*>(data)->handler->End(name); }
@@ -48,7 +45,7 @@ void OnEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_
               const XML_Char*, const XML_Char*) {
   auto* parse = static_cast<Parse*>(data);
   parse->entityDeclared = true;
-  XML_StopParser(parse->parser, XML_FALSE);
+  parse->expat->stopParser(parse->parser, XML_FALSE);
 }
 
 }  // namespace
@@ -56,13 +53,17 @@ void OnEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_
 bool CanReadXml() { return true; }
 
 std::string ReadXml(std::string_view bytes, XmlHandler& handler) {
-  const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+  const ExpatLibrary expat;
+  if (!expat.Failure().empty()) return "is XML, and " + expat.Failure();
+  const auto parserFree = [&expat](XML_Parser open) { expat.parserFree(open); };
+  const std::unique_ptr<XML_ParserStruct, decltype(parserFree)> parser(expat.parserCreate(nullptr),
+                                                                       parserFree);
   if (!parser) return "cannot be read: no memory for the XML parser";
-  Parse parse{parser.get(), &handler, false};
-  XML_SetUserData(parser.get(), &parse);
-  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
-  XML_SetCharacterDataHandler(parser.get(), OnText);
-  XML_SetEntityDeclHandler(parser.get(), OnEntity);
+  Parse parse{&expat, parser.get(), &handler, false};
+  expat.setUserData(parser.get(), &parse);
+  expat.setElementHandler(parser.get(), OnStart, OnEnd);
+  expat.setCharacterDataHandler(parser.get(), OnText);
+  expat.setEntityDeclHandler(parser.get(), OnEntity);
   // Whole, in pieces that fit the parser's int lengths.
   constexpr std::size_t kPiece = 1 << 20;
   std::size_t at = 0;
@@ -71,13 +72,13 @@ std::string ReadXml(std::string_view bytes, XmlHandler& handler) {
     const std::size_t length = std::min(kPiece, bytes.size() - at);
     const bool last = at + length == bytes.size();
     status =
-        XML_Parse(parser.get(), bytes.data() + at, static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
+        expat.parse(parser.get(), bytes.data() + at, static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
     at += length;
   } while (status == XML_STATUS_OK && at < bytes.size());
   if (parse.entityDeclared) return "declares XML entities of its own, which a vocabulary file never needs";
   if (status != XML_STATUS_OK) {
-    return "is not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
-           XML_ErrorString(XML_GetErrorCode(parser.get())) + ")";
+    return "is not well-formed XML (line " + std::to_string(expat.currentLine(parser.get())) + ": " +
+           expat.errorText(expat.errorCode(parser.get())) + ")";
   }
   return {};
 }

@@ -19,7 +19,10 @@ zip_t* Archive(void* archive) { return static_cast<zip_t*>(archive); }
 }  // namespace
 
 // The library is loaded here when no archive has loaded it yet.
-bool ZipArchive::Available() { return ZipLibrary().Failure().empty(); }
+std::string ZipArchive::Unreadable() {
+  const ZipLibrary zip;
+  return zip.Failure().empty() ? std::string() : "is a zip archive, and " + zip.Failure();
+}
 
 ZipArchive::ZipArchive(std::string_view bytes, std::string& problem)
     : library_(std::make_unique<ZipLibrary>()) {
@@ -89,7 +92,9 @@ bool ZipArchive::Read(std::string_view name, std::size_t largest, std::string& o
 
 class ZipLibrary {};
 
-bool ZipArchive::Available() { return false; }
+std::string ZipArchive::Unreadable() {
+  return MissingLibrary("a zip archive (an Anki or Mnemosyne package?)", "libzip");
+}
 
 ZipArchive::ZipArchive(std::string_view, std::string& problem) {
   problem = MissingLibrary("a zip archive", "libzip");

@@ -27,7 +27,8 @@ class ZipArchive {
   // `largest` bytes. False with `problem`.
   bool Read(std::string_view name, std::size_t largest, std::string& out, std::string& problem) const;
 
-  static bool Available();
+  // Empty, or why no archive can be read (libzip is not there).
+  static std::string Unreadable();
 
  private:
   std::unique_ptr<ZipLibrary> library_;

@@ -3,7 +3,7 @@
 #ifdef TRAVO_HAVE_LIBZIP
 #include <zip.h>
 
-#include <string>
+#include "exchange/shared_library.h"
 
 namespace travo {
 
@@ -12,12 +12,9 @@ namespace travo {
 class ZipLibrary {
  public:
   ZipLibrary();
-  ~ZipLibrary();
-  ZipLibrary(const ZipLibrary&) = delete;
-  ZipLibrary& operator=(const ZipLibrary&) = delete;
 
-  // Empty, or why libzip could not be loaded.
-  const std::string& Failure() const { return failure_; }
+  // Empty, or why libzip cannot be used.
+  const std::string& Failure() const { return library_.Failure(); }
 
   decltype(&zip_error_init) errorInit = nullptr;
   decltype(&zip_error_fini) errorFini = nullptr;
@@ -36,8 +33,7 @@ class ZipLibrary {
   decltype(&zip_file_strerror) fileText = nullptr;
 
  private:
-  void* handle_ = nullptr;
-  std::string failure_;
+  SharedLibrary library_;
 };
 
 }  // namespace travo

@@ -43,8 +43,13 @@ foreach(entry IN LISTS needed)
   list(APPEND needed_names "${name}")
 endforeach()
 set(recommended "")
-# travo import loads libzip for Anki's and Mnemosyne's packages; nothing links it.
-list(APPEND module_libraries console-setup-linux unifont libzip4)
+# travo import loads the decks' libraries when a file needs one (libzip for
+# Anki's and Mnemosyne's packages, SQLite and libzstd for Anki's collections,
+# libexpat for KVTML and Mnemosyne's cards); nothing links them. SQLite reads
+# a collection in memory from 3.36 on. The window loads libxkbcommon at the
+# first dead key.
+list(APPEND module_libraries console-setup-linux unifont libzip4 "libsqlite3-0 (>= 3.36.0)" libzstd1 libexpat1
+     libxkbcommon0)
 foreach(entry IN LISTS module_libraries)
   string(REGEX REPLACE " .*" "" name "${entry}")
   if(NOT name IN_LIST needed_names)

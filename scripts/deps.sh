@@ -9,7 +9,7 @@ set -e
 # The web page's emscripten and chromium are asked for by scripts/web.sh alone.
 # The compilers and the libraries; the default build makes the tests and the
 # benchmark too, hence GoogleTest and libvterm.
-needed="cmake make g++ pkg-config libncurses-dev libsdl2-dev libx11-dev libxext-dev zlib1g-dev libutf8proc-dev libexpat1-dev libzip-dev libsqlite3-dev libzstd-dev libgtest-dev libvterm-dev"
+needed="cmake make g++ pkg-config libncurses-dev libsdl2-dev libx11-dev libxext-dev libxkbcommon-dev zlib1g-dev libutf8proc-dev libexpat1-dev libzip-dev libsqlite3-dev libzstd-dev libgtest-dev libvterm-dev"
 fonts="unifont console-setup-linux"
 # The window's end-to-end test; the install tests: the Debian package and
 # lintian's look at it, the manual page's lint, the desktop entry's and the

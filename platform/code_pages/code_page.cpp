@@ -180,8 +180,10 @@ std::optional<CodePage> MakeCodePage(int number, std::string& problem) {
     problem = "code page " + std::to_string(number) + " is not one the program knows";
     return std::nullopt;
   }
+  // 437 is the program's own table, and iconv's is the same: no converter
+  // module and no locale of capitals loaded at every start.
+  if (number == kDefaultCodePage) return CodePage(number, BuiltInCp437Tables(), {});
   std::optional<CodePage::Tables> tables = ReadCodePageTables(number, problem);
-  if (!tables && number == kDefaultCodePage) tables = BuiltInCp437Tables();
   if (!tables) return std::nullopt;
   const UnicodeCapitals capitals;
   return CodePage(number, *tables, capitals.Mapping());

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/posix/system_clock.h"
 #include "platform/window/input_locale.h"
 #include "platform/window/lost_display.h"
+#include "platform/window/x11_compose.h"
 #include "platform/window/x11_display.h"
 
 namespace travo {
@@ -53,8 +55,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, const C
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int initialised = 0;
   {
-    // SDL opens the input method as its video starts.
+    // SDL opens the input method as its video starts. Its Compose table,
+    // half a megabyte to read before the first picture, is read at the first
+    // dead key instead (X11Compose).
     const Utf8InputLocale inputLocale;
+    const QuietComposeFile quietCompose;
     initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (initialised != 0) {
@@ -101,6 +106,7 @@ bool SdlWindow::Create(std::string& problem) {
     return false;
   }
   EndWhenX11DisplayIsLost(window_.get());
+  X11Compose::Start();
   SDL_StartTextInput();
   return true;
 }
@@ -211,6 +217,18 @@ void SdlWindow::ToggleFullScreen() {
 }
 
 void SdlWindow::TakeEvent(const SDL_Event& event) {
+  std::string composed;
+  if (compose_.Drops(event, composed)) return;
+  TakeSdlEvent(event);
+  if (!composed.empty()) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::strncpy(typed.text.text, composed.c_str(), sizeof typed.text.text - 1);
+    keyboard_.Take(typed);
+  }
+}
+
+void SdlWindow::TakeSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     // The desktop itself ends the program: the session or, on Wayland, the
     // display went away. The close button sends only the window event.

@@ -13,6 +13,7 @@
 #include "platform/window/vga_renderer.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_options.h"
+#include "platform/window/x11_compose.h"
 #include "platform/window/x11_presenter.h"
 
 namespace travo {
@@ -71,6 +72,7 @@ class SdlWindow {
  private:
   bool Create(std::string& problem);
   void TakeEvent(const SDL_Event& event);
+  void TakeSdlEvent(const SDL_Event& event);
   void TakeEvents();
   void Draw();
   void FramePut();
@@ -85,6 +87,7 @@ class SdlWindow {
   WindowOptions options_;
   VgaRenderer renderer_;
   WindowKeyboard keyboard_;
+  X11Compose compose_;
   VideoMemory shown_;
   std::unique_ptr<SDL_Window, SdlDestroyer> window_;
   std::unique_ptr<X11Presenter> presenter_;  // none off X11: SDL's window surface then

@@ -249,6 +249,32 @@ TEST(WindowEndToEndTest, SharpStartsAtItsPictureSizeAndFollowsTheRealWindowAfter
   EXPECT_EQ(AwaitExit(x.Program(), 10), 0);
 }
 
+// A layout with dead keys (US international): the first dead key the
+// program sees composes with the next letter, as the desktop's own input
+// would have it, though the table is read only then. Saved with F5, the list
+// holds the letters in the code page (\x82 is CP437's e acute).
+TEST(WindowEndToEndTest, DeadKeysComposeFromTheFirstOne) {
+  std::string missing;
+  if (!ToolsInstalled(missing)) GTEST_SKIP() << missing;
+  if (!OnPath("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed (Debian x11-xkb-utils)";
+  XServer x;
+  if (!x.Up()) GTEST_SKIP() << "Xvfb did not start on " << x.Name();
+  if (std::system((x.Prefix() + "setxkbmap -layout us -variant intl 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "setxkbmap cannot set the US international layout";
+  const std::string window = x.StartProgram("--window");
+  ASSERT_NE(window, "") << "no window came up";
+  // Then a grave on a, and a sequence no table has (acute, q), which types
+  // nothing.
+  x.Keys("Escape Escape E dead_acute e dead_grave a dead_acute q Return F5 m i n e Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::ifstream file(x.Folder() / "MINE.LST", std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved, "\x82\x85\x01");
+  // Saved: the close button ends the program at once.
+  ASSERT_TRUE(testing::SendWindowClose(x.Name(), window));
+  EXPECT_EQ(AwaitExit(x.Program(), 10), 0);
+}
+
 TEST(WindowEndToEndTest, ALostDisplayEndsWithAStatusAndMessageOfItsOwn) {
   std::string missing;
   if (!ToolsInstalled(missing)) GTEST_SKIP() << missing;

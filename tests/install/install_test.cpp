@@ -544,6 +544,11 @@ TEST_F(DebianPackageTest, TheTerminalProgramNeedsOnlyItsLibrariesAndTheWindowsPa
     EXPECT_EQ(depends.count(window), 0u) << window << " in Depends";
     EXPECT_EQ(recommends.count(window), 1u) << window << " not in Recommends";
   }
+  // travo import loads the decks' libraries when a file needs one.
+  for (const char* deck : {"libzip4", "libsqlite3-0", "libzstd1", "libexpat1"}) {
+    EXPECT_EQ(depends.count(deck), 0u) << deck << " in Depends";
+    EXPECT_EQ(recommends.count(deck), 1u) << deck << " not in Recommends";
+  }
   EXPECT_NE(Field("Description").find("\n "), std::string::npos) << "a long description";
 }
 
