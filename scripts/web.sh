@@ -7,8 +7,8 @@
 #                              drive the page in headless Chromium (tests/web), on a
 #                              desktop window and an emulated phone
 #   sh scripts/web.sh bench    build, then print the page's figures (bench/web_figures.mjs)
-# Installs what it needs as scripts/deps.sh does: Debian's emscripten, and
-# chromium for the test.
+# Installs what it needs as scripts/deps.sh does: Debian's emscripten and esbuild,
+# and chromium for the test.
 set -e
 cd "$(dirname "$0")/.."
 mode=${1:-serve}
@@ -24,6 +24,10 @@ if ! sh scripts/deps.sh emscripten || ! command -v emcmake >/dev/null 2>&1; then
   fi
   echo "scripts/web.sh: emscripten is needed (Debian package emscripten; run as root to install it)" >&2
   exit 1
+fi
+# The site's scripts are minified with Debian's esbuild; without it they are served as written.
+if ! sh scripts/deps.sh esbuild || ! command -v esbuild >/dev/null 2>&1; then
+  echo "scripts/web.sh: esbuild cannot be installed here (Debian package esbuild): the page's scripts stay unminified"
 fi
 # Debian's emcc finds its JavaScript modules only with Debian's node.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
