@@ -37,8 +37,16 @@ if [ "$mode" = test ]; then
   node --test --test-reporter=spec tests/web/*.test.mjs
 fi
 
-emcmake cmake -B build-web -DTRAVO_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The test builds as CI does, warnings as errors.
+werror=""
+[ "$mode" = test ] && werror="-DTRAVO_WERROR=ON"
+emcmake cmake -B build-web -DTRAVO_WEB=ON -DCMAKE_BUILD_TYPE=Release $werror >/dev/null
 cmake --build build-web -j"${TRAVO_JOBS:-4}"
+# No function the page's build leaves out of ASYNCIFY may be on the stack at a
+# wait (app/web_no_unwind.txt, scripts/check_web_unwind.py).
+if [ "$mode" = test ]; then
+  cmake --build build-web -j"${TRAVO_JOBS:-4}" --target travo_web_unwind_check
+fi
 
 case "$mode" in
   build)
