@@ -25,22 +25,26 @@ const row = (figure, value, detail) => rows.push([figure, value, detail]);
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Every file of the site: the page loads some, and its service worker fetches
+// all of them at the first visit to keep the page offline.
 let total = 0;
 const parts = [];
 // The reader of Anki packages is fetched at the first package chosen, never on a visit.
 for (const name of fs.readdirSync(site).sort().filter((name) => !/^anki-reader\./.test(name))) {
-  const size = zlib.gzipSync(fs.readFileSync(path.join(site, name)), {level: 9}).length;
+  const file = path.join(site, name);
+  if (!fs.statSync(file).isFile()) continue;
+  const size = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
   total += size;
   parts.push(`${name} ${(size / 1000).toFixed(1)}`);
 }
-row('page weight, gzip -9 (goal <= 300 kB)', `${(total / 1000).toFixed(1)} kB`,
+row('page weight, gzip -9, every file (goal <= 230 kB)', `${(total / 1000).toFixed(1)} kB`,
     `${total} bytes: ${parts.join(', ')}`);
 
 // What keeps the page offline and installable, counted in the weight above.
 {
   const offline = parts.filter((part) => /^(service-worker\.js|travo\.webmanifest|icon-\d+\.png|offline\.js) /.test(part));
   const offlineBytes = offline.reduce((sum, part) => sum + 1000 * Number(part.split(' ')[1]), 0);
-  row('of it offline and installable (all <= 230 kB)', `${(offlineBytes / 1000).toFixed(1)} kB`,
+  row('of it offline and installable', `${(offlineBytes / 1000).toFixed(1)} kB`,
       `${offline.join(', ')}; the whole page ${(total / 1000).toFixed(1)} kB`);
 }
 

@@ -6,6 +6,16 @@
 #include <cstdlib>
 #include <limits>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser reads a decimal number correctly rounded, as strtod does: the
+// page then carries none of the C library's long-double reading.
+// clang-format off
+EM_JS(double, travo_page_read_decimal, (const char* text), { return parseFloat(UTF8ToString(text)); });
+// clang-format on
+#endif
+
 namespace travo {
 
 namespace {
@@ -69,11 +79,21 @@ double ReadNumber(std::string_view text) {
   }
   const char* first = number.data();
   if (*first == '+') ++first;
+#ifdef __EMSCRIPTEN__
+  // The text is a sign, digits, a point and an exponent: nothing but a number.
+  const double value = travo_page_read_decimal(first);
+  const bool outOfRange =
+      std::isinf(value) ||
+      (value == 0 && number.substr(0, number.find('e')).find_first_of("123456789") != std::string::npos);
+#else
   // strtod, as every C++ library has it for double: the program never changes
-  // LC_NUMERIC, so the point is the decimal point. Too large or too small is infinite.
+  // LC_NUMERIC, so the point is the decimal point.
   errno = 0;
   const double value = std::strtod(first, nullptr);
-  if (errno == ERANGE && (value == 0 || std::isinf(value))) {
+  const bool outOfRange = errno == ERANGE && (value == 0 || std::isinf(value));
+#endif
+  // Too large or too small is infinite.
+  if (outOfRange) {
     return number[0] == '-' ? -std::numeric_limits<double>::infinity()
                             : std::numeric_limits<double>::infinity();
   }

@@ -7,8 +7,8 @@
 #                              drive the page in headless Chromium (tests/web), on a
 #                              desktop window and an emulated phone
 #   sh scripts/web.sh bench    build, then print the page's figures (bench/web_figures.mjs)
-# Installs what it needs as scripts/deps.sh does: Debian's emscripten, and
-# chromium for the test.
+# Installs what it needs as scripts/deps.sh does: Debian's emscripten and esbuild,
+# and chromium for the test.
 set -e
 cd "$(dirname "$0")/.."
 mode=${1:-serve}
@@ -25,6 +25,10 @@ if ! sh scripts/deps.sh emscripten || ! command -v emcmake >/dev/null 2>&1; then
   echo "scripts/web.sh: emscripten is needed (Debian package emscripten; run as root to install it)" >&2
   exit 1
 fi
+# The site's scripts are minified with Debian's esbuild; without it they are served as written.
+if ! sh scripts/deps.sh esbuild || ! command -v esbuild >/dev/null 2>&1; then
+  echo "scripts/web.sh: esbuild cannot be installed here (Debian package esbuild): the page's scripts stay unminified"
+fi
 # Debian's emcc finds its JavaScript modules only with Debian's node.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
@@ -33,8 +37,16 @@ if [ "$mode" = test ]; then
   node --test --test-reporter=spec tests/web/*.test.mjs
 fi
 
-emcmake cmake -B build-web -DTRAVO_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The test builds as CI does, warnings as errors.
+werror=""
+[ "$mode" = test ] && werror="-DTRAVO_WERROR=ON"
+emcmake cmake -B build-web -DTRAVO_WEB=ON -DCMAKE_BUILD_TYPE=Release $werror >/dev/null
 cmake --build build-web -j"${TRAVO_JOBS:-4}"
+# No function the page's build leaves out of ASYNCIFY may be on the stack at a
+# wait (app/web_no_unwind.txt, scripts/check_web_unwind.py).
+if [ "$mode" = test ]; then
+  cmake --build build-web -j"${TRAVO_JOBS:-4}" --target travo_web_unwind_check
+fi
 
 case "$mode" in
   build)
