@@ -80,7 +80,24 @@ void AppendJoined(std::string& out, const std::vector<std::string_view>& strings
   flush();
 }
 
+// The SGRs of `text` alone, the rest left out; all of it where it has none.
+std::string SgrsOf(std::string_view text) {
+  std::string sgrs;
+  for (std::size_t start = text.find("\x1b["); start != std::string_view::npos;
+       start = text.find("\x1b[", start + 1)) {
+    const std::size_t end =
+        text.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", start + 2);
+    if (end == std::string_view::npos) break;
+    const std::string_view piece = text.substr(start, end + 1 - start);
+    if (IsSgr(piece)) sgrs += piece;
+  }
+  return sgrs.empty() ? std::string(text) : sgrs;
+}
+
 }  // namespace
+
+CellWriter::CellWriter(TerminalStrings strings)
+    : strings_(std::move(strings)), plainSgr_(SgrsOf(strings_.plain)) {}
 
 TerminalStrings TerminalStrings::OfCurrentTerminal() {
   TerminalStrings strings;
@@ -91,6 +108,7 @@ TerminalStrings TerminalStrings::OfCurrentTerminal() {
   strings.toColumn = StringCapability("hpa");
   strings.clear = StringCapability("clear");
   strings.plain = StringCapability("sgr0");
+  strings.home = StringCapability("home");
   strings.bold = StringCapability("bold");
   strings.blink = StringCapability("blink");
   strings.reverse = StringCapability("rev");
@@ -99,6 +117,11 @@ TerminalStrings TerminalStrings::OfCurrentTerminal() {
   strings.background = StringCapability("setab");
   strings.hideCursor = StringCapability("civis");
   strings.normalCursor = StringCapability("cnorm");
+  constexpr std::string_view kHide = "\x1b[?25l";
+  constexpr std::string_view kShow = "\x1b[?25h";
+  if (strings.hideCursor == kHide && strings.normalCursor.find(kShow) != std::string::npos) {
+    strings.showCursor = kShow;
+  }
   strings.veryVisibleCursor = StringCapability("cvvis");
   if (strings.veryVisibleCursor == strings.normalCursor) strings.veryVisibleCursor.clear();
   strings.marginsOff = StringCapability("rmam");
@@ -137,11 +160,18 @@ void CellWriter::Forget() {
   wrapsToRow_ = -1;
   look_.reset();
   cursorMode_ = -1;
+  modeBeforeHiding_ = -1;
   cursorShape_.reset();
+  plainSetUp_ = false;
+}
+
+std::string_view CellWriter::Plain() {
+  if (!std::exchange(plainSetUp_, true)) return strings_.plain;
+  return plainSgr_;
 }
 
 void CellWriter::Clear() {
-  out_ += strings_.plain;
+  AppendJoined(out_, {Plain()});
   look_.reset();
   out_ += strings_.clear;
   row_ = -1;
@@ -154,10 +184,11 @@ std::string CellWriter::MoveBytesTo(int row, int column) const {
   // The next cell written goes to the start of the next row by itself.
   if (wrapsToRow_ >= 0 && row == wrapsToRow_ && column == 0) return {};
   std::string best = WithParameters(strings_.moveTo, row, column);
-  if (row != row_ || column_ < 0) return best;
   const auto consider = [&best](std::string candidate) {
     if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
   };
+  if (row == 0 && column == 0) consider(strings_.home);
+  if (row != row_ || column_ < 0) return best;
   consider(WithParameters(strings_.toColumn, column));
   if (column > column_) {
     consider(column - column_ == 1 ? strings_.rightOne : WithParameters(strings_.right, column - column_));
@@ -194,7 +225,7 @@ void CellWriter::SetLook(const TerminalLook& look) {
                               look_->reverse == look.reverse && look_->underline == look.underline;
   std::vector<std::string_view> parts;
   if (!sameAttributes) {
-    parts.push_back(strings_.plain);
+    parts.push_back(Plain());
     if (look.bold) parts.push_back(strings_.bold);
     if (look.blink) parts.push_back(strings_.blink);
     if (look.reverse) parts.push_back(strings_.reverse);
@@ -219,7 +250,7 @@ void CellWriter::SetLook(const TerminalLook& look) {
 void CellWriter::Put(int row, int column, const TerminalLook& look, char32_t glyph, bool lastCell) {
   // A terminal that wraps at once would scroll the screen after its last cell.
   const bool wrapsAtOnce = lastCell && strings_.autoMargin && !strings_.lateWrap;
-  if (wrapsAtOnce && strings_.marginsOff.empty()) return;
+  if (lastCell && !WritesLastCell()) return;
   MoveCursor(row, column);
   SetLook(look);
   if (wrapsAtOnce) out_ += strings_.marginsOff;
@@ -245,15 +276,23 @@ void CellWriter::PutPlainText(int row, int column, std::string_view text) {
 // tmux does not undo civis.
 void CellWriter::SetCursorMode(int mode) {
   if (mode == cursorMode_) return;
+  const bool hidesOnlyVisibility = !strings_.showCursor.empty();
   if (mode == 0) {
     out_ += strings_.hideCursor;
+    // Elsewhere civis may take the shape with it (the console's sets a size).
+    modeBeforeHiding_ = hidesOnlyVisibility ? cursorMode_ : -1;
+    if (!hidesOnlyVisibility) cursorShape_.reset();
+  } else if (cursorMode_ == 0 && mode == modeBeforeHiding_) {
+    // Back as it was, shape and blinking too: cnorm again would stop xterm's
+    // blinking and call for the shape once more.
+    out_ += strings_.showCursor;
   } else {
     out_ += strings_.normalCursor;
     // Where the terminal takes a shape, the shape sent after this says it all.
     if (mode == 2 && strings_.cursorShapes[0].empty()) out_ += strings_.veryVisibleCursor;
+    cursorShape_.reset();
   }
   cursorMode_ = mode;
-  cursorShape_.reset();
   wrapsToRow_ = -1;  // cnorm may hold more than DECTCEM; the wrap is not counted on
 }
 
