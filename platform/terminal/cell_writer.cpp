@@ -165,13 +165,11 @@ void CellWriter::Forget() {
   plainSetUp_ = false;
 }
 
-std::string_view CellWriter::Plain() {
-  if (!std::exchange(plainSetUp_, true)) return strings_.plain;
-  return plainSgr_;
-}
+std::string_view CellWriter::Plain() const { return plainSetUp_ ? plainSgr_ : strings_.plain; }
 
 void CellWriter::Clear() {
   AppendJoined(out_, {Plain()});
+  plainSetUp_ = true;
   look_.reset();
   out_ += strings_.clear;
   row_ = -1;
@@ -219,31 +217,67 @@ void CellWriter::MoveCursor(int row, int column) {
   wrapsToRow_ = -1;
 }
 
+bool CellWriter::AttributesFrom(const TerminalLook& from, const TerminalLook& to,
+                                std::vector<std::string>& pieces) const {
+  struct Attribute {
+    bool TerminalLook::*flag;
+    const std::string& on;
+    std::string_view standardOn;
+    std::string_view off;
+  };
+  const Attribute attributes[] = {{&TerminalLook::bold, strings_.bold, "\x1b[1m", "\x1b[22m"},
+                                  {&TerminalLook::blink, strings_.blink, "\x1b[5m", "\x1b[25m"},
+                                  {&TerminalLook::reverse, strings_.reverse, "\x1b[7m", "\x1b[27m"},
+                                  {&TerminalLook::underline, strings_.underline, "\x1b[4m", "\x1b[24m"}};
+  for (const Attribute& attribute : attributes) {
+    if (from.*attribute.flag == to.*attribute.flag) continue;
+    if (to.*attribute.flag) {
+      pieces.push_back(attribute.on);
+    } else if (attribute.on == attribute.standardOn) {
+      pieces.emplace_back(attribute.off);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CellWriter::SetLook(const TerminalLook& look) {
   if (look_ && *look_ == look) return;
-  const bool sameAttributes = look_ && look_->bold == look.bold && look_->blink == look.blink &&
-                              look_->reverse == look.reverse && look_->underline == look.underline;
-  std::vector<std::string_view> parts;
-  if (!sameAttributes) {
-    parts.push_back(Plain());
-    if (look.bold) parts.push_back(strings_.bold);
-    if (look.blink) parts.push_back(strings_.blink);
-    if (look.reverse) parts.push_back(strings_.reverse);
-    if (look.underline) parts.push_back(strings_.underline);
-  }
-  std::string foreground;
-  std::string background;
-  if (strings_.colour) {
-    if (!sameAttributes || look_->foreground != look.foreground) {
-      foreground = WithParameters(strings_.foreground, look.foreground);
-      parts.push_back(foreground);
+  const auto addColours = [&](std::vector<std::string>& pieces, bool all) {
+    if (!strings_.colour) return;
+    if (all || look_->foreground != look.foreground)
+      pieces.push_back(WithParameters(strings_.foreground, look.foreground));
+    if (all || look_->background != look.background)
+      pieces.push_back(WithParameters(strings_.background, look.background));
+  };
+  const auto joined = [](const std::vector<std::string>& pieces) {
+    std::string bytes;
+    AppendJoined(bytes, std::vector<std::string_view>(pieces.begin(), pieces.end()));
+    return bytes;
+  };
+  // From the pen as it is, where that can be said; or from a reset.
+  std::optional<std::string> change;
+  if (look_) {
+    std::vector<std::string> pieces;
+    if (AttributesFrom(*look_, look, pieces)) {
+      addColours(pieces, false);
+      change = joined(pieces);
     }
-    if (!sameAttributes || look_->background != look.background) {
-      background = WithParameters(strings_.background, look.background);
-      parts.push_back(background);
-    }
   }
-  AppendJoined(out_, parts);
+  std::vector<std::string> pieces = {std::string(Plain())};
+  if (look.bold) pieces.push_back(strings_.bold);
+  if (look.blink) pieces.push_back(strings_.blink);
+  if (look.reverse) pieces.push_back(strings_.reverse);
+  if (look.underline) pieces.push_back(strings_.underline);
+  addColours(pieces, true);
+  const std::string reset = joined(pieces);
+  if (change && change->size() <= reset.size()) {
+    out_ += *change;
+  } else {
+    out_ += reset;
+    plainSetUp_ = true;
+  }
   look_ = look;
 }
 
@@ -274,6 +308,14 @@ void CellWriter::PutPlainText(int row, int column, std::string_view text) {
 
 // Not curs_set: its very visible cursor is cvvis alone, which on screen and
 // tmux does not undo civis.
+std::string CellWriter::ShowingBytes(int mode) const {
+  if (mode <= 0) return {};
+  // Where the terminal takes a shape, the shape sent after this says it all.
+  if (mode == 2 && strings_.cursorShapes[0].empty())
+    return strings_.normalCursor + strings_.veryVisibleCursor;
+  return strings_.normalCursor;
+}
+
 void CellWriter::SetCursorMode(int mode) {
   if (mode == cursorMode_) return;
   const bool hidesOnlyVisibility = !strings_.showCursor.empty();
@@ -282,14 +324,13 @@ void CellWriter::SetCursorMode(int mode) {
     // Elsewhere civis may take the shape with it (the console's sets a size).
     modeBeforeHiding_ = hidesOnlyVisibility ? cursorMode_ : -1;
     if (!hidesOnlyVisibility) cursorShape_.reset();
-  } else if (cursorMode_ == 0 && mode == modeBeforeHiding_) {
+  } else if (cursorMode_ == 0 && modeBeforeHiding_ > 0 &&
+             ShowingBytes(mode) == ShowingBytes(modeBeforeHiding_)) {
     // Back as it was, shape and blinking too: cnorm again would stop xterm's
     // blinking and call for the shape once more.
     out_ += strings_.showCursor;
   } else {
-    out_ += strings_.normalCursor;
-    // Where the terminal takes a shape, the shape sent after this says it all.
-    if (mode == 2 && strings_.cursorShapes[0].empty()) out_ += strings_.veryVisibleCursor;
+    out_ += ShowingBytes(mode);
     cursorShape_.reset();
   }
   cursorMode_ = mode;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/cursor_shape.h"
@@ -88,8 +89,14 @@ class CellWriter {
 
  private:
   void SetLook(const TerminalLook& look);
+  // What shows the cursor in `mode` from any state.
+  std::string ShowingBytes(int mode) const;
   // sgr0, or only its SGR once the rest has gone out.
-  std::string_view Plain();
+  std::string_view Plain() const;
+  // The strings that turn attributes on and off from `from` to `to`; false
+  // where one of them can be turned off only by a reset.
+  bool AttributesFrom(const TerminalLook& from, const TerminalLook& to,
+                      std::vector<std::string>& pieces) const;
   std::string MoveBytesTo(int row, int column) const;
 
   TerminalStrings strings_;
