@@ -113,6 +113,7 @@ TerminalStrings TerminalStrings::OfCurrentTerminal() {
   strings.blink = StringCapability("blink");
   strings.reverse = StringCapability("rev");
   strings.underline = StringCapability("smul");
+  strings.exitUnderline = StringCapability("rmul");
   strings.foreground = StringCapability("setaf");
   strings.background = StringCapability("setab");
   strings.hideCursor = StringCapability("civis");
@@ -229,11 +230,14 @@ bool CellWriter::AttributesFrom(const TerminalLook& from, const TerminalLook& to
                                   {&TerminalLook::blink, strings_.blink, "\x1b[5m", "\x1b[25m"},
                                   {&TerminalLook::reverse, strings_.reverse, "\x1b[7m", "\x1b[27m"},
                                   {&TerminalLook::underline, strings_.underline, "\x1b[4m", "\x1b[24m"}};
+  // A terminal whose underline ends with SGR 24 knows the SGRs that undo one
+  // attribute each; a VT100 or ANSI.SYS knows only the reset.
+  const bool undoesEach = strings_.exitUnderline == "\x1b[24m";
   for (const Attribute& attribute : attributes) {
     if (from.*attribute.flag == to.*attribute.flag) continue;
     if (to.*attribute.flag) {
       pieces.push_back(attribute.on);
-    } else if (attribute.on == attribute.standardOn) {
+    } else if (undoesEach && attribute.on == attribute.standardOn) {
       pieces.emplace_back(attribute.off);
     } else {
       return false;

@@ -24,12 +24,13 @@ struct TerminalStrings {
   std::string home;            // home
   std::string bold;
   std::string blink;
-  std::string reverse;       // rev
-  std::string underline;     // smul
-  std::string foreground;    // setaf
-  std::string background;    // setab
-  std::string hideCursor;    // civis
-  std::string normalCursor;  // cnorm
+  std::string reverse;        // rev
+  std::string underline;      // smul
+  std::string exitUnderline;  // rmul
+  std::string foreground;     // setaf
+  std::string background;     // setab
+  std::string hideCursor;     // civis
+  std::string normalCursor;   // cnorm
   // The show half of DECTCEM, where civis is its hide half and nothing
   // more: a cursor hidden so comes back as it was with this alone.
   std::string showCursor;

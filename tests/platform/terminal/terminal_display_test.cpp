@@ -477,9 +477,17 @@ TEST(TerminalDisplayTest, AttributesTurnOnAndOffBetweenCells) {
   // in monochrome), blue (underlined in monochrome), all at once.
   const std::uint8_t kAttributes[] = {0x07, 0x0F, 0x87, 0x70, 0x01, 0x8F, 0x09, 0xF0, 0x81, 0x07};
   constexpr int kCount = static_cast<int>(sizeof kAttributes);
-  for (const char* type : {"xterm-256color", "xterm", "linux", "vt100"}) {
+  // The SGRs that undo one attribute, which a VT100 and ANSI.SYS do not know.
+  const std::regex undoing(R"(\x1b\[([0-9;]*;)?2[2457][;m])");
+  struct Case {
+    const char* type;
+    bool undoes;
+  };
+  for (const auto& [type, undoes] : {Case{"xterm-256color", true}, Case{"xterm", true}, Case{"linux", true},
+                                     Case{"vt100", false}, Case{"ansi", false}}) {
     std::string problem;
     std::vector<std::string> wrong;
+    std::string sent;
     bool opened = false;
     {
       RedirectedTerminal terminal(type);
@@ -504,7 +512,7 @@ TEST(TerminalDisplayTest, AttributesTurnOnAndOffBetweenCells) {
             video.Put(n, Cell{static_cast<std::uint8_t>('a' + (n + pass) % 26), attributeOf(n + pass)});
           }
           display->Present(video);
-          terminal.Drain();
+          sent += terminal.Drain();
           for (int n = 0; n < kPairCells; ++n) {
             const TerminalLook look = LookOf(attributeOf(n + pass), depth);
             const SeenCell seen = Seen(terminal, n / 80 + 1, n % 80 + 1);
@@ -518,6 +526,7 @@ TEST(TerminalDisplayTest, AttributesTurnOnAndOffBetweenCells) {
     }
     ASSERT_TRUE(opened) << type << ": " << problem;
     EXPECT_TRUE(wrong.empty()) << type << ": " << wrong.size() << " cells, the first " << wrong.front();
+    EXPECT_EQ(std::regex_search(sent, undoing), undoes) << type << ": " << testing::PrintToString(sent);
   }
 }
 
