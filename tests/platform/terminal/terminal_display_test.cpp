@@ -419,7 +419,7 @@ TEST(TerminalDisplayTest, OnlyCellsTheScreenDoesNotCoverAreCleared) {
   for (const Case& c : {Case{"xterm-256color", 25, 80, false, false},
                         Case{"xterm-256color", 30, 100, true, false}, Case{"ansi", 25, 80, true, true}}) {
     std::string problem;
-    std::string repainted;
+    std::string first, repainted;
     std::vector<char32_t> leftOver;
     SeenCell written;
     bool opened = false;
@@ -433,7 +433,7 @@ TEST(TerminalDisplayTest, OnlyCellsTheScreenDoesNotCoverAreCleared) {
         for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x17});
         Put(video, 25, 79, 'Y', 0x17);
         display->Present(video);
-        terminal.Drain();
+        first = terminal.Drain();
         if (c.rows != 25 || c.columns != 80) {
           terminal.Resize(c.rows, c.columns);
           ::raise(SIGWINCH);
@@ -461,6 +461,9 @@ TEST(TerminalDisplayTest, OnlyCellsTheScreenDoesNotCoverAreCleared) {
     ASSERT_TRUE(opened) << c.type << ": " << problem;
     const std::string where =
         std::string(c.type) + " " + std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    // Curses's set-up and the first screen, at 80x25.
+    EXPECT_EQ(std::regex_search(first, erase), c.lastCellUnwritten)
+        << where << ": " << testing::PrintToString(first);
     EXPECT_EQ(std::regex_search(repainted, erase), c.cleared)
         << where << ": " << testing::PrintToString(repainted);
     for (const char32_t glyph : leftOver) EXPECT_EQ(glyph, U' ') << where;
