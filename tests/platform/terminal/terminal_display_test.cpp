@@ -507,7 +507,7 @@ TEST(TerminalDisplayTest, AttributesTurnOnAndOffBetweenCells) {
         // on; the second time one cell further on.
         constexpr int kPairCells = 2 * kCount * kCount;
         const auto attributeOf = [&](int n) {
-          const int pair = n / 2;
+          const int pair = n % kPairCells / 2;
           return kAttributes[n % 2 == 0 ? pair / kCount : pair % kCount];
         };
         for (int pass = 0; pass < 2; ++pass) {
