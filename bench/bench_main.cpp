@@ -23,6 +23,7 @@
 #include "list_file_timing.h"
 #include "menu_figures.h"
 #include "scratch_drive.h"
+#include "screen_floor.h"
 #include "sound_figures.h"
 #include "sound_path_figures.h"
 #include "trainer_session.h"
@@ -152,7 +153,7 @@ int AddMenuFigures(const std::string& folder, FigureTable& table, double& wakeUp
   table.Add("bytes per marquee step, idle main menu",
             Format("%.1f B", static_cast<double>(idle.bytes) / steps),
             Format("%zu B / %d steps seen (%.1f a second, not %.0f); floor %.1f B, ratio %.2f", idle.bytes,
-                   idle.marqueeSteps, idle.marqueeSteps / idle.seconds, idle.stepsAtTenASecond,
+                   idle.marqueeSteps, idle.marqueeSteps / idle.seconds, idle.stepsAtTenASecond / idle.seconds,
                    static_cast<double>(idle.floorBytes) / steps, Ratio(idle.bytes, idle.floorBytes)));
   return 0;
 }
@@ -187,8 +188,10 @@ int AddStartFigures(const std::string& folder, FigureTable& table) {
       Format("mean of %d, %.1f to %.1f ms, as the bytes arrive; floor /bin/echo's first byte "
              "%.1f ms, ratio %.2f",
              start.runs, start.fastestMs, start.slowestMs, bare.meanMs, Ratio(start.meanMs, bare.meanMs)));
+  table.Add("terminal set-up before the first screen", Format("%zu B", start.setUp.size()),
+            Readable(start.setUp));
   table.Add("bytes to the first main menu", Format("%zu B", start.firstScreenBytes),
-            Format("terminal set-up included; floor (its cells on a new screen) %zu B, ratio %.2f",
+            Format("set-up apart; floor (its cells on a new screen) %zu B, ratio %.2f",
                    start.firstScreenFloorBytes, Ratio(start.firstScreenBytes, start.firstScreenFloorBytes)));
   StartFigures quietStart;
   if (!MeasureStart(folder, kStarts, quietStart, failure, {{"TRAVO_SOUND", "off"}})) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "screen_floor.h"
 #include "trainer_session.h"
@@ -165,7 +166,9 @@ bool MeasureStart(const std::string& driveFolder, int runs, StartFigures& figure
     if (run == 0) {
       // What the first screen cost, against writing its cells on a new screen.
       session.Settle(0.05, 5);
-      figures.firstScreenBytes = session.OutputBytes() - before;
+      const std::string_view written = std::string_view(session.Terminal().Output()).substr(before);
+      figures.setUp = written.substr(0, TerminalSetUpLength(written));
+      figures.firstScreenBytes = written.size() - figures.setUp.size();
       ScreenFloor floor;
       figures.firstScreenFloorBytes =
           floor.Bytes(ScreenShot::Blank(25, 80), ScreenShot::Of(session.Terminal()));

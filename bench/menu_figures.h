@@ -29,7 +29,8 @@ struct StartFigures {
   double meanMs = 0;
   double fastestMs = 0;
   double slowestMs = 0;
-  std::size_t firstScreenBytes = 0;       // everything written up to the first still screen
+  std::string setUp;                      // what is written to set the terminal up, first
+  std::size_t firstScreenBytes = 0;       // the rest written up to the first still screen
   std::size_t firstScreenFloorBytes = 0;  // its cells written on a new screen
 };
 

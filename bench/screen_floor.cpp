@@ -53,6 +53,7 @@ std::size_t MoveCost(int row, int column, int toRow, int toColumn) {
   const auto relative = [](int n) { return 3 + (n > 1 ? Digits(n) : 0); };
   std::size_t best = 4 + Digits(toRow) + Digits(toColumn);  // ESC [ r ; c H
   if (toColumn == 1) best = std::min(best, toRow == 1 ? 3 : 3 + Digits(toRow));
+  if (row == 0) return best;  // from nowhere known: only the moves to a place
   if (row == toRow) {
     best = std::min(best, relative(std::abs(toColumn - column)));
     best = std::min(best, toColumn == 1 ? 3 : 3 + Digits(toColumn));  // ESC [ c G
@@ -91,6 +92,8 @@ ScreenShot ScreenShot::Blank(int rows, int columns) {
   shot.rows = rows;
   shot.columns = columns;
   shot.cells.assign(static_cast<std::size_t>(rows * columns), Cell{});
+  shot.cursorRow = 0;
+  shot.cursorColumn = 0;
   return shot;
 }
 
@@ -136,6 +139,68 @@ std::size_t ScreenFloor::Bytes(const ScreenShot& before, const ScreenShot& after
   }
   if (after.cursorVisible) bytes += MoveCost(row, column, after.cursorRow, after.cursorColumn);
   return bytes;
+}
+
+namespace {
+
+// The length of the escape sequence or control at the start of `bytes` when
+// it only sets a mode; 0 when it draws, moves, erases or shows.
+std::size_t SetUpPieceLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  if (bytes[0] == '\x0f') return 1;  // SI: the first character set
+  if (bytes[0] != '\x1b' || bytes.size() < 2) return 0;
+  const char kind = bytes[1];
+  if (kind == '=' || kind == '>' || kind == '7') return 2;  // keypad modes; the cursor saved
+  if ((kind == '(' || kind == ')') && bytes.size() >= 3) return 3;
+  if (kind != '[') return 0;
+  std::size_t end = 2;
+  while (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x3f) ++end;
+  while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2f) ++end;
+  if (end >= bytes.size()) return 0;
+  const std::string_view parameters = bytes.substr(2, end - 2);
+  switch (bytes[end]) {
+    case 'h':
+    case 'l': {
+      // DECTCEM is the cursor's visibility: the screen's own.
+      const bool isPrivate = !parameters.empty() && parameters[0] == '?';
+      std::string_view rest = parameters.substr(isPrivate ? 1 : 0);
+      while (isPrivate && !rest.empty()) {
+        const std::size_t semicolon = rest.find(';');
+        if (rest.substr(0, semicolon) == "25") return 0;
+        rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+      }
+      return end + 1;
+    }
+    case 'r':  // margins
+    case 't':  // the window's title saved
+    case 'm':  // the pen
+      return end + 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::size_t TerminalSetUpLength(std::string_view output) {
+  std::size_t length = 0;
+  while (const std::size_t piece = SetUpPieceLength(output.substr(length))) length += piece;
+  return length;
+}
+
+std::string Readable(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    if (c == '\x1b') {
+      if (!text.empty()) text += ' ';
+      text += "ESC";
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      text += '^';
+      text += static_cast<char>(c + '@');
+    } else {
+      text += c;
+    }
+  }
+  return text;
 }
 
 }  // namespace travo::bench

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/pty_terminal.h"
@@ -24,12 +26,13 @@ struct ScreenShot {
   int rows = 0;
   int columns = 0;
   std::vector<Cell> cells;
-  int cursorRow = 1;  // 1-based
+  int cursorRow = 1;  // 1-based; 0 where it is not known
   int cursorColumn = 1;
   bool cursorVisible = true;
 
   static ScreenShot Of(const PtyTerminal& terminal);
-  // Blank, in the terminal's default colours, as a new screen is.
+  // Blank, in the terminal's default colours, as a new screen is, with the
+  // cursor wherever the shell left it.
   static ScreenShot Blank(int rows, int columns);
   bool operator==(const ScreenShot&) const = default;
 };
@@ -47,5 +50,15 @@ class ScreenFloor {
  private:
   std::optional<ScreenShot::Look> pen_;
 };
+
+// How many bytes at the start of `output` only set the terminal up before
+// anything is drawn: the alternate screen, the title saved, keypad and
+// cursor-key modes, margins, insert mode, character set, the pen. They end
+// at the first glyph, move, erase or change of the cursor's visibility.
+std::size_t TerminalSetUpLength(std::string_view output);
+
+// `bytes` for a reader: ESC as "ESC", other controls as ^X, a space between
+// escape sequences.
+std::string Readable(std::string_view bytes);
 
 }  // namespace travo::bench

@@ -80,7 +80,24 @@ void AppendJoined(std::string& out, const std::vector<std::string_view>& strings
   flush();
 }
 
+// The SGRs of `text` alone, the rest left out; all of it where it has none.
+std::string SgrsOf(std::string_view text) {
+  std::string sgrs;
+  for (std::size_t start = text.find("\x1b["); start != std::string_view::npos;
+       start = text.find("\x1b[", start + 1)) {
+    const std::size_t end =
+        text.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", start + 2);
+    if (end == std::string_view::npos) break;
+    const std::string_view piece = text.substr(start, end + 1 - start);
+    if (IsSgr(piece)) sgrs += piece;
+  }
+  return sgrs.empty() ? std::string(text) : sgrs;
+}
+
 }  // namespace
+
+CellWriter::CellWriter(TerminalStrings strings)
+    : strings_(std::move(strings)), plainSgr_(SgrsOf(strings_.plain)) {}
 
 TerminalStrings TerminalStrings::OfCurrentTerminal() {
   TerminalStrings strings;
@@ -91,14 +108,21 @@ TerminalStrings TerminalStrings::OfCurrentTerminal() {
   strings.toColumn = StringCapability("hpa");
   strings.clear = StringCapability("clear");
   strings.plain = StringCapability("sgr0");
+  strings.home = StringCapability("home");
   strings.bold = StringCapability("bold");
   strings.blink = StringCapability("blink");
   strings.reverse = StringCapability("rev");
   strings.underline = StringCapability("smul");
+  strings.exitUnderline = StringCapability("rmul");
   strings.foreground = StringCapability("setaf");
   strings.background = StringCapability("setab");
   strings.hideCursor = StringCapability("civis");
   strings.normalCursor = StringCapability("cnorm");
+  constexpr std::string_view kHide = "\x1b[?25l";
+  constexpr std::string_view kShow = "\x1b[?25h";
+  if (strings.hideCursor == kHide && strings.normalCursor.find(kShow) != std::string::npos) {
+    strings.showCursor = kShow;
+  }
   strings.veryVisibleCursor = StringCapability("cvvis");
   if (strings.veryVisibleCursor == strings.normalCursor) strings.veryVisibleCursor.clear();
   strings.marginsOff = StringCapability("rmam");
@@ -137,11 +161,16 @@ void CellWriter::Forget() {
   wrapsToRow_ = -1;
   look_.reset();
   cursorMode_ = -1;
+  modeBeforeHiding_ = -1;
   cursorShape_.reset();
+  plainSetUp_ = false;
 }
 
+std::string_view CellWriter::Plain() const { return plainSetUp_ ? plainSgr_ : strings_.plain; }
+
 void CellWriter::Clear() {
-  out_ += strings_.plain;
+  AppendJoined(out_, {Plain()});
+  plainSetUp_ = true;
   look_.reset();
   out_ += strings_.clear;
   row_ = -1;
@@ -154,10 +183,11 @@ std::string CellWriter::MoveBytesTo(int row, int column) const {
   // The next cell written goes to the start of the next row by itself.
   if (wrapsToRow_ >= 0 && row == wrapsToRow_ && column == 0) return {};
   std::string best = WithParameters(strings_.moveTo, row, column);
-  if (row != row_ || column_ < 0) return best;
   const auto consider = [&best](std::string candidate) {
     if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
   };
+  if (row == 0 && column == 0) consider(strings_.home);
+  if (row != row_ || column_ < 0) return best;
   consider(WithParameters(strings_.toColumn, column));
   if (column > column_) {
     consider(column - column_ == 1 ? strings_.rightOne : WithParameters(strings_.right, column - column_));
@@ -188,38 +218,77 @@ void CellWriter::MoveCursor(int row, int column) {
   wrapsToRow_ = -1;
 }
 
+bool CellWriter::AttributesFrom(const TerminalLook& from, const TerminalLook& to,
+                                std::vector<std::string>& pieces) const {
+  struct Attribute {
+    bool TerminalLook::*flag;
+    const std::string& on;
+    std::string_view standardOn;
+    std::string_view off;
+  };
+  const Attribute attributes[] = {{&TerminalLook::bold, strings_.bold, "\x1b[1m", "\x1b[22m"},
+                                  {&TerminalLook::blink, strings_.blink, "\x1b[5m", "\x1b[25m"},
+                                  {&TerminalLook::reverse, strings_.reverse, "\x1b[7m", "\x1b[27m"},
+                                  {&TerminalLook::underline, strings_.underline, "\x1b[4m", "\x1b[24m"}};
+  // A terminal whose underline ends with SGR 24 knows the SGRs that undo one
+  // attribute each; a VT100 or ANSI.SYS knows only the reset.
+  const bool undoesEach = strings_.exitUnderline == "\x1b[24m";
+  for (const Attribute& attribute : attributes) {
+    if (from.*attribute.flag == to.*attribute.flag) continue;
+    if (to.*attribute.flag) {
+      pieces.push_back(attribute.on);
+    } else if (undoesEach && attribute.on == attribute.standardOn) {
+      pieces.emplace_back(attribute.off);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CellWriter::SetLook(const TerminalLook& look) {
   if (look_ && *look_ == look) return;
-  const bool sameAttributes = look_ && look_->bold == look.bold && look_->blink == look.blink &&
-                              look_->reverse == look.reverse && look_->underline == look.underline;
-  std::vector<std::string_view> parts;
-  if (!sameAttributes) {
-    parts.push_back(strings_.plain);
-    if (look.bold) parts.push_back(strings_.bold);
-    if (look.blink) parts.push_back(strings_.blink);
-    if (look.reverse) parts.push_back(strings_.reverse);
-    if (look.underline) parts.push_back(strings_.underline);
-  }
-  std::string foreground;
-  std::string background;
-  if (strings_.colour) {
-    if (!sameAttributes || look_->foreground != look.foreground) {
-      foreground = WithParameters(strings_.foreground, look.foreground);
-      parts.push_back(foreground);
+  const auto addColours = [&](std::vector<std::string>& pieces, bool all) {
+    if (!strings_.colour) return;
+    if (all || look_->foreground != look.foreground)
+      pieces.push_back(WithParameters(strings_.foreground, look.foreground));
+    if (all || look_->background != look.background)
+      pieces.push_back(WithParameters(strings_.background, look.background));
+  };
+  const auto joined = [](const std::vector<std::string>& pieces) {
+    std::string bytes;
+    AppendJoined(bytes, std::vector<std::string_view>(pieces.begin(), pieces.end()));
+    return bytes;
+  };
+  // From the pen as it is, where that can be said; or from a reset.
+  std::optional<std::string> change;
+  if (look_) {
+    std::vector<std::string> pieces;
+    if (AttributesFrom(*look_, look, pieces)) {
+      addColours(pieces, false);
+      change = joined(pieces);
     }
-    if (!sameAttributes || look_->background != look.background) {
-      background = WithParameters(strings_.background, look.background);
-      parts.push_back(background);
-    }
   }
-  AppendJoined(out_, parts);
+  std::vector<std::string> pieces = {std::string(Plain())};
+  if (look.bold) pieces.push_back(strings_.bold);
+  if (look.blink) pieces.push_back(strings_.blink);
+  if (look.reverse) pieces.push_back(strings_.reverse);
+  if (look.underline) pieces.push_back(strings_.underline);
+  addColours(pieces, true);
+  const std::string reset = joined(pieces);
+  if (change && change->size() <= reset.size()) {
+    out_ += *change;
+  } else {
+    out_ += reset;
+    plainSetUp_ = true;
+  }
   look_ = look;
 }
 
 void CellWriter::Put(int row, int column, const TerminalLook& look, char32_t glyph, bool lastCell) {
   // A terminal that wraps at once would scroll the screen after its last cell.
   const bool wrapsAtOnce = lastCell && strings_.autoMargin && !strings_.lateWrap;
-  if (wrapsAtOnce && strings_.marginsOff.empty()) return;
+  if (lastCell && !WritesLastCell()) return;
   MoveCursor(row, column);
   SetLook(look);
   if (wrapsAtOnce) out_ += strings_.marginsOff;
@@ -243,17 +312,32 @@ void CellWriter::PutPlainText(int row, int column, std::string_view text) {
 
 // Not curs_set: its very visible cursor is cvvis alone, which on screen and
 // tmux does not undo civis.
+std::string CellWriter::ShowingBytes(int mode) const {
+  if (mode <= 0) return {};
+  // Where the terminal takes a shape, the shape sent after this says it all.
+  if (mode == 2 && strings_.cursorShapes[0].empty())
+    return strings_.normalCursor + strings_.veryVisibleCursor;
+  return strings_.normalCursor;
+}
+
 void CellWriter::SetCursorMode(int mode) {
   if (mode == cursorMode_) return;
+  const bool hidesOnlyVisibility = !strings_.showCursor.empty();
   if (mode == 0) {
     out_ += strings_.hideCursor;
+    // Elsewhere civis may take the shape with it (the console's sets a size).
+    modeBeforeHiding_ = hidesOnlyVisibility ? cursorMode_ : -1;
+    if (!hidesOnlyVisibility) cursorShape_.reset();
+  } else if (cursorMode_ == 0 && modeBeforeHiding_ > 0 &&
+             ShowingBytes(mode) == ShowingBytes(modeBeforeHiding_)) {
+    // Back as it was, shape and blinking too: cnorm again would stop xterm's
+    // blinking and call for the shape once more.
+    out_ += strings_.showCursor;
   } else {
-    out_ += strings_.normalCursor;
-    // Where the terminal takes a shape, the shape sent after this says it all.
-    if (mode == 2 && strings_.cursorShapes[0].empty()) out_ += strings_.veryVisibleCursor;
+    out_ += ShowingBytes(mode);
+    cursorShape_.reset();
   }
   cursorMode_ = mode;
-  cursorShape_.reset();
   wrapsToRow_ = -1;  // cnorm may hold more than DECTCEM; the wrap is not counted on
 }
 

@@ -133,8 +133,15 @@ bool TerminalDisplay::Start(std::string& problem) {
   // busy picture and scroll regions of a screen that never scrolls, at many
   // times the bytes of the cells that changed.
   writer_ = std::make_unique<CellWriter>(TerminalStrings::OfCurrentTerminal());
+  // Curses's first update would clear the screen the cells are about to
+  // cover and place its cursor; it is made only to send what curses has to
+  // say first: the alternate screen and the modes the writer counts on.
+  clearok(curscr, FALSE);
+  clearok(newscr, FALSE);
+  clearok(stdscr, FALSE);
+  leaveok(stdscr, TRUE);
   wnoutrefresh(stdscr);
-  doupdate();  // sends what curses has to say first: the alternate screen
+  doupdate();
   restore_->SaveProgramMode();
   restore_->SetEnterSequence(Capability("smcup"));
   rows_ = LINES;
@@ -226,7 +233,9 @@ bool TerminalDisplay::Present(const VideoMemory& video) {
   everShown_ = true;
   // Hidden before the cells are written, shown once it stands in its place.
   if (cursorMode == 0) writer_->SetCursorMode(0);
-  if (repaintAll_) writer_->Clear();
+  // Where the cells cover the whole terminal, each of them is written anyway.
+  const bool coversTheTerminal = rows_ == kRows && columns_ == kColumns && writer_->WritesLastCell();
+  if (repaintAll_ && !coversTheTerminal) writer_->Clear();
   const auto& cells = video.Cells();
   for (int n = 0; n < VideoMemory::kCells; ++n) {
     if (repaintAll_ || cells[n] != shown_[n]) {

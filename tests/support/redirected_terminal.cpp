@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -43,6 +44,15 @@ RedirectedTerminal::~RedirectedTerminal() {
     ::unsetenv("TERM");
   }
   vterm_free(vterm_);
+}
+
+void RedirectedTerminal::Resize(int rows, int columns) {
+  Drain();
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+  vterm_set_size(vterm_, rows, columns);
 }
 
 void RedirectedTerminal::Type(std::string_view bytes) {

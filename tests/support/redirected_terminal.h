@@ -23,6 +23,9 @@ class RedirectedTerminal {
   bool ok() const { return ok_; }
   int slave() const { return slave_; }
 
+  // Makes the terminal `rows` by `columns`, as a window resized does (the
+  // program hears of it only from SIGWINCH, which is not sent here).
+  void Resize(int rows, int columns);
   // Types bytes on the terminal's keyboard.
   void Type(std::string_view bytes);
   // What the program wrote since the last call; also fed to the emulator.

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <regex>
@@ -22,6 +23,8 @@ struct SeenCell {
   int background = -1;
   bool blink = false;
   bool bold = false;
+  bool reverse = false;
+  bool underline = false;
 };
 
 SeenCell Seen(const RedirectedTerminal& terminal, int row, int column) {
@@ -37,6 +40,8 @@ SeenCell Seen(const RedirectedTerminal& terminal, int row, int column) {
   }
   seen.blink = cell.attrs.blink != 0;
   seen.bold = cell.attrs.bold != 0;
+  seen.reverse = cell.attrs.reverse != 0;
+  seen.underline = cell.attrs.underline != 0;
   return seen;
 }
 
@@ -394,6 +399,242 @@ TEST(TerminalDisplayTest, CursorShapeIsSetWhereTheTerminalTakesOneAndGivenBack) 
     EXPECT_EQ(lastShape(sameAgain), "") << c.type << ": sent once";
     EXPECT_EQ(lastShape(underline), c.underline) << c.type;
     EXPECT_EQ(lastShape(closing), c.reset) << c.type;
+  }
+}
+
+// A screen the cells cover is not cleared first: each cell is written
+// anyway. Where they do not cover it (a larger terminal, or one whose bottom
+// right cell cannot be written without scrolling), whatever the terminal
+// showed there is cleared.
+TEST(TerminalDisplayTest, OnlyCellsTheScreenDoesNotCoverAreCleared) {
+  const CodePage page = MakeDefaultCodePage();
+  const std::regex erase(R"(\x1b\[[0-3]?J)");
+  struct Case {
+    const char* type;
+    int rows;
+    int columns;
+    bool cleared;
+    bool lastCellUnwritten;  // it would scroll the screen
+  };
+  for (const Case& c : {Case{"xterm-256color", 25, 80, false, false},
+                        Case{"xterm-256color", 30, 100, true, false}, Case{"ansi", 25, 80, true, true}}) {
+    std::string problem;
+    std::string first, repainted;
+    std::vector<char32_t> leftOver;
+    SeenCell written;
+    bool opened = false;
+    {
+      RedirectedTerminal terminal(c.type);
+      ASSERT_TRUE(terminal.ok());
+      auto display = TerminalDisplay::Open(page, problem);
+      opened = display != nullptr;
+      if (opened) {
+        VideoMemory video;
+        for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x17});
+        Put(video, 25, 79, 'Y', 0x17);
+        display->Present(video);
+        first = terminal.Drain();
+        if (c.rows != 25 || c.columns != 80) {
+          terminal.Resize(c.rows, c.columns);
+          ::raise(SIGWINCH);
+        }
+        // What another program, or the terminal's own reflow, left in the
+        // cells the trainer does not own, and in one it does.
+        const std::string junk = "\x1b[0m\x1b[" + std::to_string(c.rows) + ";" + std::to_string(c.columns) +
+                                 "H#\x1b[1;" + std::to_string(c.columns) + "H#\x1b[12;40H#";
+        (void)!::write(terminal.slave(), junk.data(), junk.size());
+        terminal.Drain();
+        // A stop and continue: the whole screen is drawn again.
+        ::raise(SIGCONT);
+        display->Present(video);
+        repainted = terminal.Drain();
+        for (int row = 1; row <= c.rows; ++row) {
+          for (int column = 1; column <= c.columns; ++column) {
+            if (row > 25 || column > 80 || (row == 25 && column == 80 && c.lastCellUnwritten)) {
+              leftOver.push_back(Seen(terminal, row, column).glyph);
+            }
+          }
+        }
+        written = Seen(terminal, 12, 40);
+      }
+    }
+    ASSERT_TRUE(opened) << c.type << ": " << problem;
+    const std::string where =
+        std::string(c.type) + " " + std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    // Curses's set-up and the first screen, at 80x25.
+    EXPECT_EQ(std::regex_search(first, erase), c.lastCellUnwritten)
+        << where << ": " << testing::PrintToString(first);
+    EXPECT_EQ(std::regex_search(repainted, erase), c.cleared)
+        << where << ": " << testing::PrintToString(repainted);
+    for (const char32_t glyph : leftOver) EXPECT_EQ(glyph, U' ') << where;
+    EXPECT_EQ(written.glyph, U'.') << where;
+  }
+}
+
+// Attributes go on and off from one cell to the next in every order, with
+// the terminal's own strings or the SGR that undoes them, or a reset; each
+// cell shows its own.
+TEST(TerminalDisplayTest, AttributesTurnOnAndOffBetweenCells) {
+  const CodePage page = MakeDefaultCodePage();
+  // Plain, bright (bold with eight colours), blinking, black on grey (reverse
+  // in monochrome), blue (underlined in monochrome), all at once.
+  const std::uint8_t kAttributes[] = {0x07, 0x0F, 0x87, 0x70, 0x01, 0x8F, 0x09, 0xF0, 0x81, 0x07};
+  constexpr int kCount = static_cast<int>(sizeof kAttributes);
+  // The SGRs that undo one attribute, which a VT100 and ANSI.SYS do not know.
+  const std::regex undoing(R"(\x1b\[([0-9;]*;)?2[2457][;m])");
+  struct Case {
+    const char* type;
+    bool undoes;
+  };
+  for (const auto& [type, undoes] : {Case{"xterm-256color", true}, Case{"xterm", true}, Case{"linux", true},
+                                     Case{"vt100", false}, Case{"ansi", false}}) {
+    std::string problem;
+    std::vector<std::string> wrong;
+    std::string sent;
+    bool opened = false;
+    {
+      RedirectedTerminal terminal(type);
+      ASSERT_TRUE(terminal.ok());
+      auto display = TerminalDisplay::Open(page, problem);
+      opened = display != nullptr;
+      if (opened) {
+        const ColourDepth depth = display->Depth();
+        VideoMemory video;
+        for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x07});
+        display->Present(video);
+        terminal.Drain();
+        // Every ordered pair of attributes side by side, from the first cell
+        // on; the second time one cell further on.
+        constexpr int kPairCells = 2 * kCount * kCount;
+        const auto attributeOf = [&](int n) {
+          const int pair = n % kPairCells / 2;
+          return kAttributes[n % 2 == 0 ? pair / kCount : pair % kCount];
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+          for (int n = 0; n < kPairCells; ++n) {
+            video.Put(n, Cell{static_cast<std::uint8_t>('a' + (n + pass) % 26), attributeOf(n + pass)});
+          }
+          display->Present(video);
+          sent += terminal.Drain();
+          for (int n = 0; n < kPairCells; ++n) {
+            const TerminalLook look = LookOf(attributeOf(n + pass), depth);
+            const SeenCell seen = Seen(terminal, n / 80 + 1, n % 80 + 1);
+            if (seen.bold != look.bold || seen.blink != look.blink || seen.reverse != look.reverse ||
+                seen.underline != look.underline) {
+              wrong.push_back("pass " + std::to_string(pass) + " cell " + std::to_string(n));
+            }
+          }
+        }
+      }
+    }
+    ASSERT_TRUE(opened) << type << ": " << problem;
+    EXPECT_TRUE(wrong.empty()) << type << ": " << wrong.size() << " cells, the first " << wrong.front();
+    EXPECT_EQ(std::regex_search(sent, undoing), undoes) << type << ": " << testing::PrintToString(sent);
+  }
+}
+
+// xterm's sgr0 also chooses the character set; that stays chosen, so later
+// attribute changes leave it out, until the terminal was left to the shell,
+// which may have chosen another (the line-drawing set draws "q" as "─").
+TEST(TerminalDisplayTest, CharacterSetIsChosenAgainOnlyAfterTheShellHadTheTerminal) {
+  const CodePage page = MakeDefaultCodePage();
+  std::string problem;
+  std::string blinking, steady;
+  char32_t seen = 0;
+  bool opened = false;
+  {
+    RedirectedTerminal terminal("xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    auto display = TerminalDisplay::Open(page, problem);
+    opened = display != nullptr;
+    if (opened) {
+      VideoMemory video;
+      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'q', 0x17});
+      display->Present(video);
+      terminal.Drain();
+      Put(video, 3, 3, 'q', 0x97);
+      display->Present(video);
+      blinking = terminal.Drain();
+      Put(video, 3, 3, 'q', 0x17);
+      Put(video, 3, 4, 'q', 0xC7);
+      display->Present(video);
+      steady = terminal.Drain();
+      ::raise(SIGCONT);
+      const std::string lineDrawing = "\x1b(0";
+      (void)!::write(terminal.slave(), lineDrawing.data(), lineDrawing.size());
+      terminal.Drain();
+      display->Present(video);
+      terminal.Drain();
+      seen = Seen(terminal, 10, 10).glyph;
+    }
+  }
+  ASSERT_TRUE(opened) << problem;
+  EXPECT_EQ(blinking.find("\x1b("), std::string::npos) << testing::PrintToString(blinking);
+  EXPECT_EQ(steady.find("\x1b("), std::string::npos) << testing::PrintToString(steady);
+  EXPECT_NE(steady.find('q'), std::string::npos) << testing::PrintToString(steady);
+  EXPECT_EQ(seen, U'q');
+}
+
+// A cursor hidden with DECTCEM alone keeps its shape and blinking: it comes
+// back with DECTCEM alone (xterm's cnorm would stop the blinking the shape
+// set). Where hiding does more (the console sets a size), or after anything
+// that may have touched the terminal, it comes back in full.
+TEST(TerminalDisplayTest, HiddenCursorComesBackAsItWas) {
+  const CodePage page = MakeDefaultCodePage();
+  struct Case {
+    const char* type;
+    const char* again;         // shown again, the same shape
+    const char* otherShape;    // shown again as an underline
+    const char* afterTouched;  // shown after a resize
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[?25h", "\x1b[?25h\x1b[3 q", "\x1b[?12l\x1b[?25h\x1b[1 q"},
+      {"tmux-256color", "\x1b[?25h", "\x1b[?25h\x1b[3 q", "\x1b[34h\x1b[?25h\x1b[1 q"},
+      {"linux", "\x1b[?25h\x1b[?0c\x1b[?6c", "\x1b[?25h\x1b[?0c\x1b[?2c", "\x1b[?25h\x1b[?0c\x1b[?6c"},
+      {"vt100", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    std::string again, otherShape, afterTouched;
+    bool opened = false;
+    {
+      RedirectedTerminal terminal(c.type);
+      ASSERT_TRUE(terminal.ok());
+      auto display = TerminalDisplay::Open(page, problem);
+      opened = display != nullptr;
+      if (opened) {
+        VideoMemory video;
+        Put(video, 1, 1, 'A', 0x17);
+        video.cursorTopLine = 0;
+        video.cursorBottomLine = 13;
+        video.cursorRow = 5;
+        video.cursorColumn = 7;
+        const auto showing = [&](bool visible) {
+          video.cursorVisible = visible;
+          display->Present(video);
+          return terminal.Drain();
+        };
+        showing(true);
+        showing(false);
+        again = showing(true);
+        showing(false);
+        video.cursorTopLine = 6;
+        video.cursorBottomLine = 7;
+        otherShape = showing(true);
+        showing(false);
+        video.cursorTopLine = 0;
+        video.cursorBottomLine = 13;
+        ::raise(SIGWINCH);
+        const std::string repainted = showing(true);
+        // What follows the cells: the move to the cursor's place and its showing.
+        afterTouched = repainted.substr(std::min(repainted.rfind("\x1b[5;7H"), repainted.size()));
+      }
+    }
+    ASSERT_TRUE(opened) << c.type << ": " << problem;
+    EXPECT_EQ(again, c.again) << c.type << ": " << testing::PrintToString(again);
+    EXPECT_EQ(otherShape, c.otherShape) << c.type << ": " << testing::PrintToString(otherShape);
+    EXPECT_EQ(afterTouched, std::string("\x1b[5;7H") + c.afterTouched)
+        << c.type << ": " << testing::PrintToString(afterTouched);
   }
 }
 
