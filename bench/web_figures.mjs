@@ -172,6 +172,7 @@ try {
     const setWindow = (windowState) => browser.connection.send('Browser.setWindowBounds', {windowId, bounds: {windowState}});
     await setWindow('minimized');
     await page.waitFor(`document.visibilityState === 'hidden'`, 'a hidden tab');
+    await page.send('Performance.enable', {timeDomain: 'timeTicks'});
     const metrics = async () => {
       const {metrics: list} = await page.send('Performance.getMetrics');
       return Object.fromEntries(list.map(({name, value}) => [name, value]));
