@@ -119,8 +119,12 @@
   // What changes with no key pressed (the marquee, the clock) reaches the
   // text at most once a second: each change lays the text out again, and a
   // selection for copying would not survive ten a second. Within a moment of
-  // a key the text follows every frame.
+  // a key the text follows every frame. The text of a step that comes once
+  // the second is over is written in that step; the timer writes the last
+  // change of a screen gone still, a little later, and at the idle menu it
+  // never fires.
   const kQuietTextMs = 1000;
+  const kStillTextMs = 250;
   const kKeyFollowMs = 500;
   let textShownAt = -Infinity;
   let lastKeyAt = -Infinity;
@@ -158,7 +162,7 @@
       clearTimeout(textTimer);
       showWaitingText();
     } else if (!textTimer) {
-      textTimer = setTimeout(showWaitingText, textShownAt + kQuietTextMs - now);
+      textTimer = setTimeout(showWaitingText, textShownAt + kQuietTextMs + kStillTextMs - now);
     }
   };
 
