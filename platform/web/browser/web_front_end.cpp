@@ -120,9 +120,8 @@ void WebFrontEnd::Draw() {
   for (const PixelRect& part : parts) out = CopyAsColours(renderer_.Pixels().data(), part, out);
   travo_page_draw(staging_.data(), static_cast<int>(bytes));
   // Only the rows whose text changed, the marquee's alone at most steps.
-  if (const std::uint32_t changed = screenRows_.Update(video_, page_, changedRows_)) {
-    travo_page_set_rows(static_cast<int>(changed), changedRows_.data(),
-                        static_cast<int>(changedRows_.size()));
+  if (const std::uint32_t rows = screenRows_.Update(video_, page_, changedRows_)) {
+    travo_page_set_rows(static_cast<int>(rows), changedRows_.data(), static_cast<int>(changedRows_.size()));
   }
 }
 
