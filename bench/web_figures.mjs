@@ -3,8 +3,11 @@
 // the frame that shows it, and the processor use at the idle menu: the tab's
 // main thread, the whole renderer process and the GPU process, beside the
 // same figures of a bare canvas that draws the marquee's cells ten times a
-// second, the floor of any page that shows them.
-// sh scripts/web.sh bench (node --experimental-websocket bench/web_figures.mjs BUILD-WEB).
+// second, the floor of any page that shows them. The idle figures are taken
+// three times, in turn with the floor's (and with another build's, when one
+// is given), so that the machine's other work weighs on all alike; the
+// machine's load is printed beside them.
+// sh scripts/web.sh bench (node --experimental-websocket bench/web_figures.mjs BUILD-WEB [OTHER-BUILD-WEB]).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -12,14 +15,15 @@ import zlib from 'node:zlib';
 
 import {launchChromium, Page, serveFolder} from '../tests/web/devtools.mjs';
 
-const [buildWeb] = process.argv.slice(2);
+const [buildWeb, otherBuildWeb] = process.argv.slice(2);
 if (!buildWeb) {
-  console.error('usage: web_figures.mjs BUILD-WEB');
+  console.error('usage: web_figures.mjs BUILD-WEB [OTHER-BUILD-WEB]');
   process.exit(2);
 }
 const site = path.join(buildWeb, 'site');
 const kMenu = 'B - Begin Drill';
 const kIdleSeconds = 10;  // as travo_bench's idle menu
+const kIdleRuns = 3;
 const rows = [];
 const row = (figure, value, detail) => rows.push([figure, value, detail]);
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
@@ -132,6 +136,7 @@ const formatIdle = (idle) => `renderer process ${idle.renderer.toFixed(2)} %, GP
 let server = null;
 let browser = null;
 let floorServer = null;
+let otherServer = null;
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'travo-web-floor-'));
 try {
   server = await serveFolder(site);
@@ -166,18 +171,13 @@ try {
   await page.evaluate(`window.textWrites = 0;
     new MutationObserver(() => textWrites++)
       .observe(document.getElementById('screen-text'), {characterData: true, subtree: true, childList: true})`);
-  const framesBefore = await page.evaluate('Module.page.drawnFrames');
-  const workBefore = await page.evaluate('Module.page.workMs');
-  const idle = await idleFigures(page, browser.pid, kIdleSeconds);
-  const frames = (await page.evaluate('Module.page.drawnFrames')) - framesBefore;
-  const textWrites = await page.evaluate('textWrites');
-  const work = (await page.evaluate('Module.page.workMs')) - workBefore;
   // A hidden tab (its window minimised): frames drawn and screen text written.
   {
     const {windowId} = await browser.connection.send('Browser.getWindowForTarget', {targetId: page.targetId});
     const setWindow = (windowState) => browser.connection.send('Browser.setWindowBounds', {windowId, bounds: {windowState}});
     await setWindow('minimized');
     await page.waitFor(`document.visibilityState === 'hidden'`, 'a hidden tab');
+    await page.send('Performance.enable', {timeDomain: 'timeTicks'});
     const metrics = async () => {
       const {metrics: list} = await page.send('Performance.getMetrics');
       return Object.fromEntries(list.map(({name, value}) => [name, value]));
@@ -235,17 +235,60 @@ try {
 
   fs.writeFileSync(path.join(floorFolder, 'index.html'), kFloorPage);
   floorServer = await serveFolder(floorFolder);
-  await page.navigate(floorServer.url);
-  await sleep(1000);
-  const floor = await idleFigures(page, browser.pid, kIdleSeconds);
-  const ratio = (value, least) => (least > 0 ? (value / least).toFixed(2) : '-');
+  if (otherBuildWeb) otherServer = await serveFolder(path.join(otherBuildWeb, 'site'));
 
-  row('tab processor use, idle main menu (goal <= 1 %)', `${idle.mainThread.toFixed(2)} %`,
-      `main thread busy ${(10 * idle.mainThread * idle.elapsed).toFixed(0)} ms in ${idle.elapsed.toFixed(1)} s ` +
-      `(the program itself ${(work / idle.elapsed / 10).toFixed(2)} %, the rest the browser's drawing); ` +
-      `${(frames / idle.elapsed).toFixed(1)} frames drawn a second, the text written ` +
-      `${(textWrites / idle.elapsed).toFixed(1)}; floor ${floor.mainThread.toFixed(2)} %, ratio ` +
-      `${ratio(idle.mainThread, floor.mainThread)}`);
+  // The idle menu of a site, freshly loaded, with what the page counts itself.
+  const idleMenu = async (url) => {
+    await page.navigate(url);
+    await page.waitForScreen((text) => text.includes(kMenu), 'the menu', 30);
+    await sleep(2000);
+    await page.evaluate(`window.textWrites = 0;
+      new MutationObserver(() => textWrites++)
+        .observe(document.getElementById('screen-text'), {characterData: true, subtree: true, childList: true})`);
+    const before = await page.evaluate('[Module.page.drawnFrames, Module.page.workMs, textWrites]');
+    const figures = await idleFigures(page, browser.pid, kIdleSeconds);
+    const after = await page.evaluate('[Module.page.drawnFrames, Module.page.workMs, textWrites]');
+    return {...figures, frames: after[0] - before[0], work: after[1] - before[1], textWrites: after[2] - before[2]};
+  };
+  const floorCanvas = async () => {
+    await page.navigate(floorServer.url);
+    await sleep(1000);
+    return idleFigures(page, browser.pid, kIdleSeconds);
+  };
+  const idleRuns = [];
+  const otherRuns = [];
+  const floorRuns = [];
+  const loads = [];
+  for (let run = 0; run < kIdleRuns; run++) {
+    loads.push(os.loadavg()[0]);
+    idleRuns.push(await idleMenu(server.url));
+    if (otherServer) otherRuns.push(await idleMenu(otherServer.url));
+    floorRuns.push(await floorCanvas());
+  }
+  loads.push(os.loadavg()[0]);
+  // The mean of each figure over the runs.
+  const meanOf = (runs) => Object.fromEntries(Object.keys(runs[0]).map((key) => [key, mean(runs.map((r) => r[key]))]));
+  const spread = (runs) => {
+    const values = runs.map((r) => r.mainThread);
+    return `runs ${values.map((v) => v.toFixed(2)).join(', ')} %, spread ${(Math.max(...values) - Math.min(...values)).toFixed(2)}`;
+  };
+  const idle = meanOf(idleRuns);
+  const floor = meanOf(floorRuns);
+  const ratio = (value, least) => (least > 0 ? (value / least).toFixed(2) : '-');
+  const idleRow = (figure, runs) => {
+    const figures = meanOf(runs);
+    row(figure, `${figures.mainThread.toFixed(2)} %`,
+        `mean of ${runs.length} runs of ${figures.elapsed.toFixed(1)} s (${spread(runs)}), main thread busy ` +
+        `${(10 * figures.mainThread * figures.elapsed).toFixed(0)} ms a run ` +
+        `(the program itself ${(figures.work / figures.elapsed / 10).toFixed(2)} %, the rest the browser's); ` +
+        `${(figures.frames / figures.elapsed).toFixed(1)} frames drawn a second, the text written ` +
+        `${(figures.textWrites / figures.elapsed).toFixed(1)}; floor ${floor.mainThread.toFixed(2)} % ` +
+        `(${spread(floorRuns)}), ratio ${ratio(figures.mainThread, floor.mainThread)}`);
+  };
+  row('load average, one minute, at the idle runs', loads.map((load) => load.toFixed(2)).join(' '),
+      `before each run and after the last, ${os.cpus().length} processors`);
+  idleRow('tab processor use, idle main menu (goal <= 1 %)', idleRuns);
+  if (otherServer) idleRow(`the same of ${otherBuildWeb}, in turn`, otherRuns);
   row('renderer process, idle main menu', `${idle.renderer.toFixed(2)} %`,
       `of one core, every thread; floor ${floor.renderer.toFixed(2)} %, ratio ${ratio(idle.renderer, floor.renderer)}`);
   row('GPU process, idle main menu', `${idle.gpu.toFixed(2)} %`,
@@ -258,6 +301,7 @@ try {
   if (browser) browser.stop();
   if (server) server.stop();
   if (floorServer) floorServer.stop();
+  if (otherServer) otherServer.stop();
   fs.rmSync(floorFolder, {recursive: true, force: true});
 }
 

@@ -25,17 +25,18 @@
   let timer = 0;
 
   const blank = (row, from, to) => row.slice(0, from - 1) + ' '.repeat(Math.max(0, to - from + 1)) + row.slice(to);
-  // The rows as they are asked, with the cells that tick blanked.
-  function steadyRows(text) {
-    const rows = text.split('\n').slice(0, 24);
-    const clockRow = rows[4] || '';
+  const kClockRow = 4;
+  const kMarqueeRow = 20;
+  // A row (of the 24 read, from 0) as it is asked, with the cells that tick blanked.
+  function steadyRow(rows, row) {
+    const text = rows[row] || '';
+    const clockRow = rows[kClockRow] || '';
     // The main menu's clock (a digit then ":" at columns 66 and 67) and its marquee window.
-    if (/[0-9]/.test(clockRow[65]) && clockRow[66] === ':') {
-      rows[4] = blank(clockRow, 65, 75);
-      if (rows[20]) rows[20] = blank(rows[20], 18, 61);
-    }
-    if (rows[3]) rows[3] = blank(rows[3], 65, 80);
-    return rows;
+    const menuClock = /[0-9]/.test(clockRow[65]) && clockRow[66] === ':';
+    if (row === kClockRow && menuClock) return blank(text, 65, 75);
+    if (row === kMarqueeRow && menuClock && text) return blank(text, 18, 61);
+    if (row === 3 && text) return blank(text, 65, 80);
+    return text;
   }
 
   // A row's words without the frames and shades around them.
@@ -64,20 +65,24 @@
     if (on && lines.length) region.textContent = lines.join('\n');
   }
 
-  page.onText = (text) => {
-    const rows = steadyRows(text);
+  // `changed` has a bit for each row that changed (1 for the first), `rows` the text's rows.
+  page.onText = (text, changed = -1, rows = text.split('\n')) => {
     const now = performance.now();
-    for (let row = 0; row < rows.length; row++) {
-      if (rows[row] === seen[row]) continue;
+    // Whether the marquee's row ticks depends on the clock's row too.
+    if (changed & (1 << kClockRow)) changed |= 1 << kMarqueeRow;
+    for (let row = 0; row < 24; row++) {
+      if (!(changed & (1 << row))) continue;
+      const steady = steadyRow(rows, row);
+      if (steady === seen[row]) continue;
+      seen[row] = steady;
       if (ticking(row, now)) {
         waiting.delete(row);
         continue;
       }
       // A word flashed and taken away again is still said: a blank row does not undo it.
-      const said = words(rows[row]);
+      const said = words(steady);
       if (said) waiting.set(row, said);
     }
-    seen = rows;
     if (!on || document.hidden) waiting.clear();
     if (waiting.size && !timer) timer = setTimeout(speak, kGatherMs);
   };

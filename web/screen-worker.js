@@ -1,19 +1,18 @@
 'use strict';
 // Draws the trainer's frames into the canvas off the page's main thread: each
 // frame reaches the compositor from here, and the main thread stays idle
-// between the program's steps. A frame is its changed parts, one after
-// another in `pixels`, with their x, y, width and height in `rects`.
+// between the program's steps. A frame is its changed parts in the
+// program's colours, as travoPageParts.readFrame reads them.
+importScripts('travo-page-parts.js');
 let context = null;
 self.onmessage = ({data}) => {
   if (data.canvas) {
     context = data.canvas.getContext('2d', {alpha: false});
     return;
   }
-  const {pixels, rects} = data;
-  for (let i = 0, at = 0; context && i < rects.length; i += 4) {
-    const [x, y, width, height] = rects.slice(i, i + 4);
-    const size = width * height * 4;
-    context.putImageData(new ImageData(new Uint8ClampedArray(pixels, at, size), width, height), x, y);
-    at += size;
+  if (!context) return;
+  const {palette, parts} = travoPageParts.readFrame(new Uint8Array(data));
+  for (const part of parts) {
+    context.putImageData(new ImageData(travoPageParts.partRgba(part, palette), part.width, part.height), part.x, part.y);
   }
 };

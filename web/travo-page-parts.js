@@ -166,7 +166,53 @@
     return names.find((name) => name.toUpperCase() === wanted) || wanted;
   }
 
+  // A frame of the screen as the program sends it: its number of parts, the
+  // palette's 16 colours as the canvas's bytes (red, green, blue, opaque) in a
+  // little-endian word each, each part's x, y, width and height, all 32-bit
+  // words, then each part's pixels, a byte each naming a colour. `bytes` is a
+  // Uint8Array starting at a multiple of 4. The parts' colours are views of it.
+  const kPaletteSize = 16;
+  function readFrame(bytes) {
+    const words = (count) => new Uint32Array(bytes.buffer, bytes.byteOffset, count);
+    const count = words(1)[0];
+    const header = words(1 + kPaletteSize + 4 * count);
+    const palette = header.slice(1, 1 + kPaletteSize);
+    const frameParts = [];
+    for (let i = 0, at = header.byteLength; i < count; i++) {
+      const [x, y, width, height] = header.subarray(1 + kPaletteSize + 4 * i, 5 + kPaletteSize + 4 * i);
+      frameParts.push({x, y, width, height, colours: bytes.subarray(at, at + width * height)});
+      at += width * height;
+    }
+    return {palette, parts: frameParts};
+  }
+
+  // A frame of `frameParts` ({x, y, width, height, colours}) in `palette`, as readFrame reads it.
+  function makeFrame(palette, frameParts) {
+    const headerWords = 1 + kPaletteSize + 4 * frameParts.length;
+    const pixels = frameParts.reduce((sum, part) => sum + part.width * part.height, 0);
+    const bytes = new Uint8Array(headerWords * 4 + pixels);
+    const header = new Uint32Array(bytes.buffer, 0, headerWords);
+    header[0] = frameParts.length;
+    header.set(palette, 1);
+    let at = headerWords * 4;
+    frameParts.forEach((part, i) => {
+      header.set([part.x, part.y, part.width, part.height], 1 + kPaletteSize + 4 * i);
+      bytes.set(part.colours.subarray(0, part.width * part.height), at);
+      at += part.width * part.height;
+    });
+    return bytes;
+  }
+
+  // A part's pixels as an ImageData's bytes.
+  function partRgba(part, palette) {
+    const rgba = new Uint8ClampedArray(part.colours.length * 4);
+    const pixels = new Uint32Array(rgba.buffer);
+    for (let i = 0; i < part.colours.length; i++) pixels[i] = palette[part.colours[i] & 15];
+    return rgba;
+  }
+
   return {
+    readFrame, makeFrame, partRgba,
     kShift, kAlt, kCtrl, kAltGraph, kNumLock, kCapsLock,
     keyFlags, lockFlags, keydownAction, withLatchedAlt, TypedText, touchRowShown,
     askedCodePage, soundWanted, isDriveFile, importPlan, driveFileName,

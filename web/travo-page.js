@@ -9,31 +9,30 @@
   const $ = (id) => document.getElementById(id);
   const screenBox = $('screen-box');
   const canvas = $('screen');
-  // The picture is kept here, and drawn by a worker where the browser lets
-  // the canvas go to one: the main thread then only copies each frame, and
-  // the marquee's ten steps a second cost it next to nothing. Elsewhere the
-  // canvas itself draws. A frame is its changed parts: `pixels` holds them
-  // one after another, `rects` their x, y, width and height.
-  const picture = new ImageData(canvas.width, canvas.height);
+  // The picture is kept here, a colour's byte a pixel, and drawn by a worker
+  // where the browser lets the canvas go to one: the main thread then only
+  // copies each frame (its changed parts, as travoPageParts.readFrame reads
+  // them) into one message, and the marquee's ten steps a second cost it next
+  // to nothing. Elsewhere the canvas itself draws.
+  const picture = {width: canvas.width, height: canvas.height, colours: new Uint8Array(canvas.width * canvas.height),
+                   palette: new Uint32Array(16)};
   const painter = (() => {
     if (canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas) {
       try {
         const worker = new Worker('screen-worker.js');
         const offscreen = canvas.transferControlToOffscreen();
         worker.postMessage({canvas: offscreen}, [offscreen]);
-        return (pixels, rects) => {
-          const copy = pixels.slice();
-          worker.postMessage({pixels: copy.buffer, rects: Array.from(rects)}, [copy.buffer]);
+        return (frame) => {
+          const copy = frame.slice();
+          worker.postMessage(copy.buffer, [copy.buffer]);
         };
       } catch (error) { /* the canvas itself, below */ }
     }
     const context = canvas.getContext('2d', {alpha: false});
-    return (pixels, rects) => {
-      for (let i = 0, at = 0; i < rects.length; i += 4) {
-        const [x, y, width, height] = rects.slice(i, i + 4);
-        const size = width * height * 4;
-        context.putImageData(new ImageData(new Uint8ClampedArray(pixels.slice(at, at + size)), width, height), x, y);
-        at += size;
+    return (frame) => {
+      const {palette, parts: frameParts} = parts.readFrame(frame);
+      for (const part of frameParts) {
+        context.putImageData(new ImageData(parts.partRgba(part, palette), part.width, part.height), part.x, part.y);
       }
     };
   })();
@@ -72,31 +71,30 @@
 
   // What the page drew, for the tests.
   page.pixels = (x, y, width, height) => {
-    const out = new Uint8ClampedArray(width * height * 4);
+    const colours = new Uint8Array(width * height);
     for (let row = 0; row < height; row++) {
-      const from = ((y + row) * picture.width + x) * 4;
-      out.set(picture.data.subarray(from, from + width * 4), row * width * 4);
+      const from = (y + row) * picture.width + x;
+      colours.set(picture.colours.subarray(from, from + width), row * width);
     }
-    return out;
+    return parts.partRgba({colours}, picture.palette);
   };
 
   // A hidden tab draws nothing: the picture is drawn whole when the tab is seen again.
   let missedFrames = false;
-  page.draw = (rgba, rects) => {
-    for (let i = 0, at = 0; i < rects.length; i += 4) {
-      const x = rects[i], y = rects[i + 1], width = rects[i + 2], height = rects[i + 3];
+  page.draw = (frame) => {
+    const {palette, parts: frameParts} = parts.readFrame(frame);
+    picture.palette.set(palette);
+    for (const {x, y, width, height, colours} of frameParts) {
       const shown = Math.max(0, Math.min(width, picture.width - x));
       for (let row = 0; row < height && y + row < picture.height; row++) {
-        const from = at + row * width * 4;
-        picture.data.set(rgba.subarray(from, from + shown * 4), ((y + row) * picture.width + x) * 4);
+        picture.colours.set(colours.subarray(row * width, row * width + shown), (y + row) * picture.width + x);
       }
-      at += width * height * 4;
     }
     if (document.hidden) {
       missedFrames = true;
       return;
     }
-    painter(rgba, rects);
+    painter(frame);
     page.drawnFrames++;
     if (page.keyAt) {
       if (page.keyToFrame.length < 10000) page.keyToFrame.push(performance.now() - page.keyAt);
@@ -121,8 +119,12 @@
   // What changes with no key pressed (the marquee, the clock) reaches the
   // text at most once a second: each change lays the text out again, and a
   // selection for copying would not survive ten a second. Within a moment of
-  // a key the text follows every frame.
+  // a key the text follows every frame. The text of a step that comes once
+  // the second is over is written in that step; the timer writes the last
+  // change of a screen gone still, a little later, and at the idle menu it
+  // never fires.
   const kQuietTextMs = 1000;
+  const kStillTextMs = 250;
   const kKeyFollowMs = 500;
   let textShownAt = -Infinity;
   let lastKeyAt = -Infinity;
@@ -134,26 +136,42 @@
     textShownAt = performance.now();
     showText(waitingText);
   }
-  page.setText = (text) => {
+  // The program sends the rows that changed: `changed` has a bit for each
+  // (1 for the first row), `text` their lines in order.
+  const kRows = 25;
+  const kAllRows = 2 ** kRows - 1;
+  const screenRows = new Array(kRows).fill('');
+  page.setRows = (changed, text) => {
+    const lines = text.split('\n');
+    for (let row = 0, next = 0; row < kRows; row++) {
+      if (changed & (1 << row)) screenRows[row] = lines[next++];
+    }
+    page.setText(screenRows.join('\n') + '\n', changed, screenRows);
+  };
+  // The whole text, with the rows that changed and the rows themselves when known.
+  page.setText = (text, changed = kAllRows, rows = text.split('\n')) => {
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
     if (page.timeline.length === 1) {
       $('starting').hidden = true;
       soundWhenIdle();
     }
-    if (page.onText) page.onText(text);
+    if (page.onText) page.onText(text, changed, rows);
     waitingText = text;
     const now = performance.now();
     if (now - lastKeyAt < kKeyFollowMs || now - textShownAt >= kQuietTextMs) {
       clearTimeout(textTimer);
       showWaitingText();
     } else if (!textTimer) {
-      textTimer = setTimeout(showWaitingText, textShownAt + kQuietTextMs - now);
+      textTimer = setTimeout(showWaitingText, textShownAt + kQuietTextMs + kStillTextMs - now);
     }
   };
 
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) return;
-    if (missedFrames) painter(picture.data, [0, 0, picture.width, picture.height]);
+    if (missedFrames) {
+      painter(parts.makeFrame(picture.palette, [{x: 0, y: 0, width: picture.width, height: picture.height,
+                                                 colours: picture.colours}]));
+    }
     missedFrames = false;
     if (waitingText !== null) showWaitingText();
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "platform/civil_date.h"
 
@@ -13,11 +14,35 @@ double SystemClock::Monotonic() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-CivilTime SystemClock::Now() {
+namespace {
+
+timespec MachineWallClock() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+std::tm MachineLocalTime(std::time_t second) {
   std::tm local{};
-  ::localtime_r(&now.tv_sec, &local);
+  ::localtime_r(&second, &local);
+  return local;
+}
+
+}  // namespace
+
+SystemClock::SystemClock() : SystemClock(MachineWallClock, MachineLocalTime) {}
+
+SystemClock::SystemClock(WallClock wall, LocalTime local)
+    : wall_(std::move(wall)), local_(std::move(local)) {}
+
+CivilTime SystemClock::Now() {
+  const timespec now = wall_();
+  if (!localKnown_ || now.tv_sec != localSecond_) {
+    localTime_ = local_(now.tv_sec);
+    localSecond_ = now.tv_sec;
+    localKnown_ = true;
+  }
+  const std::tm& local = localTime_;
   const long long days =
       DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + dateOffsetDays_;
   const CivilDate date = CivilFromDays(days);

@@ -188,3 +188,47 @@ describe('stored choices and imported names', () => {
     }
   });
 });
+
+describe('the screen\'s frames', () => {
+  // A frame laid out by hand as the program writes it, `offset` bytes into a
+  // bigger buffer as the program's memory holds it.
+  function programFrame(palette, frameParts, offset) {
+    const header = 4 * (1 + 16 + 4 * frameParts.length);
+    const size = header + frameParts.reduce((sum, {colours}) => sum + colours.length, 0);
+    const memory = new ArrayBuffer(offset + size + 8);
+    const view = new DataView(memory, offset);
+    view.setUint32(0, frameParts.length, true);
+    palette.forEach((colour, i) => view.setUint32(4 + 4 * i, colour, true));
+    let at = header;
+    frameParts.forEach(({x, y, width, height, colours}, i) => {
+      [x, y, width, height].forEach((value, j) => view.setUint32(4 * (17 + 4 * i + j), value, true));
+      new Uint8Array(memory, offset + at, colours.length).set(colours);
+      at += colours.length;
+    });
+    return new Uint8Array(memory, offset, size);
+  }
+  // Black, blue, ..., as the canvas's bytes (red, green, blue, opaque) read little-endian.
+  const palette = Array.from({length: 16}, (_, i) => (0xFF000000 | (i * 0x10) | (i << 8) | ((255 - i) << 16)) >>> 0);
+  const clock = {x: 9, y: 72, width: 3, height: 2, colours: Uint8Array.from([1, 2, 3, 4, 5, 15])};
+  const marquee = {x: 162, y: 328, width: 2, height: 1, colours: Uint8Array.from([14, 0])};
+
+  test('the parts of a frame, their places and their colours, as the program wrote them', () => {
+    const frame = parts.readFrame(programFrame(palette, [clock, marquee], 12));
+    assert.deepEqual([...frame.palette], palette);
+    assert.deepEqual(frame.parts.map(({x, y, width, height, colours}) => [x, y, width, height, [...colours]]),
+                     [[9, 72, 3, 2, [1, 2, 3, 4, 5, 15]], [162, 328, 2, 1, [14, 0]]]);
+    // Each pixel in the palette's colour, red, green, blue and opaque.
+    const rgba = parts.partRgba(frame.parts[1], frame.palette);
+    assert.deepEqual([...rgba], [0xE0, 14, 241, 255, 0x00, 0, 255, 255]);
+    assert.equal(parts.partRgba(frame.parts[0], frame.palette).length, 6 * 4);
+  });
+
+  test('a frame the page makes of its picture reads as the program\'s', () => {
+    const made = parts.makeFrame(Uint32Array.from(palette), [clock, marquee]);
+    assert.deepEqual([...made], [...programFrame(palette, [clock, marquee], 0)]);
+    const whole = {x: 0, y: 0, width: 4, height: 3, colours: Uint8Array.from({length: 12}, (_, i) => i)};
+    const read = parts.readFrame(parts.makeFrame(Uint32Array.from(palette), [whole])).parts;
+    assert.deepEqual(read.map(({width, height, colours}) => [width, height, [...colours]]),
+                     [[4, 3, [...whole.colours]]]);
+  });
+});

@@ -13,12 +13,12 @@
 
 // The page's side is Module.page (web/travo-page.js).
 // clang-format off
-EM_JS(void, travo_page_draw, (const std::uint8_t* rgba, int bytes, const std::int32_t* rects, int count), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes), HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
+EM_JS(void, travo_page_draw, (const std::uint8_t* frame, int bytes), {
+  Module.page.draw(HEAPU8.subarray(frame, frame + bytes));
 });
-EM_JS(void, travo_page_set_text, (const char* utf8, int length), {
+EM_JS(void, travo_page_set_rows, (int changed, const char* utf8, int length), {
   if (!Module.page.textDecoder) Module.page.textDecoder = new TextDecoder();
-  Module.page.setText(Module.page.textDecoder.decode(HEAPU8.subarray(utf8, utf8 + length)));
+  Module.page.setRows(changed, Module.page.textDecoder.decode(HEAPU8.subarray(utf8, utf8 + length)));
 });
 EM_JS(int, travo_page_next_key, (char* buffer, int size), {
   const event = Module.page.nextKey();
@@ -42,22 +42,52 @@ constexpr double kBusyDrawSeconds = 0.05;
 // The page's flags of a key event and of the lock state.
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kAltGraph = 8, kNumLock = 16, kCapsLock = 32;
 
-// The canvas's bytes (red, green, blue, opaque) of a part of the renderer's
-// 0xRRGGBB picture, a pixel at a time as one little-endian word. It calls
-// nothing and stays out of line, so the waits' unwinding leaves it a plain loop.
-__attribute__((noinline)) std::uint8_t* CopyAsRgba(const std::uint32_t* picture, const PixelRect& part,
-                                                   std::uint8_t* out) {
+// The palette's colours differ in the top two bits of some component, so
+// those six bits name a pixel's colour.
+constexpr std::size_t PaletteKey(std::uint32_t pixel) {
+  return ((pixel >> 22 & 3u) << 4) | ((pixel >> 14 & 3u) << 2) | (pixel >> 6 & 3u);
+}
+
+constexpr std::array<std::uint8_t, 64> kColourOfKey = [] {
+  std::array<std::uint8_t, 64> colours{};
+  for (std::size_t colour = 0; colour < kVgaPalette.size(); ++colour)
+    colours[PaletteKey(kVgaPalette[colour])] = static_cast<std::uint8_t>(colour);
+  return colours;
+}();
+static_assert(
+    [] {
+      for (std::size_t colour = 0; colour < kVgaPalette.size(); ++colour) {
+        if (kColourOfKey[PaletteKey(kVgaPalette[colour])] != colour) return false;
+      }
+      return true;
+    }(),
+    "two colours of the palette share a key");
+
+// The palette as the canvas's bytes (red, green, blue, opaque) read as one little-endian word.
+constexpr std::array<std::uint32_t, 16> kCanvasPalette = [] {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t colour = 0; colour < kVgaPalette.size(); ++colour) {
+    const std::uint32_t pixel = kVgaPalette[colour];
+    colours[colour] = 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+  }
+  return colours;
+}();
+
+// A part of the renderer's picture as a byte a pixel, its palette colour: a
+// quarter of the canvas's bytes to copy and send. It calls nothing and stays
+// out of line, so the waits' unwinding leaves it a plain loop.
+__attribute__((noinline)) std::uint8_t* CopyAsColours(const std::uint32_t* picture, const PixelRect& part,
+                                                      std::uint8_t* out) {
   for (int y = part.y; y < part.y + part.height; ++y) {
     const std::uint32_t* from = picture + static_cast<std::ptrdiff_t>(y) * VgaRenderer::kWidth + part.x;
-    for (int x = 0; x < part.width; ++x) {
-      const std::uint32_t pixel = from[x];
-      const std::uint32_t rgba =
-          0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
-      std::memcpy(out, &rgba, sizeof rgba);
-      out += sizeof rgba;
-    }
+    for (int x = 0; x < part.width; ++x) *out++ = kColourOfKey[PaletteKey(from[x])];
   }
   return out;
+}
+
+std::uint8_t* PutWord(std::uint8_t* out, std::uint32_t word) {
+  std::memcpy(out, &word, sizeof word);
+  return out + sizeof word;
 }
 
 }  // namespace
@@ -74,27 +104,24 @@ void WebFrontEnd::Draw() {
   const PixelRect changed = renderer_.Render(video_, BlinkPhaseAt(SystemClock::Monotonic() - openedAt_));
   if (changed.Empty()) return;
   // The changed rows apart (the clock and the marquee), in one call and one
-  // message: the picture between them is not copied every second.
-  std::size_t bytes = 0;
-  rects_.clear();
-  for (const PixelRect& part : renderer_.ChangedParts()) {
-    bytes += static_cast<std::size_t>(part.width * part.height * 4);
-    rects_.insert(rects_.end(), {part.x, part.y, part.width, part.height});
-  }
+  // message: the picture between them is not copied every second. The frame
+  // is its number of parts, the palette, each part's x, y, width and height,
+  // as 32-bit words, then the parts' pixels, a colour's byte each.
+  const std::vector<PixelRect>& parts = renderer_.ChangedParts();
+  std::size_t bytes = (1 + kCanvasPalette.size() + 4 * parts.size()) * 4;
+  for (const PixelRect& part : parts) bytes += static_cast<std::size_t>(part.width * part.height);
   staging_.resize(bytes);
-  std::uint8_t* out = staging_.data();
-  for (const PixelRect& part : renderer_.ChangedParts())
-    out = CopyAsRgba(renderer_.Pixels().data(), part, out);
-  travo_page_draw(staging_.data(), static_cast<int>(bytes), rects_.data(),
-                  static_cast<int>(rects_.size() / 4));
-  // A blink or the cursor alone changes no text.
-  if (textMade_ && std::memcmp(video_.Cells().data(), textCells_.data(), sizeof textCells_) == 0) return;
-  textMade_ = true;
-  textCells_ = video_.Cells();
-  std::string text = ScreenText(video_, page_);
-  if (text != shownText_) {
-    shownText_ = std::move(text);
-    travo_page_set_text(shownText_.data(), static_cast<int>(shownText_.size()));
+  std::uint8_t* out = PutWord(staging_.data(), static_cast<std::uint32_t>(parts.size()));
+  for (const std::uint32_t colour : kCanvasPalette) out = PutWord(out, colour);
+  for (const PixelRect& part : parts) {
+    for (const int value : {part.x, part.y, part.width, part.height})
+      out = PutWord(out, static_cast<std::uint32_t>(value));
+  }
+  for (const PixelRect& part : parts) out = CopyAsColours(renderer_.Pixels().data(), part, out);
+  travo_page_draw(staging_.data(), static_cast<int>(bytes));
+  // Only the rows whose text changed, the marquee's alone at most steps.
+  if (const std::uint32_t rows = screenRows_.Update(video_, page_, changedRows_)) {
+    travo_page_set_rows(static_cast<int>(rows), changedRows_.data(), static_cast<int>(changedRows_.size()));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/code_pages/code_page.h"
 #include "platform/front_end.h"
+#include "platform/web/screen_text.h"
 #include "platform/web/type_ahead.h"
 #include "platform/window/vga_renderer.h"
 
@@ -48,11 +49,9 @@ class WebFrontEnd final : public FrontEnd {
   VideoMemory video_;
   VgaRenderer renderer_;
   TypeAhead keys_;
-  std::vector<std::uint8_t> staging_;                  // the changed parts as RGBA bytes for the canvas
-  std::vector<std::int32_t> rects_;                    // and where they go: x, y, width, height each
-  std::array<Cell, VideoMemory::kCells> textCells_{};  // the cells the page's text was made from
-  bool textMade_ = false;
-  std::string shownText_;
+  std::vector<std::uint8_t> staging_;  // the frame of the changed parts for the canvas
+  ScreenRows screenRows_;              // the page's text of the screen
+  std::string changedRows_;            // and the rows of it each frame changed
   std::function<void()> betweenWaits_;
   double openedAt_ = 0;
   double wokeAt_ = -std::numeric_limits<double>::infinity();  // when the last wait ended

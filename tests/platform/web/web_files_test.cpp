@@ -94,6 +94,37 @@ TEST(ScreenTextTest, RowsAreUnicodeLinesWithoutTrailingBlanks) {
   EXPECT_EQ(text, "┌A ☺\n" + std::string(23, '\n') + lastRow);
 }
 
+TEST(ScreenRowsTest, EachUpdateSendsTheRowsWhoseTextChangedAndOnlyThose) {
+  const CodePage page = MakeDefaultCodePage();
+  VideoMemory video;
+  ScreenRows rows;
+  std::string text;
+  video.Put(0, {'A', 7});
+  EXPECT_EQ(rows.Update(video, page, text), (1u << 25) - 1) << "the first update sends every row";
+  EXPECT_EQ(text, ScreenText(video, page));
+  EXPECT_EQ(rows.Update(video, page, text), 0u);
+  EXPECT_EQ(text, "");
+
+  // The marquee's row and the clock's, both in one update.
+  video.Put(20 * 80 + 17, {'M', 0x1E});
+  video.Put(4 * 80 + 65, {'9', 0x30});
+  EXPECT_EQ(rows.Update(video, page, text), (1u << 4) | (1u << 20));
+  EXPECT_EQ(text, std::string(65, ' ') + "9\n" + std::string(17, ' ') + "M\n");
+
+  // A colour alone, or a blank for a blank of another code, changes no text.
+  video.Put(20 * 80 + 17, {'M', 0x4F});
+  video.Put(24 * 80, {0x00, 7});
+  EXPECT_EQ(rows.Update(video, page, text), 0u);
+  // The last row, and a row taken back to what it was before.
+  video.Put(24 * 80 + 79, {0xDB, 7});
+  video.Put(0, {' ', 7});
+  EXPECT_EQ(rows.Update(video, page, text), (1u << 24) | 1u);
+  EXPECT_EQ(text, "\n" + std::string(79, ' ') + "█\n");
+  video.Put(0, {'A', 7});
+  EXPECT_EQ(rows.Update(video, page, text), 1u);
+  EXPECT_EQ(text, "A\n");
+}
+
 TEST(GlyphTableTest, RoundTripsAndRefusesATableOfAnotherSize) {
   PcFont font;
   for (int code = 0; code < 256; ++code) {
