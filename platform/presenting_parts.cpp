@@ -22,10 +22,17 @@ int PresentingFileSystem::ReadFile(std::string_view path, std::string& bytes) {
   return ForwardingFileSystem::ReadFile(path, bytes);
 }
 
+// A file of one block (a profile, a colour file, an Alt-key table) is read
+// before a screen could be seen, and showing the screen half drawn costs its
+// cells twice; a longer one (a list behind "PLEASE WAIT") shows it once its
+// first block is in.
 int PresentingFileSystem::ReadBlocks(std::string_view path, std::size_t blockLength,
                                      const BlockReader& take) {
-  display_.Present();
-  return ForwardingFileSystem::ReadBlocks(path, blockLength, take);
+  int blocks = 0;
+  return ForwardingFileSystem::ReadBlocks(path, blockLength, [&](const Block& block) {
+    if (++blocks == 2) display_.Present();
+    return take(block);
+  });
 }
 
 int PresentingFileSystem::ReplaceFile(std::string_view path, std::string_view bytes) {

@@ -13,7 +13,8 @@ namespace travo {
 
 // A sound or a file operation holds the program for a while, and the front
 // end shows the screen only when the program waits for a key: these put
-// whatever has been drawn on the screen first, so that no screen has to.
+// whatever has been drawn on the screen first, so that no screen has to (a
+// read of one block excepted: it is over before a screen could be seen).
 
 class PresentingSpeaker final : public Speaker {
  public:

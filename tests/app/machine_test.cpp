@@ -24,7 +24,7 @@ class RecordingFrontEnd final : public FrontEnd {
   VideoMemory video_;
 };
 
-TEST(MachineTest, TheScreenIsPresentedBeforeEverySoundAndEveryFileStep) {
+TEST(MachineTest, TheScreenIsPresentedBeforeSoundsAndFileSteps) {
   struct Case {
     const char* what;
     void (*step)(Platform&);
@@ -38,11 +38,6 @@ TEST(MachineTest, TheScreenIsPresentedBeforeEverySoundAndEveryFileStep) {
        [](Platform& p) {
          std::string bytes;
          p.files.ReadFile("NOSUCH.LST", bytes);
-       },
-       "present "},
-      {"file read in blocks",
-       [](Platform& p) {
-         p.files.ReadBlocks("NOSUCH.LST", 16, [](const FileSystem::Block&) { return true; });
        },
        "present "},
       {"file check", [](Platform& p) { p.files.FileExists("NOSUCH.LST"); }, "present "},
