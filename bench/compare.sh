@@ -21,13 +21,21 @@ trap 'rm -rf "$scratch"' EXIT
 table "$old/travo" "$scratch/before"
 table "$new/travo" "$scratch/after"
 side_by_side() {
+  # A row is its figure, its value and its detail, parted by two blanks or
+  # more (a figure's name may be longer than its column).
   awk -v before="$1" '
-    BEGIN { while ((getline line < before) > 0) { key = substr(line, 1, 46); if (!(key in old)) old[key] = substr(line, 49) } }
+    function part(line, fields) {
+      fields[1] = line; fields[2] = ""; fields[3] = ""
+      if (!match(line, /  +/)) return
+      fields[1] = substr(line, 1, RSTART - 1); rest = substr(line, RSTART + RLENGTH)
+      fields[2] = rest
+      if (match(rest, /  +/)) { fields[2] = substr(rest, 1, RSTART - 1); fields[3] = substr(rest, RSTART + RLENGTH) }
+    }
+    BEGIN { while ((getline line < before) > 0) { part(line, f); if (!(f[1] in old)) old[f[1]] = f[2] } }
     /^figure|^---/ { next }
-    { key = substr($0, 1, 46); value = substr($0, 49);
-      split(old[key], b, "  "); split(value, a, "  ");
-      if (key ~ /^(processor use, idle main menu, --window|key event to frame, --window)/) b[1] = "-";
-      printf "%s  %-18s  %-18s  %s\n", key, b[1], a[1], substr(value, 21) }' "$2"
+    { part($0, f); b = old[f[1]];
+      if (f[1] ~ /^(processor use, idle main menu, --window|key event to frame, --window)/) b = "-";
+      printf "%-46s  %-18s  %-18s  %s\n", f[1], b, f[2], f[3] }' "$2"
 }
 printf '%-46s  %-18s  %-18s  %s\n' figure before after "detail (after)"
 side_by_side "$scratch/before" "$scratch/after"
