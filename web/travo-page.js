@@ -169,6 +169,11 @@
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
     if (page.timeline.length === 1) {
       $('starting').hidden = true;
+      // The keys' field takes the focus with the first screen, in the layout
+      // that frame needs anyway: at the page's load it lays the page out once
+      // more while the program is starting. Keys pressed before reach the
+      // screen all the same (the page listens to them all).
+      if (isScreenFocused()) keyInput.focus({preventScroll: true});
       soundWhenIdle();
     }
     if (page.onText) page.onText(text, changed, rows);
@@ -861,5 +866,4 @@
     onAbort: (what) => showEnd(fromFile ? $('starting').textContent : 'The trainer stopped because of a fault (' + what + '). Your saved files are ' +
                                'kept; start it again to go on.'),
   });
-  window.addEventListener('load', () => keyInput.focus({preventScroll: true}));
 })();
