@@ -16,18 +16,7 @@
   // to nothing. Elsewhere the canvas itself draws.
   const picture = {width: canvas.width, height: canvas.height, colours: new Uint8Array(canvas.width * canvas.height),
                    palette: new Uint32Array(16)};
-  const painter = (() => {
-    if (canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas) {
-      try {
-        const worker = new Worker('screen-worker.js');
-        const offscreen = canvas.transferControlToOffscreen();
-        worker.postMessage({canvas: offscreen}, [offscreen]);
-        return (frame) => {
-          const copy = frame.slice();
-          worker.postMessage(copy.buffer, [copy.buffer]);
-        };
-      } catch (error) { /* the canvas itself, below */ }
-    }
+  const drawHere = () => {
     const context = canvas.getContext('2d', {alpha: false});
     return (frame) => {
       const {palette, parts: frameParts} = parts.readFrame(frame);
@@ -35,6 +24,33 @@
         context.putImageData(new ImageData(parts.partRgba(part, palette), part.width, part.height), part.x, part.y);
       }
     };
+  };
+  const painter = (() => {
+    if (!canvas.transferControlToOffscreen || !window.Worker || !window.OffscreenCanvas) return drawHere();
+    let worker = null;
+    try {
+      worker = new Worker('screen-worker.js');
+    } catch (error) {
+      return drawHere();
+    }
+    // The worker starts at once; the canvas goes to it at the first frame:
+    // handing it over brings the page's style up to date, which in the
+    // middle of the page's parse holds up the program's start.
+    let draw = (frame) => {
+      try {
+        const offscreen = canvas.transferControlToOffscreen();
+        worker.postMessage({canvas: offscreen}, [offscreen]);
+        draw = (next) => {
+          const copy = next.slice();
+          worker.postMessage(copy.buffer, [copy.buffer]);
+        };
+      } catch (error) {
+        worker.terminate();
+        draw = drawHere();
+      }
+      draw(frame);
+    };
+    return (frame) => draw(frame);
   })();
   const keyInput = $('keys');
   const screenText = $('screen-text');
@@ -153,6 +169,11 @@
     if (page.timeline.length < 50) page.timeline.push({at: performance.now(), text});
     if (page.timeline.length === 1) {
       $('starting').hidden = true;
+      // The keys' field takes the focus with the first screen, in the layout
+      // that frame needs anyway: at the page's load it lays the page out once
+      // more while the program is starting. Keys pressed before reach the
+      // screen all the same (the page listens to them all).
+      if (isScreenFocused()) keyInput.focus({preventScroll: true});
       soundWhenIdle();
     }
     if (page.onText) page.onText(text, changed, rows);
@@ -554,10 +575,12 @@
       storageRefused(error);
     }
     let firstVisit = false;
+    let madeFolder = false;
     for (const letter of kDriveLetters) {
       const folder = kDriveRoot + '/' + letter;
       if (FS.analyzePath(folder).exists) continue;
       FS.mkdir(folder);
+      madeFolder = true;
       if (letter === 'C') firstVisit = true;
     }
     if (firstVisit) {
@@ -568,7 +591,8 @@
     }
     if (persistent) {
       try {
-        await sync(false);
+        // A reload that made no folder has nothing new to keep: the program starts sooner.
+        if (madeFolder) await sync(false);
         if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
       } catch (error) {
         storageRefused(error);
@@ -832,7 +856,8 @@
     say('file', text);
   }
 
-  window.Module = {
+  // wasm-early.js may have begun Module already.
+  window.Module = Object.assign(window.Module || {}, {
     page,
     arguments: [...(askedCodePage ? ['--codepage', askedCodePage.number] : []),
                 ...(query.get('args') || '').split(' ').filter((word) => word)],
@@ -840,6 +865,5 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => showEnd(fromFile ? $('starting').textContent : 'The trainer stopped because of a fault (' + what + '). Your saved files are ' +
                                'kept; start it again to go on.'),
-  };
-  window.addEventListener('load', () => keyInput.focus({preventScroll: true}));
+  });
 })();

@@ -1,11 +1,12 @@
 'use strict';
 // The program's WebAssembly is fetched and compiled from the moment the page
-// starts, beside the download and parse of travo.js rather than after it:
-// on a slow processor the first menu comes a good part sooner.
+// starts, before the page's own scripts run and beside the download and
+// parse of travo.js rather than after it: on a slow processor the first menu
+// comes a good part sooner. The page's script adds the rest of Module.
 
 (() => {
-  const Module = window.Module;
-  if (!Module || !window.WebAssembly || !window.fetch) return;
+  if (!window.WebAssembly || !window.fetch) return;
+  const Module = window.Module = window.Module || {};
   const compiled = fetch('travo.wasm', {credentials: 'same-origin'}).then((response) => {
     if (!response.ok) throw new Error('travo.wasm: ' + response.status + ' ' + response.statusText);
     // A host that does not name the type refuses the streaming compile.

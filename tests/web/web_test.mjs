@@ -403,6 +403,28 @@ const cases = [
     check(at(0.01 + 1 / 48000) < 0.5 * peak, `the note starts with a jump to ${at(0.01 + 1 / 48000)}`);
   }],
 
+  ['a drive folder gone from the browser is made again at the start and kept there; the screen has the focus', async (page, url) => {
+    await freshMenu(page, url);
+    check(await page.evaluate(`document.activeElement.id === 'keys'`), 'the first screen came without the focus');
+    check(await storedInBrowser(page, '/drives/D'), 'D: is not in IndexedDB');
+    // What a cleared or half-written store leaves: the folder's entry is gone.
+    await page.evaluate(`new Promise((resolve, reject) => {
+      const opened = indexedDB.open('/drives');
+      opened.onerror = () => reject(opened.error);
+      opened.onsuccess = () => {
+        const deleting = opened.result.transaction('FILE_DATA', 'readwrite');
+        deleting.objectStore('FILE_DATA').delete('/drives/D');
+        deleting.oncomplete = () => { opened.result.close(); resolve(); };
+        deleting.onerror = () => reject(deleting.error);
+      };
+    })`);
+    check(!(await storedInBrowser(page, '/drives/D')), 'D: could not be taken from IndexedDB');
+    await freshMenu(page, url);
+    await page.waitFor('Module.page.drivesMounted === true', 'the drives');
+    check(await storedInBrowser(page, '/drives/D'), 'the start made D: again but did not keep it in IndexedDB');
+    check(await page.evaluate(`document.activeElement.id === 'keys'`), 'the first screen after a reload came without the focus');
+  }],
+
   ['a list imported through the file input is in the picker, also after a reload', async (page, url) => {
     await freshMenu(page, url);
     const file = path.join(scratch, 'pets.tsv');
