@@ -7,13 +7,14 @@
 
 namespace travo {
 
-// SQLite, loaded when the first Anki collection is read.
+// SQLite, loaded when the first Anki collection is read (linked into the
+// page's reader of Anki packages).
 class SqliteLibrary {
  public:
   SqliteLibrary();
 
   // Empty, or why SQLite cannot be used.
-  const std::string& Failure() const { return library_.Failure(); }
+  const std::string& Failure() const;
 
   decltype(&sqlite3_open_v2) open = nullptr;
   decltype(&sqlite3_close) close = nullptr;
@@ -30,7 +31,11 @@ class SqliteLibrary {
   decltype(&sqlite3_column_int64) columnInt64 = nullptr;
 
  private:
+#ifdef __EMSCRIPTEN__
+  std::string failure_;  // linked in: nothing to load, nothing to lack
+#else
   SharedLibrary library_;
+#endif
 };
 
 }  // namespace travo

@@ -7,13 +7,14 @@
 
 namespace travo {
 
-// libzstd, loaded when the first collection.anki21b is unpacked.
+// libzstd, loaded when the first collection.anki21b is unpacked (linked into
+// the page's reader of Anki packages).
 class ZstdLibrary {
  public:
   ZstdLibrary();
 
   // Empty, or why libzstd cannot be used.
-  const std::string& Failure() const { return library_.Failure(); }
+  const std::string& Failure() const;
 
   decltype(&ZSTD_getFrameContentSize) frameContentSize = nullptr;
   decltype(&ZSTD_decompress) decompress = nullptr;
@@ -26,7 +27,11 @@ class ZstdLibrary {
   decltype(&ZSTD_decompressStream) decompressStream = nullptr;
 
  private:
+#ifdef __EMSCRIPTEN__
+  std::string failure_;  // linked in: nothing to load, nothing to lack
+#else
   SharedLibrary library_;
+#endif
 };
 
 }  // namespace travo
