@@ -24,9 +24,8 @@ SqliteLibrary::SqliteLibrary()
       columnText(&sqlite3_column_text),
       columnBytes(&sqlite3_column_bytes),
       columnInt(&sqlite3_column_int),
-      columnInt64(&sqlite3_column_int64) {}
-
-const std::string& SqliteLibrary::Failure() const { return failure_; }
+      columnInt64(&sqlite3_column_int64),
+      library_(nullptr) {}
 
 #else
 
@@ -45,8 +44,6 @@ SqliteLibrary::SqliteLibrary() : library_(TRAVO_SQLITE3_SONAME) {
   library_.Find("sqlite3_column_int", columnInt);
   library_.Find("sqlite3_column_int64", columnInt64);
 }
-
-const std::string& SqliteLibrary::Failure() const { return library_.Failure(); }
 
 #endif
 

@@ -14,7 +14,7 @@ class SqliteLibrary {
   SqliteLibrary();
 
   // Empty, or why SQLite cannot be used.
-  const std::string& Failure() const;
+  const std::string& Failure() const { return library_.Failure(); }
 
   decltype(&sqlite3_open_v2) open = nullptr;
   decltype(&sqlite3_close) close = nullptr;
@@ -31,11 +31,7 @@ class SqliteLibrary {
   decltype(&sqlite3_column_int64) columnInt64 = nullptr;
 
  private:
-#ifdef __EMSCRIPTEN__
-  std::string failure_;  // linked in: nothing to load, nothing to lack
-#else
   SharedLibrary library_;
-#endif
 };
 
 }  // namespace travo

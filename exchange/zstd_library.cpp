@@ -20,9 +20,8 @@ ZstdLibrary::ZstdLibrary()
       freeStream(&ZSTD_freeDStream),
       initStream(&ZSTD_initDStream),
       streamOutSize(&ZSTD_DStreamOutSize),
-      decompressStream(&ZSTD_decompressStream) {}
-
-const std::string& ZstdLibrary::Failure() const { return failure_; }
+      decompressStream(&ZSTD_decompressStream),
+      library_(nullptr) {}
 
 #else
 
@@ -37,8 +36,6 @@ ZstdLibrary::ZstdLibrary() : library_(TRAVO_LIBZSTD_SONAME) {
   library_.Find("ZSTD_DStreamOutSize", streamOutSize);
   library_.Find("ZSTD_decompressStream", decompressStream);
 }
-
-const std::string& ZstdLibrary::Failure() const { return library_.Failure(); }
 
 #endif
 

@@ -14,7 +14,7 @@ class ZstdLibrary {
   ZstdLibrary();
 
   // Empty, or why libzstd cannot be used.
-  const std::string& Failure() const;
+  const std::string& Failure() const { return library_.Failure(); }
 
   decltype(&ZSTD_getFrameContentSize) frameContentSize = nullptr;
   decltype(&ZSTD_decompress) decompress = nullptr;
@@ -27,11 +27,7 @@ class ZstdLibrary {
   decltype(&ZSTD_decompressStream) decompressStream = nullptr;
 
  private:
-#ifdef __EMSCRIPTEN__
-  std::string failure_;  // linked in: nothing to load, nothing to lack
-#else
   SharedLibrary library_;
-#endif
 };
 
 }  // namespace travo
