@@ -1,16 +1,12 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "exchange/anki_collection.h"
 #include "exchange/anki_notes.h"
 #include "exchange/card_deck.h"
 
 namespace travo {
-
-// True for the bytes of an SQLite database (an Anki collection on its own).
-bool LooksLikeSqlite(std::string_view bytes);
 
 // True for a zip archive that holds an Anki collection (.apkg, .colpkg).
 bool IsAnkiPackage(std::string_view bytes);

@@ -1,6 +1,8 @@
 #include "exchange/shared_library.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 namespace travo {
 
@@ -13,6 +15,23 @@ std::string PackageOfSoname(std::string_view soname) {
   const bool endsInDigit = name.back() >= '0' && name.back() <= '9';
   return std::string(name) + (endsInDigit ? "-" : "") + std::string(version);
 }
+
+#ifdef __EMSCRIPTEN__
+
+// WebAssembly loads no libraries: what the page reads with is linked in (a
+// null soname), and its tables are bound to the calls themselves.
+SharedLibrary::SharedLibrary(const char* soname) : soname_(soname != nullptr ? soname : "") {
+  if (soname != nullptr) failure_ = "travo cannot load " + soname_ + " in a web page";
+}
+
+SharedLibrary::~SharedLibrary() = default;
+
+void* SharedLibrary::Symbol(const char* name) {
+  if (failure_.empty()) failure_ = "travo cannot look up " + std::string(name) + " in a web page";
+  return handle_;
+}
+
+#else
 
 SharedLibrary::SharedLibrary(const char* soname) : soname_(soname != nullptr ? soname : "") {
   handle_ = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -37,5 +56,7 @@ void* SharedLibrary::Symbol(const char* name) {
   }
   return found;
 }
+
+#endif
 
 }  // namespace travo

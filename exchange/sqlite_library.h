@@ -7,7 +7,8 @@
 
 namespace travo {
 
-// SQLite, loaded when the first Anki collection is read.
+// SQLite, loaded when the first Anki collection is read (linked into the
+// page's reader of Anki packages).
 class SqliteLibrary {
  public:
   SqliteLibrary();

@@ -8,6 +8,23 @@
 
 namespace travo {
 
+#ifdef __EMSCRIPTEN__
+
+// The page's module links zstd's decompressor in and has no loader.
+ZstdLibrary::ZstdLibrary()
+    : frameContentSize(&ZSTD_getFrameContentSize),
+      decompress(&ZSTD_decompress),
+      isError(&ZSTD_isError),
+      errorName(&ZSTD_getErrorName),
+      createStream(&ZSTD_createDStream),
+      freeStream(&ZSTD_freeDStream),
+      initStream(&ZSTD_initDStream),
+      streamOutSize(&ZSTD_DStreamOutSize),
+      decompressStream(&ZSTD_decompressStream),
+      library_(nullptr) {}
+
+#else
+
 ZstdLibrary::ZstdLibrary() : library_(TRAVO_LIBZSTD_SONAME) {
   library_.Find("ZSTD_getFrameContentSize", frameContentSize);
   library_.Find("ZSTD_decompress", decompress);
@@ -19,6 +36,8 @@ ZstdLibrary::ZstdLibrary() : library_(TRAVO_LIBZSTD_SONAME) {
   library_.Find("ZSTD_DStreamOutSize", streamOutSize);
   library_.Find("ZSTD_decompressStream", decompressStream);
 }
+
+#endif
 
 }  // namespace travo
 #endif

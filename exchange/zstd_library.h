@@ -7,7 +7,8 @@
 
 namespace travo {
 
-// libzstd, loaded when the first collection.anki21b is unpacked.
+// libzstd, loaded when the first collection.anki21b is unpacked (linked into
+// the page's reader of Anki packages).
 class ZstdLibrary {
  public:
   ZstdLibrary();

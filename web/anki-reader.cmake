@@ -49,9 +49,14 @@ foreach(library travo_anki_sqlite travo_anki_zstd)
   target_compile_options(${library} PRIVATE -Oz -flto -w)
 endforeach()
 
+# travo import's own reading of a collection, its libraries' tables bound to
+# the functions linked in.
 add_executable(travo_anki_reader ${CMAKE_SOURCE_DIR}/app/web_anki_reader.cpp
-               ${CMAKE_SOURCE_DIR}/exchange/anki_notes.cpp ${CMAKE_SOURCE_DIR}/exchange/page_deck.cpp)
+               ${CMAKE_SOURCE_DIR}/exchange/anki_collection.cpp ${CMAKE_SOURCE_DIR}/exchange/anki_notes.cpp
+               ${CMAKE_SOURCE_DIR}/exchange/sqlite_library.cpp ${CMAKE_SOURCE_DIR}/exchange/zstd_library.cpp
+               ${CMAKE_SOURCE_DIR}/exchange/shared_library.cpp ${CMAKE_SOURCE_DIR}/exchange/page_deck.cpp)
 target_include_directories(travo_anki_reader PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(travo_anki_reader PRIVATE TRAVO_HAVE_SQLITE3 TRAVO_HAVE_LIBZSTD)
 target_include_directories(travo_anki_reader SYSTEM PRIVATE ${TRAVO_ANKI_SOURCES} ${anki_zstd})
 target_compile_options(travo_anki_reader PRIVATE -Oz -flto -fno-rtti -fno-exceptions)
 travo_warnings(travo_anki_reader)
