@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {launchChromium, Page, serveFolder} from './devtools.mjs';
+import {runInOnePage} from './one_page_run.mjs';
 
 const [buildWeb, travoGiven] = process.argv.slice(2);
 const travo = travoGiven && path.resolve(travoGiven);
@@ -167,45 +167,12 @@ if (built) {
   }]);
 }
 
-let passed = 0;
-let failed = 0;
-let server = null;
-let browser = null;
-const stopAll = () => {
-  if (browser) browser.stop();
-  if (server) server.stop();
-  browser = server = null;
-};
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => { stopAll(); process.exit(1); });
-try {
-  server = await serveFolder(site);
-  browser = await launchChromium();
-  const page = await Page.open(browser);
-  for (const [name, run] of cases) {
-    try {
-      await run(page, server.url);
-      passed++;
-      console.log(`ok   ${name}`);
-    } catch (error) {
-      failed++;
-      console.log(`FAIL ${name}\n     ${String(error.message).replace(/\n+$/, '').replace(/\n/g, '\n     ')}`);
-    }
-  }
-  const errors = page.consoleErrors;
-  if (errors.length === 0) {
-    passed++;
-    console.log('ok   no errors in the console');
-  } else {
-    failed++;
-    console.log(`FAIL no errors in the console\n     ${errors.join('\n     ')}`);
-  }
-} catch (error) {
-  failed++;
-  console.log(`FAIL the browser or the server: ${error.message}`);
-} finally {
-  stopAll();
-  fs.rmSync(scratch, {recursive: true, force: true});
-}
-if (skipped) console.log(`skip ${skipped}`);
-console.log(`${passed} passed, ${failed} failed${skipped ? ', 1 skipped' : ''}`);
-process.exit(failed === 0 ? 0 : 1);
+await runInOnePage({
+  site,
+  scratch,
+  wholeRunSeconds: 300,
+  skipped,
+  run: async ({runCase}) => {
+    for (const [name, run] of cases) await runCase(name, run);
+  },
+});

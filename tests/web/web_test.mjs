@@ -10,7 +10,8 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
 
-import {launchChromium, Page, serveFolder} from './devtools.mjs';
+import {Page} from './devtools.mjs';
+import {runInOnePage} from './one_page_run.mjs';
 
 const [buildWeb, travo] = process.argv.slice(2);
 if (!buildWeb || !travo) {
@@ -1099,63 +1100,23 @@ const browserOf = () => browser;
 // the touch keyboard and the page's controls.
 const kPhoneCases = /touch|compos|controls the keys|Keys button|first key|unsaved|Option-E/;
 let onPhone = false;
-// Whatever hangs (the browser, the protocol), the run ends, and ends them.
-const kWholeRunSeconds = 300;
-setTimeout(() => {
-  console.log(`FAIL the run took more than ${kWholeRunSeconds} s\n${passed} passed, ${failed + 1} failed`);
-  stopAll();
-  process.exit(1);
-}, kWholeRunSeconds * 1000).unref();
-
-let passed = 0;
-let failed = 0;
-let server = null;
 let browser = null;
-const stopAll = () => {
-  if (browser) browser.stop();
-  if (server) server.stop();
-  browser = server = null;
-};
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => { stopAll(); process.exit(1); });
-try {
-  server = await serveFolder(site);
-  browser = await launchChromium();
-  const page = await Page.open(browser);
-  // TRAVO_WEB_CASES=pattern runs only the cases whose names match.
-  const only = process.env.TRAVO_WEB_CASES ? new RegExp(process.env.TRAVO_WEB_CASES) : null;
-  const runCase = async (name, run) => {
-    try {
-      await run(page, server.url);
-      passed++;
-      console.log(`ok   ${name}`);
-    } catch (error) {
-      failed++;
-      console.log(`FAIL ${name}\n     ${String(error.message).replace(/\n+$/, '').replace(/\n/g, '\n     ')}`);
+await runInOnePage({
+  site,
+  scratch,
+  wholeRunSeconds: 300,
+  run: async ({page, browser: opened, runCase}) => {
+    browser = opened;
+    // TRAVO_WEB_CASES=pattern runs only the cases whose names match.
+    const only = process.env.TRAVO_WEB_CASES ? new RegExp(process.env.TRAVO_WEB_CASES) : null;
+    for (const [name, run] of cases) {
+      if (!only || only.test(name)) await runCase(name, run);
     }
-  };
-  for (const [name, run] of cases) {
-    if (!only || only.test(name)) await runCase(name, run);
-  }
-  onPhone = true;
-  await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
-  await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-  for (const [name, run] of cases) {
-    if (kPhoneCases.test(name) && (!only || only.test(name))) await runCase(`[phone 390x844] ${name}`, run);
-  }
-  const errors = page.consoleErrors;
-  if (errors.length === 0) {
-    passed++;
-    console.log('ok   no errors in the console');
-  } else {
-    failed++;
-    console.log(`FAIL no errors in the console\n     ${errors.join('\n     ')}`);
-  }
-} catch (error) {
-  failed++;
-  console.log(`FAIL the browser or the server: ${error.message}`);
-} finally {
-  stopAll();
-  fs.rmSync(scratch, {recursive: true, force: true});
-}
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+    onPhone = true;
+    await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+    await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    for (const [name, run] of cases) {
+      if (kPhoneCases.test(name) && (!only || only.test(name))) await runCase(`[phone 390x844] ${name}`, run);
+    }
+  },
+});
