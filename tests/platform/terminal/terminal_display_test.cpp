@@ -50,36 +50,47 @@ void Put(VideoMemory& video, int row, int column, int code, int attribute) {
             Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(attribute)});
 }
 
+// Opens a display on a terminal of `type`, the program's output sent to it,
+// and hands both to `use`; the test checks after, when the output is the
+// test's again. False when either cannot be opened, `problem` saying why.
+template <class Use>
+bool OnTerminal(const char* type, const CodePage& page, std::string& problem, Use use) {
+  RedirectedTerminal terminal(type);
+  if (!terminal.ok()) {
+    problem = std::string("no pseudo-terminal for ") + type;
+    return false;
+  }
+  auto display = TerminalDisplay::Open(page, problem);
+  if (display == nullptr) return false;
+  use(*display, terminal);
+  return true;
+}
+
 TEST(TerminalDisplayTest, CellsShowAsGlyphsInTheirColours) {
   const CodePage page = MakeDefaultCodePage();
   SeenCell escape, zero, shade, blinking, corner, blackOnGrey;
   std::string problem;
   bool opened = false;
   ColourDepth depth = ColourDepth::kMonochrome;
-  {
-    RedirectedTerminal terminal("xterm-256color");
-    ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(page, problem);
-    opened = display != nullptr;
-    if (opened) {
-      depth = display->Depth();
-      VideoMemory video;
-      Put(video, 1, 1, 27, 0x1E);  // yellow on blue
-      Put(video, 1, 2, 0, 0x1E);
-      Put(video, 1, 3, 176, 0x36);  // brown on cyan
-      Put(video, 1, 4, 'A', 0xCF);  // blinking white on red
-      Put(video, 25, 80, 'Z', 0x4F);
-      Put(video, 12, 40, 'k', 0x70);
-      display->Present(video);
-      terminal.Drain();
-      escape = Seen(terminal, 1, 1);
-      zero = Seen(terminal, 1, 2);
-      shade = Seen(terminal, 1, 3);
-      blinking = Seen(terminal, 1, 4);
-      corner = Seen(terminal, 25, 80);
-      blackOnGrey = Seen(terminal, 12, 40);
-    }
-  }
+  opened = OnTerminal("xterm-256color", page, problem,
+                      [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+                        depth = display.Depth();
+                        VideoMemory video;
+                        Put(video, 1, 1, 27, 0x1E);  // yellow on blue
+                        Put(video, 1, 2, 0, 0x1E);
+                        Put(video, 1, 3, 176, 0x36);  // brown on cyan
+                        Put(video, 1, 4, 'A', 0xCF);  // blinking white on red
+                        Put(video, 25, 80, 'Z', 0x4F);
+                        Put(video, 12, 40, 'k', 0x70);
+                        display.Present(video);
+                        terminal.Drain();
+                        escape = Seen(terminal, 1, 1);
+                        zero = Seen(terminal, 1, 2);
+                        shade = Seen(terminal, 1, 3);
+                        blinking = Seen(terminal, 1, 4);
+                        corner = Seen(terminal, 25, 80);
+                        blackOnGrey = Seen(terminal, 12, 40);
+                      });
   ASSERT_TRUE(opened) << problem;
   EXPECT_EQ(depth, ColourDepth::kSixteenColours);
   EXPECT_EQ(escape.glyph, U'←');
@@ -107,30 +118,25 @@ TEST(TerminalDisplayTest, OnlyWhatChangedIsSent) {
   SeenCell changed;
   std::pair<int, int> cursor;
   bool opened = false;
-  {
-    RedirectedTerminal terminal("xterm-256color");
-    ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(page, problem);
-    opened = display != nullptr;
-    if (opened) {
-      VideoMemory video;
-      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x17});
-      display->Present(video);
-      full = terminal.Drain();
-      display->Present(video);
-      unchanged = terminal.Drain();
-      Put(video, 10, 10, 'X', 0x1E);
-      display->Present(video);
-      oneCell = terminal.Drain();
-      changed = Seen(terminal, 10, 10);
-      video.cursorVisible = true;
-      video.cursorRow = 20;
-      video.cursorColumn = 5;
-      display->Present(video);
-      cursorOnly = terminal.Drain();
-      cursor = terminal.Cursor();
-    }
-  }
+  opened = OnTerminal("xterm-256color", page, problem,
+                      [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+                        VideoMemory video;
+                        for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x17});
+                        display.Present(video);
+                        full = terminal.Drain();
+                        display.Present(video);
+                        unchanged = terminal.Drain();
+                        Put(video, 10, 10, 'X', 0x1E);
+                        display.Present(video);
+                        oneCell = terminal.Drain();
+                        changed = Seen(terminal, 10, 10);
+                        video.cursorVisible = true;
+                        video.cursorRow = 20;
+                        video.cursorColumn = 5;
+                        display.Present(video);
+                        cursorOnly = terminal.Drain();
+                        cursor = terminal.Cursor();
+                      });
   ASSERT_TRUE(opened) << problem;
   EXPECT_GT(full.size(), 2000u);
   EXPECT_EQ(unchanged, "");
@@ -152,49 +158,44 @@ TEST(TerminalDisplayTest, UpdatesSendTheFewestBytes) {
   std::string blank, first, hidden, gap, along, colours, shown;
   std::vector<std::string> rows;
   bool opened = false;
-  {
-    RedirectedTerminal terminal("xterm-256color");
-    ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(page, problem);
-    opened = display != nullptr;
-    if (opened) {
-      terminal.Drain();
-      VideoMemory video;
-      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{' ', 0x00});
-      display->Present(video);
-      blank = terminal.Drain();
-      for (int n = 0; n < VideoMemory::kCells; ++n)
-        video.Put(n, Cell{static_cast<std::uint8_t>('a' + n % 26), 0x17});
-      display->Present(video);
-      first = terminal.Drain();
-      Put(video, 10, 10, 'X', 0x17);
-      display->Present(video);
-      hidden = terminal.Drain();
-      Put(video, 12, 10, 'P', 0x17);
-      Put(video, 12, 12, 'Q', 0x17);
-      display->Present(video);
-      gap = terminal.Drain();
-      Put(video, 14, 10, 'R', 0x17);
-      Put(video, 14, 30, 'S', 0x17);
-      display->Present(video);
-      along = terminal.Drain();
-      Put(video, 16, 10, 'T', 0x4E);
-      display->Present(video);
-      colours = terminal.Drain();
-      // A block: xterm's shape says "very visible" on its own.
-      video.cursorVisible = true;
-      video.cursorTopLine = 0;
-      video.cursorBottomLine = 13;
-      display->Present(video);
-      shown = terminal.Drain();
-      for (int row = 1; row <= 25; ++row) {
-        std::string text;
-        for (int column = 1; column <= 80; ++column)
-          text += static_cast<char>(Seen(terminal, row, column).glyph);
-        rows.push_back(text);
-      }
-    }
-  }
+  opened = OnTerminal("xterm-256color", page, problem,
+                      [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+                        terminal.Drain();
+                        VideoMemory video;
+                        for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{' ', 0x00});
+                        display.Present(video);
+                        blank = terminal.Drain();
+                        for (int n = 0; n < VideoMemory::kCells; ++n)
+                          video.Put(n, Cell{static_cast<std::uint8_t>('a' + n % 26), 0x17});
+                        display.Present(video);
+                        first = terminal.Drain();
+                        Put(video, 10, 10, 'X', 0x17);
+                        display.Present(video);
+                        hidden = terminal.Drain();
+                        Put(video, 12, 10, 'P', 0x17);
+                        Put(video, 12, 12, 'Q', 0x17);
+                        display.Present(video);
+                        gap = terminal.Drain();
+                        Put(video, 14, 10, 'R', 0x17);
+                        Put(video, 14, 30, 'S', 0x17);
+                        display.Present(video);
+                        along = terminal.Drain();
+                        Put(video, 16, 10, 'T', 0x4E);
+                        display.Present(video);
+                        colours = terminal.Drain();
+                        // A block: xterm's shape says "very visible" on its own.
+                        video.cursorVisible = true;
+                        video.cursorTopLine = 0;
+                        video.cursorBottomLine = 13;
+                        display.Present(video);
+                        shown = terminal.Drain();
+                        for (int row = 1; row <= 25; ++row) {
+                          std::string text;
+                          for (int column = 1; column <= 80; ++column)
+                            text += static_cast<char>(Seen(terminal, row, column).glyph);
+                          rows.push_back(text);
+                        }
+                      });
   ASSERT_TRUE(opened) << problem;
   const auto printed = [](const std::string& bytes) { return testing::PrintToString(bytes); };
   // Only the cursor is hidden: the blanks would be drawn over at once.
@@ -237,31 +238,26 @@ TEST(TerminalDisplayTest, RowsThatMoveAreRewrittenNotScrolled) {
   std::string moved;
   std::vector<std::string> rowsSeen;
   bool opened = false;
-  {
-    RedirectedTerminal terminal("xterm-256color");
-    ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(page, problem);
-    opened = display != nullptr;
-    if (opened) {
-      VideoMemory video;
-      for (const int shift : {0, 1}) {
-        for (int row = 1; row <= 25; ++row) {
-          for (int column = 1; column <= 80; ++column) {
-            Put(video, row, column, textOf(row, column, shift), 0x17);
-          }
-        }
-        display->Present(video);
-        moved = terminal.Drain();
-      }
-      for (int row = 1; row <= 25; ++row) {
-        std::string text;
-        for (int column = 1; column <= 80; ++column) {
-          text += static_cast<char>(Seen(terminal, row, column).glyph);
-        }
-        rowsSeen.push_back(text);
-      }
-    }
-  }
+  opened = OnTerminal("xterm-256color", page, problem,
+                      [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+                        VideoMemory video;
+                        for (const int shift : {0, 1}) {
+                          for (int row = 1; row <= 25; ++row) {
+                            for (int column = 1; column <= 80; ++column) {
+                              Put(video, row, column, textOf(row, column, shift), 0x17);
+                            }
+                          }
+                          display.Present(video);
+                          moved = terminal.Drain();
+                        }
+                        for (int row = 1; row <= 25; ++row) {
+                          std::string text;
+                          for (int column = 1; column <= 80; ++column) {
+                            text += static_cast<char>(Seen(terminal, row, column).glyph);
+                          }
+                          rowsSeen.push_back(text);
+                        }
+                      });
   ASSERT_TRUE(opened) << problem;
   const std::regex scrolling(R"(\x1b\[\d*(;\d*)?r|\x1b[DM]|\x1b\[\d*[LMST])");
   EXPECT_FALSE(std::regex_search(moved, scrolling)) << testing::PrintToString(moved);
@@ -423,41 +419,35 @@ TEST(TerminalDisplayTest, OnlyCellsTheScreenDoesNotCoverAreCleared) {
     std::vector<char32_t> leftOver;
     SeenCell written;
     bool opened = false;
-    {
-      RedirectedTerminal terminal(c.type);
-      ASSERT_TRUE(terminal.ok());
-      auto display = TerminalDisplay::Open(page, problem);
-      opened = display != nullptr;
-      if (opened) {
-        VideoMemory video;
-        for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x17});
-        Put(video, 25, 79, 'Y', 0x17);
-        display->Present(video);
-        first = terminal.Drain();
-        if (c.rows != 25 || c.columns != 80) {
-          terminal.Resize(c.rows, c.columns);
-          ::raise(SIGWINCH);
-        }
-        // What another program, or the terminal's own reflow, left in the
-        // cells the trainer does not own, and in one it does.
-        const std::string junk = "\x1b[0m\x1b[" + std::to_string(c.rows) + ";" + std::to_string(c.columns) +
-                                 "H#\x1b[1;" + std::to_string(c.columns) + "H#\x1b[12;40H#";
-        (void)!::write(terminal.slave(), junk.data(), junk.size());
-        terminal.Drain();
-        // A stop and continue: the whole screen is drawn again.
-        ::raise(SIGCONT);
-        display->Present(video);
-        repainted = terminal.Drain();
-        for (int row = 1; row <= c.rows; ++row) {
-          for (int column = 1; column <= c.columns; ++column) {
-            if (row > 25 || column > 80 || (row == 25 && column == 80 && c.lastCellUnwritten)) {
-              leftOver.push_back(Seen(terminal, row, column).glyph);
-            }
+    opened = OnTerminal(c.type, page, problem, [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+      VideoMemory video;
+      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x17});
+      Put(video, 25, 79, 'Y', 0x17);
+      display.Present(video);
+      first = terminal.Drain();
+      if (c.rows != 25 || c.columns != 80) {
+        terminal.Resize(c.rows, c.columns);
+        ::raise(SIGWINCH);
+      }
+      // What another program, or the terminal's own reflow, left in the
+      // cells the trainer does not own, and in one it does.
+      const std::string junk = "\x1b[0m\x1b[" + std::to_string(c.rows) + ";" + std::to_string(c.columns) +
+                               "H#\x1b[1;" + std::to_string(c.columns) + "H#\x1b[12;40H#";
+      (void)!::write(terminal.slave(), junk.data(), junk.size());
+      terminal.Drain();
+      // A stop and continue: the whole screen is drawn again.
+      ::raise(SIGCONT);
+      display.Present(video);
+      repainted = terminal.Drain();
+      for (int row = 1; row <= c.rows; ++row) {
+        for (int column = 1; column <= c.columns; ++column) {
+          if (row > 25 || column > 80 || (row == 25 && column == 80 && c.lastCellUnwritten)) {
+            leftOver.push_back(Seen(terminal, row, column).glyph);
           }
         }
-        written = Seen(terminal, 12, 40);
       }
-    }
+      written = Seen(terminal, 12, 40);
+    });
     ASSERT_TRUE(opened) << c.type << ": " << problem;
     const std::string where =
         std::string(c.type) + " " + std::to_string(c.columns) + "x" + std::to_string(c.rows);
@@ -492,41 +482,35 @@ TEST(TerminalDisplayTest, AttributesTurnOnAndOffBetweenCells) {
     std::vector<std::string> wrong;
     std::string sent;
     bool opened = false;
-    {
-      RedirectedTerminal terminal(type);
-      ASSERT_TRUE(terminal.ok());
-      auto display = TerminalDisplay::Open(page, problem);
-      opened = display != nullptr;
-      if (opened) {
-        const ColourDepth depth = display->Depth();
-        VideoMemory video;
-        for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x07});
-        display->Present(video);
-        terminal.Drain();
-        // Every ordered pair of attributes side by side, from the first cell
-        // on; the second time one cell further on.
-        constexpr int kPairCells = 2 * kCount * kCount;
-        const auto attributeOf = [&](int n) {
-          const int pair = n % kPairCells / 2;
-          return kAttributes[n % 2 == 0 ? pair / kCount : pair % kCount];
-        };
-        for (int pass = 0; pass < 2; ++pass) {
-          for (int n = 0; n < kPairCells; ++n) {
-            video.Put(n, Cell{static_cast<std::uint8_t>('a' + (n + pass) % 26), attributeOf(n + pass)});
-          }
-          display->Present(video);
-          sent += terminal.Drain();
-          for (int n = 0; n < kPairCells; ++n) {
-            const TerminalLook look = LookOf(attributeOf(n + pass), depth);
-            const SeenCell seen = Seen(terminal, n / 80 + 1, n % 80 + 1);
-            if (seen.bold != look.bold || seen.blink != look.blink || seen.reverse != look.reverse ||
-                seen.underline != look.underline) {
-              wrong.push_back("pass " + std::to_string(pass) + " cell " + std::to_string(n));
-            }
+    opened = OnTerminal(type, page, problem, [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+      const ColourDepth depth = display.Depth();
+      VideoMemory video;
+      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'.', 0x07});
+      display.Present(video);
+      terminal.Drain();
+      // Every ordered pair of attributes side by side, from the first cell
+      // on; the second time one cell further on.
+      constexpr int kPairCells = 2 * kCount * kCount;
+      const auto attributeOf = [&](int n) {
+        const int pair = n % kPairCells / 2;
+        return kAttributes[n % 2 == 0 ? pair / kCount : pair % kCount];
+      };
+      for (int pass = 0; pass < 2; ++pass) {
+        for (int n = 0; n < kPairCells; ++n) {
+          video.Put(n, Cell{static_cast<std::uint8_t>('a' + (n + pass) % 26), attributeOf(n + pass)});
+        }
+        display.Present(video);
+        sent += terminal.Drain();
+        for (int n = 0; n < kPairCells; ++n) {
+          const TerminalLook look = LookOf(attributeOf(n + pass), depth);
+          const SeenCell seen = Seen(terminal, n / 80 + 1, n % 80 + 1);
+          if (seen.bold != look.bold || seen.blink != look.blink || seen.reverse != look.reverse ||
+              seen.underline != look.underline) {
+            wrong.push_back("pass " + std::to_string(pass) + " cell " + std::to_string(n));
           }
         }
       }
-    }
+    });
     ASSERT_TRUE(opened) << type << ": " << problem;
     EXPECT_TRUE(wrong.empty()) << type << ": " << wrong.size() << " cells, the first " << wrong.front();
     EXPECT_EQ(std::regex_search(sent, undoing), undoes) << type << ": " << testing::PrintToString(sent);
@@ -542,32 +526,27 @@ TEST(TerminalDisplayTest, CharacterSetIsChosenAgainOnlyAfterTheShellHadTheTermin
   std::string blinking, steady;
   char32_t seen = 0;
   bool opened = false;
-  {
-    RedirectedTerminal terminal("xterm-256color");
-    ASSERT_TRUE(terminal.ok());
-    auto display = TerminalDisplay::Open(page, problem);
-    opened = display != nullptr;
-    if (opened) {
-      VideoMemory video;
-      for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'q', 0x17});
-      display->Present(video);
-      terminal.Drain();
-      Put(video, 3, 3, 'q', 0x97);
-      display->Present(video);
-      blinking = terminal.Drain();
-      Put(video, 3, 3, 'q', 0x17);
-      Put(video, 3, 4, 'q', 0xC7);
-      display->Present(video);
-      steady = terminal.Drain();
-      ::raise(SIGCONT);
-      const std::string lineDrawing = "\x1b(0";
-      (void)!::write(terminal.slave(), lineDrawing.data(), lineDrawing.size());
-      terminal.Drain();
-      display->Present(video);
-      terminal.Drain();
-      seen = Seen(terminal, 10, 10).glyph;
-    }
-  }
+  opened = OnTerminal("xterm-256color", page, problem,
+                      [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+                        VideoMemory video;
+                        for (int n = 0; n < VideoMemory::kCells; ++n) video.Put(n, Cell{'q', 0x17});
+                        display.Present(video);
+                        terminal.Drain();
+                        Put(video, 3, 3, 'q', 0x97);
+                        display.Present(video);
+                        blinking = terminal.Drain();
+                        Put(video, 3, 3, 'q', 0x17);
+                        Put(video, 3, 4, 'q', 0xC7);
+                        display.Present(video);
+                        steady = terminal.Drain();
+                        ::raise(SIGCONT);
+                        const std::string lineDrawing = "\x1b(0";
+                        (void)!::write(terminal.slave(), lineDrawing.data(), lineDrawing.size());
+                        terminal.Drain();
+                        display.Present(video);
+                        terminal.Drain();
+                        seen = Seen(terminal, 10, 10).glyph;
+                      });
   ASSERT_TRUE(opened) << problem;
   EXPECT_EQ(blinking.find("\x1b("), std::string::npos) << testing::PrintToString(blinking);
   EXPECT_EQ(steady.find("\x1b("), std::string::npos) << testing::PrintToString(steady);
@@ -597,39 +576,33 @@ TEST(TerminalDisplayTest, HiddenCursorComesBackAsItWas) {
     std::string problem;
     std::string again, otherShape, afterTouched;
     bool opened = false;
-    {
-      RedirectedTerminal terminal(c.type);
-      ASSERT_TRUE(terminal.ok());
-      auto display = TerminalDisplay::Open(page, problem);
-      opened = display != nullptr;
-      if (opened) {
-        VideoMemory video;
-        Put(video, 1, 1, 'A', 0x17);
-        video.cursorTopLine = 0;
-        video.cursorBottomLine = 13;
-        video.cursorRow = 5;
-        video.cursorColumn = 7;
-        const auto showing = [&](bool visible) {
-          video.cursorVisible = visible;
-          display->Present(video);
-          return terminal.Drain();
-        };
-        showing(true);
-        showing(false);
-        again = showing(true);
-        showing(false);
-        video.cursorTopLine = 6;
-        video.cursorBottomLine = 7;
-        otherShape = showing(true);
-        showing(false);
-        video.cursorTopLine = 0;
-        video.cursorBottomLine = 13;
-        ::raise(SIGWINCH);
-        const std::string repainted = showing(true);
-        // What follows the cells: the move to the cursor's place and its showing.
-        afterTouched = repainted.substr(std::min(repainted.rfind("\x1b[5;7H"), repainted.size()));
-      }
-    }
+    opened = OnTerminal(c.type, page, problem, [&](TerminalDisplay& display, RedirectedTerminal& terminal) {
+      VideoMemory video;
+      Put(video, 1, 1, 'A', 0x17);
+      video.cursorTopLine = 0;
+      video.cursorBottomLine = 13;
+      video.cursorRow = 5;
+      video.cursorColumn = 7;
+      const auto showing = [&](bool visible) {
+        video.cursorVisible = visible;
+        display.Present(video);
+        return terminal.Drain();
+      };
+      showing(true);
+      showing(false);
+      again = showing(true);
+      showing(false);
+      video.cursorTopLine = 6;
+      video.cursorBottomLine = 7;
+      otherShape = showing(true);
+      showing(false);
+      video.cursorTopLine = 0;
+      video.cursorBottomLine = 13;
+      ::raise(SIGWINCH);
+      const std::string repainted = showing(true);
+      // What follows the cells: the move to the cursor's place and its showing.
+      afterTouched = repainted.substr(std::min(repainted.rfind("\x1b[5;7H"), repainted.size()));
+    });
     ASSERT_TRUE(opened) << c.type << ": " << problem;
     EXPECT_EQ(again, c.again) << c.type << ": " << testing::PrintToString(again);
     EXPECT_EQ(otherShape, c.otherShape) << c.type << ": " << testing::PrintToString(otherShape);
