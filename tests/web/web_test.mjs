@@ -222,6 +222,69 @@ async function typeRussian(page, word) {
   }
 }
 
+// Has the page download C:`list` with `button` (#export-text or #export-lst)
+// into a folder `folder` of the scratch folder; gives the bytes of `name`
+// there, checked to have come.
+async function downloadedFromPage(page, folder, list, button, name) {
+  const downloads = path.join(scratch, folder);
+  fs.mkdirSync(downloads, {recursive: true});
+  await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.evaluate(`(() => {
+    const list = document.getElementById('export-list');
+    list.dispatchEvent(new Event('focus'));
+    list.value = [...list.options].find((option) => option.textContent === 'C:${list}').value;
+    document.querySelector('${button}').click();
+  })()`);
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 200 && !fs.existsSync(file); i++) await sleep(25);
+  check(fs.existsSync(file), `no download ${name}`);
+  await sleep(100);
+  return fs.readFileSync(file);
+}
+
+// Loads `list`, begins a drill and types the first word it flashes (in
+// `script` capitals) with `type`, then Enter; once the next word has flashed
+// (keys typed while a word flashes are not taken) leaves the drill. Gives the
+// word, the screen after Enter and the wrong answer's tones Enter sounded.
+async function drillOneWordTyped(page, list, script, type) {
+  await loadList(page, list);
+  // Every text the program shows, also a flash shorter than the text's pace.
+  await page.evaluate(`window.shownTexts = [];
+    const setText = Module.page.setText;
+    Module.page.setText = (text) => { shownTexts.push(text); setText(text); }; 0`);
+  await page.key('B');
+  await page.waitForScreen((text) => text.includes('Drill with how many words (1 - 20)'), 'the drill question');
+  await page.key('Enter');
+  const words = samplePairs(list).map(([word]) => word);
+  // The drill flashes a word in capitals (the upper-case option is the default).
+  const flashedSince = async (index) => {
+    for (let i = 0; i < 200; i++) {
+      const texts = (await page.evaluate('shownTexts')).slice(index);
+      const word = words.find((w) => texts.some((text) => text.includes('  ' + w.toUpperCase() + '  ')));
+      if (word) return word;
+      await sleep(50);
+    }
+    throw new Error(`no word of the list flashed in ${script} capitals`);
+  };
+  const flashed = await flashedSince(0);
+  await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
+  await type(flashed);
+  await page.waitForScreen((text) => text.includes('Enter word:' + flashed.toUpperCase()), 'the typed answer');
+  const notesBefore = await page.evaluate('Module.page.notes.length');
+  const textsBefore = await page.evaluate('shownTexts.length');
+  await page.key('Enter');
+  const text = await page.waitForScreen((shown) => shown.includes('Left   19'), 'the next word');
+  const tones = (await page.evaluate('Module.page.notes')).slice(notesBefore).filter((n) => n.frequency === 100);
+  const next = await flashedSince(textsBefore);
+  await page.waitFor(`!shownTexts[shownTexts.length - 1].includes(${JSON.stringify(next.toUpperCase())})`,
+                     'the end of the next flash');
+  await page.key('Escape');
+  await page.waitForScreen((shown) => shown.includes('Exit Drill (Y/N):'), 'the question to leave');
+  await page.key('Y');
+  await page.waitForScreen((shown) => shown.includes(kMenu), 'the menu');
+  return {flashed, text, tones};
+}
+
 async function loadFrench(page) {
   await page.key('L');
   await page.waitForScreen((text) => text.includes('Select file name to load'), 'the list picker');
@@ -517,23 +580,11 @@ const cases = [
 
   ['export downloads what travo export writes, and the .LST as it is', async (page, url) => {
     await freshMenu(page, url);
-    const downloads = path.join(scratch, 'downloads');
-    fs.mkdirSync(downloads, {recursive: true});
-    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-    await page.evaluate(`(() => {
-      const list = document.getElementById('export-list');
-      list.dispatchEvent(new Event('focus'));
-      list.value = [...list.options].find((option) => option.textContent === 'C:FRENCH.LST').value;
-    })()`);
     const wanted = [['#export-text', 'french.tsv', execFileSync(travo, ['export', path.join(source, 'samples/FRENCH.LST')])],
                     ['#export-lst', 'FRENCH.LST', fs.readFileSync(path.join(source, 'samples/FRENCH.LST'))]];
     for (const [button, name, expected] of wanted) {
-      await page.evaluate(`document.querySelector('${button}').click()`);
-      const file = path.join(downloads, name);
-      for (let i = 0; i < 200 && !fs.existsSync(file); i++) await sleep(25);
-      check(fs.existsSync(file), `no download ${name}`);
-      await sleep(100);
-      check(Buffer.compare(fs.readFileSync(file), expected) === 0, `${name} differs from what was expected`);
+      const got = await downloadedFromPage(page, 'downloads', 'FRENCH.LST', button, name);
+      check(Buffer.compare(got, expected) === 0, `${name} differs from what was expected`);
     }
   }],
 
@@ -562,63 +613,16 @@ const cases = [
 
   ['under ?codepage=866 a word typed on a Russian keyboard is the right answer in the drill', async (page, url) => {
     await freshMenu(page, `${url}?codepage=866`);
-    await loadList(page, 'RUSSIAN');
-    // Every text the program shows, also a flash shorter than the text's pace.
-    await page.evaluate(`window.shownTexts = [];
-      const setText = Module.page.setText;
-      Module.page.setText = (text) => { shownTexts.push(text); setText(text); }; 0`);
-    await page.key('B');
-    await page.waitForScreen((text) => text.includes('Drill with how many words (1 - 20)'), 'the drill question');
-    await page.key('Enter');
-    const words = samplePairs('RUSSIAN').map(([word]) => word);
-    // The drill flashes a word in capitals (the upper-case option is the default).
-    const flashedSince = async (index) => {
-      for (let i = 0; i < 200; i++) {
-        const texts = (await page.evaluate('shownTexts')).slice(index);
-        const word = words.find((w) => texts.some((text) => text.includes('  ' + w.toUpperCase() + '  ')));
-        if (word) return word;
-        await sleep(50);
-      }
-      throw new Error('no word of the list flashed in Cyrillic capitals');
-    };
-    const flashed = await flashedSince(0);
-    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
-    await typeRussian(page, flashed);  // small letters: the drill folds them to its capitals
-    await page.waitForScreen((text) => text.includes('Enter word:' + flashed.toUpperCase()), 'the typed answer');
-    const notesBefore = await page.evaluate('Module.page.notes.length');
-    const textsBefore = await page.evaluate('shownTexts.length');
-    await page.key('Enter');
-    const text = await page.waitForScreen((shown) => shown.includes('Left   19'), 'the next word');
+    const {flashed, text, tones} = await drillOneWordTyped(page, 'RUSSIAN', 'Cyrillic',
+                                                           (word) => typeRussian(page, word));  // small letters: the drill folds them to its capitals
     check(text.includes('Missed 0'), `the answer ${flashed} was counted as missed:\n${text}`);
-    const tones = (await page.evaluate('Module.page.notes')).slice(notesBefore).filter((n) => n.frequency === 100);
     check(tones.length === 0, 'the right answer sounded the tone of a wrong one');
-    // Keys typed while a word flashes are not taken: the next word's flash first.
-    const next = await flashedSince(textsBefore);
-    await page.waitFor(`!shownTexts[shownTexts.length - 1].includes(${JSON.stringify(next.toUpperCase())})`,
-                       'the end of the next flash');
-    await page.key('Escape');
-    await page.waitForScreen((shown) => shown.includes('Exit Drill (Y/N):'), 'the question to leave');
-    await page.key('Y');
-    await page.waitForScreen((shown) => shown.includes(kMenu), 'the menu');
   }],
 
   ['under ?codepage=866 the export is travo export --codepage 866', async (page, url) => {
     await freshMenu(page, `${url}?codepage=866`);
-    const downloads = path.join(scratch, 'downloads-866');
-    fs.mkdirSync(downloads, {recursive: true});
-    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-    await page.evaluate(`(() => {
-      const list = document.getElementById('export-list');
-      list.dispatchEvent(new Event('focus'));
-      list.value = [...list.options].find((option) => option.textContent === 'C:RUSSIAN.LST').value;
-      document.getElementById('export-text').click();
-    })()`);
-    const file = path.join(downloads, 'russian.tsv');
-    for (let i = 0; i < 200 && !fs.existsSync(file); i++) await sleep(25);
-    check(fs.existsSync(file), 'no download russian.tsv');
-    await sleep(100);
+    const got = await downloadedFromPage(page, 'downloads-866', 'RUSSIAN.LST', '#export-text', 'russian.tsv');
     const expected = execFileSync(travo, ['export', '--codepage', '866', path.join(source, 'samples/RUSSIAN.LST')]);
-    const got = fs.readFileSync(file);
     check(Buffer.compare(got, expected) === 0, 'russian.tsv differs from travo export --codepage 866');
     check(got.toString('utf8').includes('кошка'), 'the export is not in Cyrillic');
   }],
@@ -732,62 +736,21 @@ const cases = [
   // ---- Code page 1125, Ukrainian: typed, exported and imported as in the terminal ----
   ['under ?codepage=1125 a Ukrainian word typed in small letters is the right answer in the drill', async (page, url) => {
     await freshMenu(page, `${url}?codepage=1125`);
-    await loadList(page, 'UKRAINIA');
-    await page.evaluate(`window.shownTexts = [];
-      const setText = Module.page.setText;
-      Module.page.setText = (text) => { shownTexts.push(text); setText(text); }; 0`);
-    await page.key('B');
-    await page.waitForScreen((text) => text.includes('Drill with how many words (1 - 20)'), 'the drill question');
-    await page.key('Enter');
-    const words = samplePairs('UKRAINIA').map(([word]) => word);
-    const flashedSince = async (index) => {
-      for (let i = 0; i < 200; i++) {
-        const texts = (await page.evaluate('shownTexts')).slice(index);
-        const word = words.find((w) => texts.some((text) => text.includes('  ' + w.toUpperCase() + '  ')));
-        if (word) return word;
-        await sleep(50);
+    const {flashed, text} = await drillOneWordTyped(page, 'UKRAINIA', 'Ukrainian', async (word) => {
+      // As a Ukrainian layout types them: the letter, no US key for it.
+      for (const key of word) {
+        await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code: '', text: key});
+        await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code: ''});
       }
-      throw new Error('no word of the list flashed in Ukrainian capitals');
-    };
-    const flashed = await flashedSince(0);
-    await page.waitForScreen((text) => text.includes('Enter word:'), 'the answer field', 15);
-    // As a Ukrainian layout types them: the letter, no US key for it.
-    for (const key of flashed) {
-      await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code: '', text: key});
-      await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code: ''});
-    }
-    await page.waitForScreen((text) => text.includes('Enter word:' + flashed.toUpperCase()), 'the typed answer');
-    const textsBefore = await page.evaluate('shownTexts.length');
-    await page.key('Enter');
-    const text = await page.waitForScreen((shown) => shown.includes('Left   19'), 'the next word');
+    });
     check(text.includes('Missed 0'), `the answer ${flashed} was counted as missed:\n${text}`);
-    // Keys typed while a word flashes are not taken: the next word's flash first.
-    const next = await flashedSince(textsBefore);
-    await page.waitFor(`!shownTexts[shownTexts.length - 1].includes(${JSON.stringify(next.toUpperCase())})`,
-                       'the end of the next flash');
-    await page.key('Escape');
-    await page.waitForScreen((shown) => shown.includes('Exit Drill (Y/N):'), 'the question to leave');
-    await page.key('Y');
-    await page.waitForScreen((shown) => shown.includes(kMenu), 'the menu');
   }],
 
   ['under ?codepage=1125 export and import are travo export and travo import --codepage 1125', async (page, url) => {
     await freshMenu(page, `${url}?codepage=1125`);
-    const downloads = path.join(scratch, 'downloads-1125');
-    fs.mkdirSync(downloads, {recursive: true});
-    await page.connection.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-    await page.evaluate(`(() => {
-      const list = document.getElementById('export-list');
-      list.dispatchEvent(new Event('focus'));
-      list.value = [...list.options].find((option) => option.textContent === 'C:UKRAINIA.LST').value;
-      document.getElementById('export-text').click();
-    })()`);
-    const exported = path.join(downloads, 'ukrainia.tsv');
-    for (let i = 0; i < 200 && !fs.existsSync(exported); i++) await sleep(25);
-    check(fs.existsSync(exported), 'no download ukrainia.tsv');
-    await sleep(100);
+    const exported = await downloadedFromPage(page, 'downloads-1125', 'UKRAINIA.LST', '#export-text', 'ukrainia.tsv');
     const expected = execFileSync(travo, ['export', '--codepage', '1125', path.join(source, 'samples/UKRAINIA.LST')]);
-    check(Buffer.compare(fs.readFileSync(exported), expected) === 0, 'ukrainia.tsv differs from travo export --codepage 1125');
+    check(Buffer.compare(exported, expected) === 0, 'ukrainia.tsv differs from travo export --codepage 1125');
 
     const file = path.join(scratch, 'slova.tsv');
     fs.writeFileSync(file, 'їжак\thedgehog\nґанок\tporch\nєнот\traccoon\n');
