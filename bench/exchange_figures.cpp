@@ -19,7 +19,6 @@
 
 #if defined(TRAVO_HAVE_SQLITE3) && defined(TRAVO_HAVE_LIBZIP) && defined(TRAVO_HAVE_LIBZSTD)
 #define TRAVO_BENCH_ANKI
-#include <zip.h>
 #include <zstd.h>
 
 #include <sqlite3.h>
@@ -32,6 +31,7 @@
 #include "exchange/list_import.h"
 #include "platform/posix/posix_host_files.h"
 #include "support/scratch_folder.h"
+#include "support/zip_maker.h"
 
 namespace travo::bench {
 
@@ -265,24 +265,7 @@ std::string AnkiPackage(int notes) {
 
   std::string packed(ZSTD_compressBound(collection.size()), '\0');
   packed.resize(ZSTD_compress(packed.data(), packed.size(), collection.data(), collection.size(), 3));
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_file_add(archive, "collection.anki21b", zip_source_buffer(archive, packed.data(), packed.size(), 0),
-               ZIP_FL_OVERWRITE);
-  zip_file_add(archive, "media", zip_source_buffer(archive, "{}", 2, 0), ZIP_FL_OVERWRITE);
-  zip_close(archive);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  std::string out(static_cast<std::size_t>(zip_source_tell(buffer)), '\0');
-  zip_source_seek(buffer, 0, SEEK_SET);
-  zip_source_read(buffer, out.data(), out.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return out;
+  return ZipOf({{"collection.anki21b", packed}, {"media", "{}"}});
 }
 
 #endif

@@ -2,7 +2,6 @@
 
 #if defined(TRAVO_HAVE_SQLITE3) && defined(TRAVO_HAVE_LIBZIP) && defined(TRAVO_HAVE_LIBZSTD)
 
-#include <zip.h>
 #include <zstd.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "platform/posix/posix_host_files.h"
 #include "support/scratch_folder.h"
 #include "support/shell_command.h"
+#include "support/zip_maker.h"
 
 namespace travo {
 namespace {
@@ -33,7 +33,6 @@ struct AnkiNote {
 std::string AnkiCollection(bool newer, const std::vector<AnkiNote>& notes);
 
 // A zip of the members, each a name and its bytes.
-std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members);
 
 // zstd's frame of the bytes, as collection.anki21b holds its collection,
 // with or without the size of what it holds.
@@ -127,29 +126,6 @@ std::string AnkiCollection(bool newer, const std::vector<AnkiNote>& notes) {
   std::string out(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
   sqlite3_free(bytes);
   sqlite3_close(database);
-  return out;
-}
-
-std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  for (const auto& [name, bytes] : members) {
-    zip_source_t* member = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    zip_file_add(archive, name.c_str(), member, ZIP_FL_OVERWRITE);
-  }
-  zip_close(archive);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  const zip_int64_t size = zip_source_tell(buffer);
-  zip_source_seek(buffer, 0, SEEK_SET);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size));
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
   return out;
 }
 

@@ -8,10 +8,7 @@
 #include "exchange/shared_library.h"
 #include "support/scratch_folder.h"
 #include "support/shell_command.h"
-
-#if defined(TRAVO_HAVE_LIBZIP)
-#include <zip.h>
-#endif
+#include "support/zip_maker.h"
 
 namespace travo {
 namespace {
@@ -51,27 +48,6 @@ TEST(SharedLibraryTest, ALibraryThatIsNotThereOrLacksACallIsNamedWithItsPackage)
             "travo cannot use libc.so.6, which lacks travo_no_such_call: install the package libc6");
 }
 
-#if defined(TRAVO_HAVE_LIBZIP)
-std::string ZipHolding(const std::string& name, const std::string& bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_file_add(archive, name.c_str(), zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
-  zip_close(archive);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  std::string out(static_cast<std::size_t>(zip_source_tell(buffer)), '\0');
-  zip_source_seek(buffer, 0, SEEK_SET);
-  zip_source_read(buffer, out.data(), out.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return out;
-}
-#endif
-
 struct UnloadedCase {
   const char* soname;
   const char* package;
@@ -94,7 +70,7 @@ TEST(SharedLibraryTest, ImportNamesTheLibraryItCannotLoadAndWritesNothing) {
   cases.push_back({TRAVO_SQLITE3_SONAME, "libsqlite3-0", "deck.anki2", sqlite, "is an Anki collection, and"});
 #endif
 #if defined(TRAVO_LIBZSTD_SONAME) && defined(TRAVO_HAVE_LIBZIP)
-  cases.push_back({TRAVO_LIBZSTD_SONAME, "libzstd1", "deck.apkg", ZipHolding("collection.anki21b", "x"),
+  cases.push_back({TRAVO_LIBZSTD_SONAME, "libzstd1", "deck.apkg", ZipOf({{"collection.anki21b", "x"}}),
                    "is an Anki package of the newer kind (collection.anki21b), and"});
 #endif
 #if defined(TRAVO_LIBZIP_SONAME)
