@@ -14,6 +14,7 @@
 #include "exchange/list_import.h"
 #include "exchange/mnemosyne_cards.h"
 #include "platform/posix/posix_host_files.h"
+#include "support/list_entries.h"
 #include "support/scratch_folder.h"
 #include "support/shell_command.h"
 #include "support/zip_maker.h"
@@ -139,17 +140,6 @@ std::string ZstdOf(const std::string& bytes, bool sizeInFrame) {
 
 using Entries = std::vector<std::string>;
 
-Entries EntriesOf(const std::string& listBytes) {
-  Entries entries;
-  std::size_t start = 0;
-  for (std::size_t cut = listBytes.find('\x01'); cut != std::string::npos;
-       cut = listBytes.find('\x01', start)) {
-    entries.push_back(listBytes.substr(start, cut - start));
-    start = cut + 1;
-  }
-  return entries;
-}
-
 // Notes of each kind a learner's deck has: HTML and a sound, a picture, a
 // cloze deletion with a hint, a note type of three fields, three decks.
 const std::vector<AnkiNote>& Notes() {
@@ -195,7 +185,7 @@ TEST(AnkiPackageTest, EveryKindOfPackageGivesTheSameList) {
     ASSERT_EQ(deck.failure, "") << name;
     const ImportReport report = ImportCards(deck, {}, page, "deck.apkg");
     EXPECT_TRUE(report.writable) << name << ": " << Joined(report.problems);
-    EXPECT_EQ(EntriesOf(report.listBytes),
+    EXPECT_EQ(ListEntries(report.listBytes),
               (Entries{"chat", "^cat", "maison", "^house", "\x88tre is to be", "chien"}))
         << name;
     EXPECT_EQ(
@@ -212,11 +202,11 @@ TEST(AnkiPackageTest, TakesFieldsByNameAndOneDeckWithTheDecksBelowIt) {
   const CodePage page = MakeDefaultCodePage();
   for (const auto& [name, package] : Packages()) {
     const ImportReport french = ImportCards(ReadAnki(package, {{}, "french"}), {}, page, "d");
-    EXPECT_EQ(EntriesOf(french.listBytes), (Entries{"chat", "^cat", "maison", "^house"})) << name;
+    EXPECT_EQ(ListEntries(french.listBytes), (Entries{"chat", "^cat", "maison", "^house"})) << name;
     EXPECT_TRUE(french.warnings.empty()) << name << ": " << Joined(french.warnings);
 
     const ImportReport vocab = ImportCards(ReadAnki(package, {{"Meaning", "Word"}, ""}), {}, page, "d");
-    EXPECT_EQ(EntriesOf(vocab.listBytes), (Entries{"dog", "^chien"})) << name;
+    EXPECT_EQ(ListEntries(vocab.listBytes), (Entries{"dog", "^chien"})) << name;
     EXPECT_EQ(Joined(vocab.warnings),
               "d: 2 notes left out: note type \"Basic\" has no field \"Meaning\"\n"
               "d: 1 note left out: note type \"Cloze\" has no field \"Meaning\"\n")
@@ -330,7 +320,7 @@ TEST(MnemosyneCardsTest, ReadsTheFactsOfACardsExport) {
   ASSERT_EQ(deck.failure, "");
   const ImportReport report = ImportCards(deck, {}, page, "french.cards");
   EXPECT_TRUE(report.writable) << Joined(report.problems);
-  EXPECT_EQ(EntriesOf(report.listBytes), (Entries{"chat", "^cat", "maison", "^house"}));
+  EXPECT_EQ(ListEntries(report.listBytes), (Entries{"chat", "^cat", "maison", "^house"}));
   EXPECT_EQ(
       Joined(report.warnings),
       "french.cards: 1 pronunciation and note field left out: a word list keeps a word and its alternate\n");

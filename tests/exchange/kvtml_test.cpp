@@ -4,6 +4,7 @@
 #include "exchange/kvtml_writer.h"
 #include "exchange/list_export.h"
 #include "exchange/list_import.h"
+#include "support/list_entries.h"
 
 namespace travo {
 namespace {
@@ -49,17 +50,6 @@ constexpr std::string_view kKvtml1 = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 using Entries = std::vector<std::string>;
 
-Entries EntriesOf(const std::string& listBytes) {
-  Entries entries;
-  std::size_t start = 0;
-  for (std::size_t cut = listBytes.find('\x01'); cut != std::string::npos;
-       cut = listBytes.find('\x01', start)) {
-    entries.push_back(listBytes.substr(start, cut - start));
-    start = cut + 1;
-  }
-  return entries;
-}
-
 TEST(KvtmlTest, ReadsBothVersionsByTranslationId) {
   const CodePage page = MakeDefaultCodePage();
   ASSERT_TRUE(LooksLikeKvtml(kKvtml2));
@@ -71,7 +61,7 @@ TEST(KvtmlTest, ReadsBothVersionsByTranslationId) {
   EXPECT_EQ(deck.fieldNames, (std::vector<std::string>{"French", "English"}));
   const ImportReport report = ImportCards(deck, {}, page, "a.kvtml");
   EXPECT_TRUE(report.writable) << (report.problems.empty() ? report.failure : report.problems[0]);
-  EXPECT_EQ(EntriesOf(report.listBytes), (Entries{"chat", "^cat", "ch\x82vre", "^dog & puppy"}));
+  EXPECT_EQ(ListEntries(report.listBytes), (Entries{"chat", "^cat", "ch\x82vre", "^dog & puppy"}));
   EXPECT_EQ(report.warnings,
             (std::vector<std::string>{
                 "a.kvtml: 1 lesson, 1 grade, 1 comment left out: a word list keeps only the words"}));
@@ -79,12 +69,12 @@ TEST(KvtmlTest, ReadsBothVersionsByTranslationId) {
   ImportOptions swapped;
   swapped.mainColumn = 2;  // id 1
   swapped.alternateColumn = 1;
-  EXPECT_EQ(EntriesOf(ImportCards(deck, swapped, page, "a.kvtml").listBytes),
+  EXPECT_EQ(ListEntries(ImportCards(deck, swapped, page, "a.kvtml").listBytes),
             (Entries{"cat", "^chat", "dog & puppy", "^ch\x82vre"}));
 
   const ImportReport old = ImportCards(ReadKvtml(kKvtml1), {}, page, "old.kvtml");
   EXPECT_TRUE(old.writable);
-  EXPECT_EQ(EntriesOf(old.listBytes), (Entries{"maison", "^house", "chat", "^cat"}));
+  EXPECT_EQ(ListEntries(old.listBytes), (Entries{"maison", "^house", "chat", "^cat"}));
   EXPECT_EQ(
       old.warnings,
       (std::vector<std::string>{"old.kvtml: 1 lesson, 1 grade left out: a word list keeps only the words"}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/list_entries.h"
+
 namespace travo {
 namespace {
 
@@ -9,15 +11,8 @@ using Entries = std::vector<std::string>;
 
 // The entries of list file bytes, each record without its separator.
 Entries EntriesOf(const std::string& listBytes) {
-  Entries entries;
-  std::size_t start = 0;
-  for (std::size_t cut = listBytes.find('\x01'); cut != std::string::npos;
-       cut = listBytes.find('\x01', start)) {
-    entries.push_back(listBytes.substr(start, cut - start));
-    start = cut + 1;
-  }
-  EXPECT_EQ(start, listBytes.size()) << "the list must end with a separator";
-  return entries;
+  EXPECT_TRUE(listBytes.empty() || listBytes.back() == '\x01') << "the list must end with a separator";
+  return ListEntries(listBytes);
 }
 
 ImportOptions Options(void (*change)(ImportOptions&)) {
